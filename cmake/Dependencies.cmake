@@ -1,0 +1,16 @@
+# Every library comes from Debian 12 packages; scripts/setup-deps installs them.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+
+find_package(spdlog REQUIRED)
+find_package(CLI11 REQUIRED)
+find_package(nlohmann_json REQUIRED)
+find_package(Threads REQUIRED)
+find_package(glm REQUIRED)
+
+if(BOOSTRUN_TESTS)
+    find_package(GTest REQUIRED)
+endif()
+if(BOOSTRUN_BENCH)
+    find_package(benchmark REQUIRED)
+endif()

@@ -1,0 +1,50 @@
+#include "platform/engine/engine.h"
+
+#include <algorithm>
+
+namespace eng {
+
+Engine::Engine(std::uint64_t seed) : m_random(seed), m_scene(m_time, this), m_scenes(m_scene) {}
+
+Engine::~Engine() {
+    // Components' onDestroy may still use the engine's services, so the scene goes first.
+    m_scene.clearAll();
+}
+
+void Engine::addSystem(EngineSystem& system) { m_systems.push_back(&system); }
+
+void Engine::removeSystem(EngineSystem& system) { std::erase(m_systems, &system); }
+
+bool Engine::start(std::string_view scene) {
+    if (!m_scenes.loadScene(scene))
+        return false;
+    m_scenes.applyPendingLoad();
+    m_scene.flushDestroyed();
+    return true;
+}
+
+void Engine::runFrame(double realSeconds) {
+    const int steps = m_time.beginFrame(realSeconds);
+    for (EngineSystem* s : m_systems)
+        s->onInput(*this);
+    for (int i = 0; i < steps; ++i) {
+        m_scene.runStarts();
+        m_scene.fixedUpdate();
+        for (EngineSystem* s : m_systems)
+            s->onFixedStep(*this, m_time.fixedDeltaTime());
+    }
+    m_scene.runStarts();
+    m_scene.update();
+    m_scene.runTimers();
+    m_scene.lateUpdate();
+    for (EngineSystem* s : m_systems)
+        s->onDraw(*this);
+    m_scene.flushDestroyed();
+    if (m_scenes.hasPendingLoad()) {
+        m_scenes.applyPendingLoad();
+        // Copies that remove themselves on creation go before the first frame of the new scene.
+        m_scene.flushDestroyed();
+    }
+}
+
+} // namespace eng

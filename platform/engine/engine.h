@@ -1,0 +1,78 @@
+// The engine object: owns the clock, the random generator and the scene, and runs one frame as
+// input, fixed steps, frame updates, timed routines, late updates, draw, destruction, scene load.
+#pragma once
+
+#include "platform/random/random.h"
+#include "platform/scene/scene.h"
+#include "platform/scene/scene_manager.h"
+#include "platform/time/time.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+class Engine;
+
+// A part of the engine that hooks into the frame (input, physics, renderer, audio).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void onInput(Engine&) {}
+    // After the components' onFixedUpdate of one step.
+    virtual void onFixedStep(Engine&, float) {}
+    virtual void onDraw(Engine&) {}
+};
+
+struct Resolution {
+    int width = 0;
+    int height = 0;
+    int refreshRate = 0;
+};
+
+// Held by the engine until the UI toolkit and the renderer own them.
+struct LocalisationSettings {
+    std::string language = "EN";
+};
+struct RenderSettings {
+    int antiAliasing = 0;
+    std::vector<Resolution> resolutions;
+};
+
+class Engine {
+public:
+    explicit Engine(std::uint64_t seed = 1);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    Time& time() { return m_time; }
+    Random& random() { return m_random; }
+    Scene& scene() { return m_scene; }
+    SceneManager& scenes() { return m_scenes; }
+    LocalisationSettings& localisation() { return m_localisation; }
+    RenderSettings& render() { return m_render; }
+
+    // Systems run in the order they were added; the engine does not own them.
+    void addSystem(EngineSystem& system);
+    void removeSystem(EngineSystem& system);
+
+    // Loads `scene` at once (start-up), so the first frame already runs it.
+    bool start(std::string_view scene);
+    void runFrame(double realSeconds);
+    void quit() { m_quit = true; }
+    bool quitRequested() const { return m_quit; }
+
+private:
+    Time m_time;
+    Random m_random;
+    Scene m_scene;
+    SceneManager m_scenes;
+    LocalisationSettings m_localisation;
+    RenderSettings m_render;
+    std::vector<EngineSystem*> m_systems;
+    bool m_quit = false;
+};
+
+} // namespace eng

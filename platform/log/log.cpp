@@ -1,0 +1,69 @@
+#include "platform/log/log.h"
+
+#include <spdlog/sinks/base_sink.h>
+#include <spdlog/sinks/basic_file_sink.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+
+namespace eng::log {
+namespace {
+
+std::shared_ptr<spdlog::sinks::sink>& fileSink() {
+    static std::shared_ptr<spdlog::sinks::sink> sink;
+    return sink;
+}
+
+} // namespace
+
+void openFile(const std::filesystem::path& file) {
+    closeFile();
+    try {
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
+        spdlog::default_logger()->sinks().push_back(sink);
+        fileSink() = sink;
+    } catch (const spdlog::spdlog_ex& e) {
+        spdlog::warn("log file {} cannot be opened ({}); logging to stderr only", file.string(), e.what());
+    }
+}
+
+void closeFile() {
+    auto& sink = fileSink();
+    if (!sink)
+        return;
+    auto& sinks = spdlog::default_logger()->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
+    sink.reset();
+}
+
+void setVerbose(bool verbose) { spdlog::set_level(verbose ? spdlog::level::debug : spdlog::level::info); }
+
+struct Capture::Sink : spdlog::sinks::base_sink<std::mutex> {
+    std::vector<std::string> lines;
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        lines.emplace_back(msg.payload.begin(), msg.payload.end());
+    }
+    void flush_() override {}
+};
+
+Capture::Capture() : m_sink(std::make_shared<Sink>()) { spdlog::default_logger()->sinks().push_back(m_sink); }
+
+Capture::~Capture() {
+    auto& sinks = spdlog::default_logger()->sinks();
+    sinks.erase(std::remove(sinks.begin(), sinks.end(), m_sink), sinks.end());
+}
+
+const std::vector<std::string>& Capture::lines() const { return m_sink->lines; }
+
+bool Capture::contains(std::string_view text) const { return count(text) > 0; }
+
+std::size_t Capture::count(std::string_view text) const {
+    return static_cast<std::size_t>(std::count_if(m_sink->lines.begin(), m_sink->lines.end(), [&](const std::string& l) {
+        return l.find(text) != std::string::npos;
+    }));
+}
+
+} // namespace eng::log

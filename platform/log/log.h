@@ -1,0 +1,49 @@
+// The engine's debug log: stderr and, once opened, a log file in the data folder.
+#pragma once
+
+#include <spdlog/spdlog.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace eng::log {
+
+// Adds a file sink (truncated at each launch). A file that cannot be opened is reported on stderr
+// and the log goes on without it.
+void openFile(const std::filesystem::path& file);
+void closeFile();
+void setVerbose(bool verbose);
+
+template <typename... Args> void debug(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+    spdlog::debug(fmt, std::forward<Args>(args)...);
+}
+template <typename... Args> void info(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+    spdlog::info(fmt, std::forward<Args>(args)...);
+}
+template <typename... Args> void warn(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+    spdlog::warn(fmt, std::forward<Args>(args)...);
+}
+template <typename... Args> void error(spdlog::format_string_t<Args...> fmt, Args&&... args) {
+    spdlog::error(fmt, std::forward<Args>(args)...);
+}
+
+// Records every line logged while it lives; tests assert on what was reported.
+class Capture {
+public:
+    Capture();
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    const std::vector<std::string>& lines() const;
+    bool contains(std::string_view text) const;
+    std::size_t count(std::string_view text) const;
+
+private:
+    struct Sink;
+    std::shared_ptr<Sink> m_sink;
+};
+
+} // namespace eng::log

@@ -1,0 +1,29 @@
+#include "platform/time/time.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+int Time::beginFrame(double realSeconds) {
+    if (!std::isfinite(realSeconds) || realSeconds < 0.0)
+        realSeconds = 0.0;
+    m_realTime += realSeconds;
+    m_unscaledDelta = std::min(realSeconds, kMaxFrameDelta);
+    m_delta = m_unscaledDelta * m_timeScale;
+    m_time += m_delta;
+    m_accumulator += m_delta;
+    ++m_frames;
+
+    // A tiny tolerance keeps 0.04 s from giving one step plus a remainder of 0.0199999.
+    const double steps = std::floor((m_accumulator + 1e-9) / kFixedStep);
+    m_accumulator = std::max(0.0, m_accumulator - steps * kFixedStep);
+    m_fixedSteps += static_cast<std::uint64_t>(steps);
+    return static_cast<int>(steps);
+}
+
+void Time::setTimeScale(float scale) {
+    m_timeScale = std::isfinite(scale) ? std::max(0.0f, scale) : 1.0f;
+}
+
+} // namespace eng

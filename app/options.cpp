@@ -1,0 +1,88 @@
+#include "app/options.h"
+
+#include "platform/store/files.h"
+
+#include <CLI/CLI.hpp>
+
+#include <map>
+#include <sstream>
+#include <string_view>
+
+namespace app {
+namespace {
+
+// The settings file lives in the data folder, so --data-dir has to be known before parsing.
+std::optional<std::filesystem::path> prescanDataDir(int argc, const char* const* argv) {
+    constexpr std::string_view flag = "--data-dir";
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == flag && i + 1 < argc)
+            return std::filesystem::path(argv[i + 1]);
+        if (arg.size() > flag.size() + 1 && arg.substr(0, flag.size() + 1) == "--data-dir=")
+            return std::filesystem::path(std::string(arg.substr(flag.size() + 1)));
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+int storeSelector(StoreKind kind) { return kind == StoreKind::Binary ? 0 : 1; }
+
+ParseResult parseOptions(int argc, const char* const* argv) {
+    Options o;
+    CLI::App cli{"boostrun: launch a rocket car down the track, fly as far as you can, collect coins.", "boostrun"};
+    cli.set_version_flag("--version", std::string("boostrun ") + BOOSTRUN_VERSION);
+    cli.allow_config_extras(CLI::config_extras_mode::error);
+
+    std::string dataDir;
+    cli.add_option("--data-dir", dataDir,
+                   "Folder for the profile, settings and log (default $BOOSTRUN_DATA_DIR, else "
+                   "$XDG_DATA_HOME/boostrun, else ~/.local/share/boostrun)")
+        ->configurable(false);
+    const auto settingsFile = eng::resolveDataDir(prescanDataDir(argc, argv)) / "settings.ini";
+    cli.set_config("--settings", settingsFile.string(), "Settings file; its keys are the long option names")
+        ->check(CLI::ExistingFile);
+
+    std::uint64_t seed = 0;
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator (default: from the clock)");
+    cli.add_flag("--headless", o.headless, "No window and no audio device; runs the same game loop")
+        ->configurable(false);
+    int frames = 0;
+    auto* framesOpt = cli.add_option("--frames", frames, "Run this many frames of the start scene, then exit")
+                          ->check(CLI::PositiveNumber)
+                          ->configurable(false);
+    const std::map<std::string, StoreKind> stores{{"prefs", StoreKind::Prefs}, {"binary", StoreKind::Binary}};
+    cli.add_option("--store", o.store, "Where the profile is kept: prefs (preferences database) or binary (ProFile.dat)")
+        ->transform(CLI::CheckedTransformer(stores, CLI::ignore_case));
+    cli.add_option("--level", o.level, "Start in this scene instead of the splash")->configurable(false);
+    cli.add_flag("--verbose", o.verbose, "Log debug lines too");
+
+    ParseResult result;
+    std::ostringstream out, err;
+    try {
+        cli.parse(argc, argv);
+    } catch (const CLI::CallForHelp& e) {
+        result.exitCode = cli.exit(e, out, err);
+        result.output = out.str() + err.str();
+        return result;
+    } catch (const CLI::CallForVersion& e) {
+        result.exitCode = cli.exit(e, out, err);
+        result.output = out.str() + err.str();
+        return result;
+    } catch (const CLI::ParseError& e) {
+        cli.exit(e, out, err);
+        result.exitCode = 2;
+        result.output = out.str() + err.str() + "\n" + cli.help();
+        return result;
+    }
+    if (!dataDir.empty())
+        o.dataDir = std::filesystem::path(dataDir);
+    if (*seedOpt)
+        o.seed = seed;
+    if (*framesOpt)
+        o.frames = frames;
+    result.options = o;
+    return result;
+}
+
+} // namespace app

@@ -1,0 +1,35 @@
+// The command line and the settings file, declared once: every option has its help text here, and
+// the settings file (settings.ini in the data folder) takes the same long names.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace app {
+
+enum class StoreKind { Prefs, Binary };
+
+struct Options {
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::uint64_t> seed;
+    bool headless = false;
+    std::optional<int> frames;
+    StoreKind store = StoreKind::Prefs;
+    std::string level;
+    bool verbose = false;
+};
+
+struct ParseResult {
+    std::optional<Options> options; // empty: exit with exitCode after printing output
+    int exitCode = 0;
+    std::string output;
+};
+
+ParseResult parseOptions(int argc, const char* const* argv);
+
+// 0 = binary profile file, 1 = preferences store: the profile's store selector.
+int storeSelector(StoreKind kind);
+
+} // namespace app

@@ -1,0 +1,13 @@
+// Registers every scene of the game with the scene manager.
+#pragma once
+
+#include "platform/scene/scene_manager.h"
+
+namespace content {
+
+// The first scene: it carries the global state, so the profile is loaded before anything reads it.
+inline constexpr const char* kStartScene = "Splash";
+
+void registerScenes(eng::SceneManager& scenes);
+
+} // namespace content

@@ -1,0 +1,105 @@
+#include "core/game_parameter.h"
+
+#include "persistence/profile.h"
+#include "platform/log/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+
+namespace game {
+
+void GameParameter::onCreate() {
+    if (b_Created) {
+        // A reloaded scene brings its copy again; the first instance keeps the state.
+        scene().destroy(gameObject());
+        return;
+    }
+    instace = this;
+    scene().keepAcrossLoads(gameObject());
+    b_Created = true;
+
+    i_TotalLevelCount = 0;
+    bTaskFail = false;
+    bTaskComplite = false;
+    Reset();
+
+    if (eng::Engine* e = engine()) {
+        if (const char* code = languageCode(en_Language))
+            e->localisation().language = code;
+        resolutions = e->render().resolutions;
+        e->render().antiAliasing = ProFile::str_ProFileData.OPTONS_iAntiAliasing;
+    }
+    iDifficulty = ProFile::str_PlayerData.iDifficult;
+}
+
+void GameParameter::onDestroy() {
+    if (instace == this)
+        instace = nullptr;
+}
+
+void GameParameter::Reset() {
+    ProFile::LoadCurentPlayer();
+    if (bResetProFile)
+        ProFile::ResetProFile(); // the working copy keeps the record as it was before the reset
+    SetLevelParametr();
+    pause = false;
+    isPlaying = false;
+}
+
+void GameParameter::SetLevelParametr() {
+    ChangeSoundVolume();
+    structPlayerData& record = ProFile::str_PlayerData;
+    iLifePoint = record.iCurentLife;
+    i_TotalLevelCount = record.i_TotalLevelCount;
+    i_CurentLevel = record.i_CurentLevel;
+    i_CurentSubLevel = record.i_CurentSubLevel;
+
+    // Help switches itself off once all nine one-time tips have been seen.
+    isHelpful = record.iShowHelp != 0;
+    if (record.iShowHelp != 0) {
+        const int tipsSeen[] = {record.iShowHelpful_01, record.iShowHelpful_02, record.iShowHelpful_03,
+                                record.iShowHelpful_04, record.iShowHelpful_05, record.iShowHelpful_06,
+                                record.iShowHelpful_07, record.iShowHelpful_08, record.iShowHelpful_09};
+        int seen = 0;
+        for (int flag : tipsSeen)
+            seen += flag == 1 ? 1 : 0;
+        if (seen == 9) {
+            record.iShowHelp = 0;
+            isHelpful = false;
+        }
+    }
+
+    bTaskFail = false;
+    bTaskComplite = false;
+    iScores = 0;
+    iUpdateHut = 1;
+}
+
+void GameParameter::ChangeSoundVolume() {
+    fSoundVolume = static_cast<float>(ProFile::str_ProFileData.OPTONS_dSoundVol);
+    fMusicVolume = static_cast<float>(ProFile::str_ProFileData.OPTONS_dMusicVol);
+}
+
+void GameParameter::ResetLevelStatistic() {
+    str_LevelStatistic::fStartTime = static_cast<float>(scene().time().time());
+    str_LevelStatistic::fSpendTime = 0.0f;
+}
+
+void GameParameter::LoadProgress(int iCurentPlayer) {
+    const auto slots = static_cast<int>(ProFile::str_ProFileData.strPlayerData.size());
+    if (iCurentPlayer < 0 || iCurentPlayer >= slots) {
+        // Storing it would make every later slot copy fail, so progress would never be saved again.
+        eng::log::warn("player slot {} does not exist (slots 0..{}); staying in slot {}", iCurentPlayer, slots - 1,
+                       ProFile::str_ProFileData.iCurentPlayer);
+        return;
+    }
+    ProFile::str_ProFileData.iCurentPlayer = iCurentPlayer;
+    ProFile::LoadCurentPlayer();
+    ProFile::SaveProFile();
+}
+
+void GameParameter::SaveProgress() {
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
+}
+
+} // namespace game

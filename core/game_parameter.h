@@ -1,0 +1,75 @@
+// The scene-persistent global state: working copies of the player's progress, the current run's
+// score and coins, volumes, the next scene's name and the flags the menus and the run share.
+#pragma once
+
+#include "core/game_enums.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/component.h"
+
+#include <string>
+#include <vector>
+
+namespace game {
+
+// Start time of the current run.
+struct str_LevelStatistic {
+    static inline float fSpendTime = 0.0f;
+    static inline float fStartTime = 0.0f;
+};
+
+class GameParameter : public eng::Component {
+public:
+    static inline GameParameter* instace = nullptr;
+
+    std::string s_Version = "1.0.0";
+    bool bResetProFile = false;
+    bool bLoadCurentLevel = false;
+    int i_TotalLevelCount = 0;
+    int i_CurentLevel = 0;
+    int i_CurentSubLevel = 0;
+    std::string s_NextLevel;
+    bool bDemoMode = false;
+    float fBoost = 1.0f;
+    bool pause = false;
+    bool isPlaying = false;
+    bool isHelpful = false;
+    bool bReadyToPlay = true;
+    bool bTaskFail = false;
+    bool bTaskComplite = false;
+    bool bGameComplite = false;
+    int iLifePoint = 0;
+    int iScores = 0;
+    int iCurentCoins = 0;
+    int iDifficulty = 1;
+    enumMainMenuState en_MainMenuState = enumMainMenuState::GAME_START;
+    int iVideoRewardsCounter = 6;
+    int iVideoRewardsStep = 3;
+    int iUpdateHut = 0;
+    std::vector<eng::Resolution> resolutions;
+    float fSoundVolume = 0.0f;
+    float fMusicVolume = 0.0f;
+    bool b_UseTimeLimit = false;
+    float fTimePlayLimit = 0.0f;
+    static inline bool b_Created = false;
+    enum_Language en_Language = enum_Language::LANGUAGE_EN;
+    bool b_UseChetCode = false;
+    bool bSoundWoodCrack = false;
+    bool bSoundStoneCrack = false;
+    bool bSoundWoodDestroy = false;
+    bool bSoundStoneDestroy = false;
+    bool bSoundLootCristall = false;
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    void Reset();
+    void SetLevelParametr();
+    void ChangeSoundVolume();
+    void Pause(bool isPause) { pause = isPause; }
+    void Resume() { pause = false; }
+    void ResetLevelStatistic();
+    void LoadProgress(int iCurentPlayer);
+    void SaveProgress();
+};
+
+} // namespace game

@@ -1,0 +1,106 @@
+#include "app/options.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+app::ParseResult parse(std::vector<std::string> args) {
+    args.insert(args.begin(), "boostrun");
+    std::vector<const char*> argv;
+    for (const auto& a : args)
+        argv.push_back(a.c_str());
+    return app::parseOptions(static_cast<int>(argv.size()), argv.data());
+}
+
+struct BadCase {
+    const char* name;
+    std::vector<std::string> args;
+};
+
+class BadOptions : public ::testing::TestWithParam<BadCase> {};
+
+TEST_P(BadOptions, PrintUsageAndExitTwo) {
+    const auto r = parse(GetParam().args);
+    EXPECT_FALSE(r.options);
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("Usage"), std::string::npos) << r.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
+                         ::testing::Values(BadCase{"unknown", {"--nope"}}, BadCase{"store_value", {"--store", "cloud"}},
+                                           BadCase{"frames_zero", {"--frames", "0"}},
+                                           BadCase{"frames_text", {"--frames", "many"}},
+                                           BadCase{"seed_negative", {"--seed", "-4"}},
+                                           BadCase{"stray_argument", {"extra"}},
+                                           BadCase{"missing_value", {"--data-dir"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Options, HelpListsEveryOptionAndExitsZero) {
+    const auto r = parse({"--help"});
+    EXPECT_FALSE(r.options);
+    EXPECT_EQ(r.exitCode, 0);
+    for (const char* option : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--store",
+                               "--level", "--settings"})
+        EXPECT_NE(r.output.find(option), std::string::npos) << option;
+}
+
+TEST(Options, VersionExitsZero) {
+    const auto r = parse({"--version"});
+    EXPECT_EQ(r.exitCode, 0);
+    EXPECT_NE(r.output.find("boostrun "), std::string::npos);
+}
+
+TEST(Options, ValuesAreTaken) {
+    test::TempDir dir;
+    const auto r = parse({"--data-dir", dir.path().string(), "--seed", "77", "--headless", "--frames", "100",
+                          "--store", "binary", "--level", "RenderTest"});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->dataDir, dir.path());
+    EXPECT_EQ(r.options->seed, 77u);
+    EXPECT_TRUE(r.options->headless);
+    EXPECT_EQ(r.options->frames, 100);
+    EXPECT_EQ(r.options->store, app::StoreKind::Binary);
+    EXPECT_EQ(r.options->level, "RenderTest");
+}
+
+TEST(Options, DefaultsWithoutSettingsFile) {
+    test::TempDir dir;
+    const auto r = parse({"--data-dir=" + dir.path().string()});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->store, app::StoreKind::Prefs);
+    EXPECT_FALSE(r.options->seed);
+    EXPECT_FALSE(r.options->frames);
+    EXPECT_FALSE(r.options->headless);
+}
+
+TEST(Options, SettingsFileInTheDataFolderAndCommandLineWins) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "settings.ini") << "store = binary\nseed = 9\n";
+    auto r = parse({"--data-dir", dir.path().string()});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->store, app::StoreKind::Binary);
+    EXPECT_EQ(r.options->seed, 9u);
+
+    r = parse({"--data-dir", dir.path().string(), "--store", "prefs"});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->store, app::StoreKind::Prefs);
+}
+
+TEST(Options, UnknownOrBadSettingIsReported) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "settings.ini") << "sotre = binary\n";
+    auto r = parse({"--data-dir", dir.path().string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("sotre"), std::string::npos) << r.output;
+
+    std::ofstream(dir.path() / "settings.ini") << "store = floppy\n";
+    r = parse({"--data-dir", dir.path().string()});
+    EXPECT_EQ(r.exitCode, 2);
+}
+
+} // namespace

@@ -1,0 +1,52 @@
+// Start-up end to end, in-process: a headless run of the start scene writes the default profile.
+#include "app/run.h"
+#include "platform/store/prefs_store.h"
+#include "support/globals.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class RunTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    RunTest() { game::resetGlobalsForTest(); }
+    ~RunTest() override { game::resetGlobalsForTest(); }
+
+    app::Options headless(app::StoreKind store) {
+        app::Options o;
+        o.dataDir = dir.path();
+        o.headless = true;
+        o.frames = 100;
+        o.seed = 1;
+        o.store = store;
+        return o;
+    }
+};
+
+TEST_F(RunTest, HeadlessFramesWriteTheDefaultPreferences) {
+    ASSERT_EQ(app::run(headless(app::StoreKind::Prefs)), 0);
+    eng::PrefsStore prefs(dir.path() / "prefs.sqlite3");
+    EXPECT_TRUE(prefs.hasKey("Tiberlok_2_Ver"));
+    EXPECT_EQ(prefs.getString("Ad_sPlayerName"), "Player_0");
+    EXPECT_EQ(prefs.getInt("Ad_CurLevel"), 1);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "boostrun.log"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Wendagrove_01"));
+}
+
+TEST_F(RunTest, BinaryStoreWritesTheProfileFile) {
+    ASSERT_EQ(app::run(headless(app::StoreKind::Binary)), 0);
+    const auto file = dir.path() / "Wendagrove_01" / "ProFile.dat";
+    ASSERT_TRUE(std::filesystem::exists(file));
+    EXPECT_EQ(std::filesystem::file_size(file), 281u);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.sqlite3"));
+}
+
+TEST_F(RunTest, UnknownStartSceneExitsTwo) {
+    app::Options o = headless(app::StoreKind::Prefs);
+    o.level = "NoSuchScene";
+    EXPECT_EQ(app::run(o), 2);
+}
+
+} // namespace

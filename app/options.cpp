@@ -4,7 +4,6 @@
 
 #include <CLI/CLI.hpp>
 
-#include <map>
 #include <sstream>
 #include <string_view>
 
@@ -40,20 +39,20 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                    "$XDG_DATA_HOME/boostrun, else ~/.local/share/boostrun)")
         ->configurable(false);
     const auto settingsFile = eng::resolveDataDir(prescanDataDir(argc, argv)) / "settings.ini";
-    cli.set_config("--settings", settingsFile.string(), "Settings file; its keys are the long option names")
-        ->check(CLI::ExistingFile);
+    cli.set_config("--settings", settingsFile.string(), "Settings file; its keys are the long option names");
 
     std::uint64_t seed = 0;
-    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator (default: from the clock)");
+    auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator (default: from the clock)")
+                        ->check(CLI::NonNegativeNumber);
     cli.add_flag("--headless", o.headless, "No window and no audio device; runs the same game loop")
         ->configurable(false);
     int frames = 0;
     auto* framesOpt = cli.add_option("--frames", frames, "Run this many frames of the start scene, then exit")
                           ->check(CLI::PositiveNumber)
                           ->configurable(false);
-    const std::map<std::string, StoreKind> stores{{"prefs", StoreKind::Prefs}, {"binary", StoreKind::Binary}};
-    cli.add_option("--store", o.store, "Where the profile is kept: prefs (preferences database) or binary (ProFile.dat)")
-        ->transform(CLI::CheckedTransformer(stores, CLI::ignore_case));
+    std::string store = "prefs";
+    cli.add_option("--store", store, "Where the profile is kept: prefs (preferences database) or binary (ProFile.dat)")
+        ->check(CLI::IsMember({"prefs", "binary"}));
     cli.add_option("--level", o.level, "Start in this scene instead of the splash")->configurable(false);
     cli.add_flag("--verbose", o.verbose, "Log debug lines too");
 
@@ -81,6 +80,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         o.seed = seed;
     if (*framesOpt)
         o.frames = frames;
+    o.store = store == "binary" ? StoreKind::Binary : StoreKind::Prefs;
     result.options = o;
     return result;
 }

@@ -25,11 +25,14 @@ std::optional<std::filesystem::path> prescanDataDir(int argc, const char* const*
 
 } // namespace
 
-int storeSelector(StoreKind kind) { return kind == StoreKind::Binary ? 0 : 1; }
+int storeSelector(StoreKind kind) {
+    return kind == StoreKind::Binary ? 0 : 1;
+}
 
 ParseResult parseOptions(int argc, const char* const* argv) {
     Options o;
-    CLI::App cli{"boostrun: launch a rocket car down the track, fly as far as you can, collect coins.", "boostrun"};
+    CLI::App cli{"boostrun: launch a rocket car down the track, fly as far as you can, collect coins.",
+                 "boostrun"};
     cli.set_version_flag("--version", std::string("boostrun ") + BOOSTRUN_VERSION);
     cli.allow_config_extras(CLI::config_extras_mode::error);
 
@@ -51,7 +54,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                           ->check(CLI::PositiveNumber)
                           ->configurable(false);
     std::string store = "prefs";
-    cli.add_option("--store", store, "Where the profile is kept: prefs (preferences database) or binary (ProFile.dat)")
+    cli.add_option("--store", store,
+                   "Where the profile is kept: prefs (preferences database) or binary (ProFile.dat)")
         ->check(CLI::IsMember({"prefs", "binary"}));
     cli.add_option("--level", o.level, "Start in this scene instead of the splash")->configurable(false);
     cli.add_flag("--verbose", o.verbose, "Log debug lines too");

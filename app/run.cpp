@@ -16,7 +16,9 @@ namespace {
 
 std::atomic<bool> g_stopRequested{false};
 
-void onStopSignal(int) { g_stopRequested = true; }
+void onStopSignal(int) {
+    g_stopRequested = true;
+}
 
 constexpr double kHeadlessFrame = 1.0 / 60.0;
 
@@ -30,8 +32,8 @@ int run(const Options& options) {
     eng::log::setVerbose(options.verbose);
     const std::filesystem::path dataDir = eng::resolveDataDir(options.dataDir);
     if (const eng::IoResult made = eng::ensureDirectory(dataDir); !made.ok)
-        eng::log::error("data folder {} cannot be created ({}); progress is kept in memory only", dataDir.string(),
-                        made.error);
+        eng::log::error("data folder {} cannot be created ({}); progress is kept in memory only",
+                        dataDir.string(), made.error);
     else
         eng::log::openFile(dataDir / "boostrun.log");
 

@@ -22,6 +22,8 @@ void buildSplash(eng::Scene& scene) {
 
 } // namespace
 
-void registerScenes(eng::SceneManager& scenes) { scenes.registerScene(kStartScene, buildSplash); }
+void registerScenes(eng::SceneManager& scenes) {
+    scenes.registerScene(kStartScene, buildSplash);
+}
 
 } // namespace content

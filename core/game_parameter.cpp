@@ -88,8 +88,8 @@ void GameParameter::LoadProgress(int iCurentPlayer) {
     const auto slots = static_cast<int>(ProFile::str_ProFileData.strPlayerData.size());
     if (iCurentPlayer < 0 || iCurentPlayer >= slots) {
         // Storing it would make every later slot copy fail, so progress would never be saved again.
-        eng::log::warn("player slot {} does not exist (slots 0..{}); staying in slot {}", iCurentPlayer, slots - 1,
-                       ProFile::str_ProFileData.iCurentPlayer);
+        eng::log::warn("player slot {} does not exist (slots 0..{}); staying in slot {}", iCurentPlayer,
+                       slots - 1, ProFile::str_ProFileData.iCurentPlayer);
         return;
     }
     ProFile::str_ProFileData.iCurentPlayer = iCurentPlayer;

@@ -11,9 +11,13 @@ Engine::~Engine() {
     m_scene.clearAll();
 }
 
-void Engine::addSystem(EngineSystem& system) { m_systems.push_back(&system); }
+void Engine::addSystem(EngineSystem& system) {
+    m_systems.push_back(&system);
+}
 
-void Engine::removeSystem(EngineSystem& system) { std::erase(m_systems, &system); }
+void Engine::removeSystem(EngineSystem& system) {
+    std::erase(m_systems, &system);
+}
 
 bool Engine::start(std::string_view scene) {
     if (!m_scenes.loadScene(scene))

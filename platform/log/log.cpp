@@ -37,7 +37,9 @@ void closeFile() {
     sink.reset();
 }
 
-void setVerbose(bool verbose) { spdlog::set_level(verbose ? spdlog::level::debug : spdlog::level::info); }
+void setVerbose(bool verbose) {
+    spdlog::set_level(verbose ? spdlog::level::debug : spdlog::level::info);
+}
 
 struct Capture::Sink : spdlog::sinks::base_sink<std::mutex> {
     std::vector<std::string> lines;
@@ -49,21 +51,27 @@ protected:
     void flush_() override {}
 };
 
-Capture::Capture() : m_sink(std::make_shared<Sink>()) { spdlog::default_logger()->sinks().push_back(m_sink); }
+Capture::Capture() : m_sink(std::make_shared<Sink>()) {
+    spdlog::default_logger()->sinks().push_back(m_sink);
+}
 
 Capture::~Capture() {
     auto& sinks = spdlog::default_logger()->sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), m_sink), sinks.end());
 }
 
-const std::vector<std::string>& Capture::lines() const { return m_sink->lines; }
+const std::vector<std::string>& Capture::lines() const {
+    return m_sink->lines;
+}
 
-bool Capture::contains(std::string_view text) const { return count(text) > 0; }
+bool Capture::contains(std::string_view text) const {
+    return count(text) > 0;
+}
 
 std::size_t Capture::count(std::string_view text) const {
-    return static_cast<std::size_t>(std::count_if(m_sink->lines.begin(), m_sink->lines.end(), [&](const std::string& l) {
-        return l.find(text) != std::string::npos;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(m_sink->lines.begin(), m_sink->lines.end(),
+                      [&](const std::string& l) { return l.find(text) != std::string::npos; }));
 }
 
 } // namespace eng::log

@@ -5,11 +5,17 @@
 
 namespace eng {
 
-Transform& Component::transform() const { return m_object->transform(); }
+Transform& Component::transform() const {
+    return m_object->transform();
+}
 
-Scene& Component::scene() const { return m_object->scene(); }
+Scene& Component::scene() const {
+    return m_object->scene();
+}
 
-Engine* Component::engine() const { return scene().engine(); }
+Engine* Component::engine() const {
+    return scene().engine();
+}
 
 void Component::setEnabled(bool enabled) {
     if (m_enabled == enabled)
@@ -26,6 +32,8 @@ void Component::after(double seconds, std::function<void()> fn) {
     s.timers().at(s.time().time() + seconds, id().key(), std::move(fn));
 }
 
-void Component::cancelRoutines() { scene().timers().cancelOwner(id().key()); }
+void Component::cancelRoutines() {
+    scene().timers().cancelOwner(id().key());
+}
 
 } // namespace eng

@@ -23,7 +23,9 @@ void GameObject::setActive(bool active) {
     refreshActiveInHierarchy();
 }
 
-void GameObject::onParentChanged() { refreshActiveInHierarchy(); }
+void GameObject::onParentChanged() {
+    refreshActiveInHierarchy();
+}
 
 void GameObject::refreshActiveInHierarchy() {
     const Transform* parent = m_transform.parent();

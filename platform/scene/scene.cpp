@@ -6,7 +6,9 @@ namespace eng {
 
 Scene::Scene(const Time& time, Engine* engine) : m_time(time), m_engine(engine) {}
 
-Scene::~Scene() { clearAll(); }
+Scene::~Scene() {
+    clearAll();
+}
 
 GameObject& Scene::createObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
@@ -44,7 +46,9 @@ GameObject& Scene::instantiate(const Prefab& prefab, const glm::vec3& position, 
     return *root;
 }
 
-Scene::BuildBatch::BuildBatch(Scene& scene) : m_scene(scene) { ++m_scene.m_batchDepth; }
+Scene::BuildBatch::BuildBatch(Scene& scene) : m_scene(scene) {
+    ++m_scene.m_batchDepth;
+}
 
 Scene::BuildBatch::~BuildBatch() {
     if (--m_scene.m_batchDepth == 0)
@@ -124,7 +128,9 @@ void Scene::update() {
     forEachRunning([](Component& c) { c.onUpdate(); });
 }
 
-void Scene::runTimers() { m_timers.run(m_time.time()); }
+void Scene::runTimers() {
+    m_timers.run(m_time.time());
+}
 
 void Scene::lateUpdate() {
     forEachRunning([](Component& c) { c.onLateUpdate(); });
@@ -156,7 +162,9 @@ void Scene::destroy(Component& component) {
     m_pendingComponentDestroy.push_back(&component);
 }
 
-void Scene::keepAcrossLoads(GameObject& object) { object.transform().root().gameObject().m_keepAcrossLoads = true; }
+void Scene::keepAcrossLoads(GameObject& object) {
+    object.transform().root().gameObject().m_keepAcrossLoads = true;
+}
 
 bool Scene::isKeptAcrossLoads(const GameObject& object) const {
     const Transform* t = &object.transform();
@@ -176,7 +184,8 @@ void collectSubtree(GameObject& root, std::vector<GameObject*>& out) {
 void Scene::flushDestroyed() {
     // Callbacks of one pass may destroy more; a bounded number of passes keeps a destroy loop from
     // hanging the frame (the rest waits for the next frame).
-    for (int pass = 0; pass < 8 && (!m_pendingDestroy.empty() || !m_pendingComponentDestroy.empty()); ++pass) {
+    for (int pass = 0; pass < 8 && (!m_pendingDestroy.empty() || !m_pendingComponentDestroy.empty());
+         ++pass) {
         m_pendingDestroy.clear();
         std::vector<Component*> components;
         components.swap(m_pendingComponentDestroy);

@@ -8,7 +8,9 @@ void SceneManager::registerScene(std::string name, SceneBuilder builder) {
     m_builders[std::move(name)] = std::move(builder);
 }
 
-bool SceneManager::hasScene(std::string_view name) const { return m_builders.find(name) != m_builders.end(); }
+bool SceneManager::hasScene(std::string_view name) const {
+    return m_builders.find(name) != m_builders.end();
+}
 
 std::vector<std::string> SceneManager::sceneNames() const {
     std::vector<std::string> names;

@@ -30,7 +30,9 @@ void Transform::setLocalScale(const glm::vec3& s) {
     markDirty();
 }
 
-void Transform::setLocalEulerAngles(const glm::vec3& degrees) { setLocalRotation(glm::quat(glm::radians(degrees))); }
+void Transform::setLocalEulerAngles(const glm::vec3& degrees) {
+    setLocalRotation(glm::quat(glm::radians(degrees)));
+}
 
 const glm::mat4& Transform::localToWorld() const {
     if (m_dirty) {
@@ -42,9 +44,13 @@ const glm::mat4& Transform::localToWorld() const {
     return m_world;
 }
 
-glm::vec3 Transform::position() const { return glm::vec3(localToWorld()[3]); }
+glm::vec3 Transform::position() const {
+    return glm::vec3(localToWorld()[3]);
+}
 
-glm::quat Transform::rotation() const { return m_parent ? m_parent->rotation() * m_rotation : m_rotation; }
+glm::quat Transform::rotation() const {
+    return m_parent ? m_parent->rotation() * m_rotation : m_rotation;
+}
 
 void Transform::setPosition(const glm::vec3& world) {
     setLocalPosition(m_parent ? m_parent->inverseTransformPoint(world) : world);
@@ -54,7 +60,9 @@ void Transform::setRotation(const glm::quat& world) {
     setLocalRotation(m_parent ? glm::inverse(m_parent->rotation()) * world : world);
 }
 
-glm::vec3 Transform::eulerAngles() const { return glm::degrees(glm::eulerAngles(rotation())); }
+glm::vec3 Transform::eulerAngles() const {
+    return glm::degrees(glm::eulerAngles(rotation()));
+}
 
 glm::vec3 Transform::transformPoint(const glm::vec3& local) const {
     return glm::vec3(localToWorld() * glm::vec4(local, 1.0f));
@@ -64,7 +72,9 @@ glm::vec3 Transform::inverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(worldToLocal() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::transformDirection(const glm::vec3& local) const { return rotation() * local; }
+glm::vec3 Transform::transformDirection(const glm::vec3& local) const {
+    return rotation() * local;
+}
 
 glm::vec3 Transform::inverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(rotation()) * world;

@@ -37,7 +37,7 @@ public:
     glm::mat4 worldToLocal() const { return glm::inverse(localToWorld()); }
     glm::vec3 transformPoint(const glm::vec3& local) const;
     glm::vec3 inverseTransformPoint(const glm::vec3& world) const;
-    glm::vec3 transformDirection(const glm::vec3& local) const;  // rotation only
+    glm::vec3 transformDirection(const glm::vec3& local) const; // rotation only
     glm::vec3 inverseTransformDirection(const glm::vec3& world) const;
 
     // +z is forward, +y up, +x right.

@@ -31,21 +31,20 @@ TEST_P(BadOptions, PrintUsageAndExitTwo) {
     EXPECT_NE(r.output.find("Usage"), std::string::npos) << r.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, BadOptions,
-                         ::testing::Values(BadCase{"unknown", {"--nope"}}, BadCase{"store_value", {"--store", "cloud"}},
-                                           BadCase{"frames_zero", {"--frames", "0"}},
-                                           BadCase{"frames_text", {"--frames", "many"}},
-                                           BadCase{"seed_negative", {"--seed", "-4"}},
-                                           BadCase{"stray_argument", {"extra"}},
-                                           BadCase{"missing_value", {"--data-dir"}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadOptions,
+    ::testing::Values(BadCase{"unknown", {"--nope"}}, BadCase{"store_value", {"--store", "cloud"}},
+                      BadCase{"frames_zero", {"--frames", "0"}}, BadCase{"frames_text", {"--frames", "many"}},
+                      BadCase{"seed_negative", {"--seed", "-4"}}, BadCase{"stray_argument", {"extra"}},
+                      BadCase{"missing_value", {"--data-dir"}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, HelpListsEveryOptionAndExitsZero) {
     const auto r = parse({"--help"});
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--store",
-                               "--level", "--settings"})
+    for (const char* option : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames",
+                               "--store", "--level", "--settings"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 

@@ -25,7 +25,8 @@ TEST(Engine, FrameRunsInputFixedUpdateRoutinesLateDrawDestroyLoad) {
     eng::Engine engine;
     RecordingSystem system(journal);
     engine.addSystem(system);
-    engine.scenes().registerScene("Next", [&](eng::Scene& s) { s.createObject("n").addComponent<test::Recorder>(journal, "n"); });
+    engine.scenes().registerScene(
+        "Next", [&](eng::Scene& s) { s.createObject("n").addComponent<test::Recorder>(journal, "n"); });
 
     test::Recorder& c = engine.scene().createObject("c").addComponent<test::Recorder>(journal, "c");
     engine.runFrame(0.0); // start it
@@ -36,9 +37,9 @@ TEST(Engine, FrameRunsInputFixedUpdateRoutinesLateDrawDestroyLoad) {
         self.engine()->scenes().loadScene("Next");
     };
     engine.runFrame(0.04);
-    EXPECT_THAT(journal.entries, ElementsAre("sys.input", "c.fixed", "sys.physics", "c.fixed", "sys.physics",
-                                             "c.update", "sys.draw", "c.disable", "c.destroy",
-                                             "n.create", "n.enable"))
+    EXPECT_THAT(journal.entries,
+                ElementsAre("sys.input", "c.fixed", "sys.physics", "c.fixed", "sys.physics", "c.update",
+                            "sys.draw", "c.disable", "c.destroy", "n.create", "n.enable"))
         << "a component destroyed in its update gets no late update, and its routine is dropped";
 }
 

@@ -2,14 +2,14 @@
 #include "platform/engine/engine.h"
 #include "support/recorder.h"
 
-#include <gtest/gtest.h>
 #include <gmock/gmock.h>
+#include <gtest/gtest.h>
 
 namespace {
 
-using ::testing::ElementsAre;
 using test::Journal;
 using test::Recorder;
+using ::testing::ElementsAre;
 
 class LifecycleTest : public ::testing::Test {
 protected:
@@ -41,8 +41,8 @@ TEST_F(LifecycleTest, BuilderComponentsCreateAfterTheBuildInOrderInactiveOnesOnl
     journal.clear();
     frame();
     EXPECT_THAT(journal.entries,
-                ElementsAre("a1.start", "a2.start", "b1.start", "a1.fixed", "a2.fixed", "b1.fixed", "a1.update",
-                            "a2.update", "b1.update", "a1.late", "a2.late", "b1.late"));
+                ElementsAre("a1.start", "a2.start", "b1.start", "a1.fixed", "a2.fixed", "b1.fixed",
+                            "a1.update", "a2.update", "b1.update", "a1.late", "a2.late", "b1.late"));
 }
 
 TEST_F(LifecycleTest, InactiveObjectStartsWhenActivated) {
@@ -78,8 +78,8 @@ TEST_F(LifecycleTest, ObjectCreatedDuringUpdateStartsNextFrame) {
     EXPECT_THAT(journal.entries, ElementsAre("s.fixed", "s.update", "n.create", "n.enable", "s.late"));
     journal.clear();
     frame();
-    EXPECT_THAT(journal.entries, ElementsAre("n.start", "s.fixed", "n.fixed", "s.update", "n.update", "s.late",
-                                             "n.late"));
+    EXPECT_THAT(journal.entries,
+                ElementsAre("n.start", "s.fixed", "n.fixed", "s.update", "n.update", "s.late", "n.late"));
 }
 
 TEST_F(LifecycleTest, ObjectDestroyedDuringUpdateGetsNoMoreCallsAndGoesAtFrameEnd) {
@@ -94,8 +94,8 @@ TEST_F(LifecycleTest, ObjectDestroyedDuringUpdateGetsNoMoreCallsAndGoesAtFrameEn
 
     killer.atUpdate = [&](Recorder& self) { self.scene().destroy(victim); };
     frame();
-    EXPECT_THAT(journal.entries, ElementsAre("k.fixed", "v.fixed", "vc.fixed", "k.update", "k.late", "v.disable",
-                                             "vc.disable", "v.destroy", "vc.destroy"));
+    EXPECT_THAT(journal.entries, ElementsAre("k.fixed", "v.fixed", "vc.fixed", "k.update", "k.late",
+                                             "v.disable", "vc.disable", "v.destroy", "vc.destroy"));
     EXPECT_FALSE(handle);
     EXPECT_EQ(engine.scene().findObject("victimChild"), nullptr);
 }
@@ -129,23 +129,24 @@ TEST_F(LifecycleTest, SceneLoadedDuringUpdateWaitsForFrameEndAndKeptObjectsSurvi
                 self.engine()->scenes().loadScene("Second");
         };
     });
-    engine.scenes().registerScene("Second", [this](eng::Scene& scene) { add(scene.createObject("fresh"), "fresh"); });
+    engine.scenes().registerScene("Second",
+                                  [this](eng::Scene& scene) { add(scene.createObject("fresh"), "fresh"); });
     ASSERT_TRUE(engine.start("First"));
     frame();
     journal.clear();
 
     frame();
-    EXPECT_THAT(journal.entries,
-                ElementsAre("keep.fixed", "kc.fixed", "load.fixed", "keep.update", "kc.update", "load.update",
-                            "keep.late", "kc.late", "load.late", "load.disable", "load.destroy", "fresh.create",
-                            "fresh.enable"));
+    EXPECT_THAT(journal.entries, ElementsAre("keep.fixed", "kc.fixed", "load.fixed", "keep.update",
+                                             "kc.update", "load.update", "keep.late", "kc.late", "load.late",
+                                             "load.disable", "load.destroy", "fresh.create", "fresh.enable"));
     EXPECT_EQ(engine.scenes().activeScene(), "Second");
     EXPECT_NE(engine.scene().findObject("keeper"), nullptr);
     EXPECT_NE(engine.scene().findObject("keptChild"), nullptr);
     journal.clear();
     frame();
-    EXPECT_THAT(journal.entries, ElementsAre("fresh.start", "keep.fixed", "kc.fixed", "fresh.fixed", "keep.update",
-                                             "kc.update", "fresh.update", "keep.late", "kc.late", "fresh.late"));
+    EXPECT_THAT(journal.entries,
+                ElementsAre("fresh.start", "keep.fixed", "kc.fixed", "fresh.fixed", "keep.update",
+                            "kc.update", "fresh.update", "keep.late", "kc.late", "fresh.late"));
 }
 
 TEST_F(LifecycleTest, UnknownSceneIsRefusedAndTheCurrentOneGoesOn) {

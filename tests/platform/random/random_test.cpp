@@ -46,7 +46,8 @@ TEST_P(RandomIntRange, StaysInsideAndReachesEveryValue) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Ranges, RandomIntRange,
-                         ::testing::Values(IntRange{0, 5}, IntRange{-3, 3}, IntRange{10, 11}, IntRange{0, 100}));
+                         ::testing::Values(IntRange{0, 5}, IntRange{-3, 3}, IntRange{10, 11},
+                                           IntRange{0, 100}));
 
 TEST(Random, EmptyIntRangeGivesLowAndExtremesDoNotOverflow) {
     eng::Random r(3);

@@ -34,13 +34,17 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(StepCase{"short_frames_add_up", 1.0f, {0.01, 0.01, 0.01, 0.01}, {0, 1, 0, 1}},
                       StepCase{"exact_step", 1.0f, {0.02, 0.02}, {1, 1}},
                       StepCase{"several_steps_keep_remainder", 1.0f, {0.05, 0.01}, {2, 1}},
-                      StepCase{"sixty_hz", 1.0f, {1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60},
+                      StepCase{"sixty_hz",
+                               1.0f,
+                               {1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60},
                                {0, 1, 1, 1, 1, 1}},
                       StepCase{"stall_is_clamped", 1.0f, {5.0}, {16}},
                       StepCase{"time_scale_zero_halts", 0.0f, {0.1, 0.1}, {0, 0}},
                       StepCase{"half_speed", 0.5f, {0.04, 0.04}, {1, 1}},
-                      StepCase{"bad_deltas_count_as_zero", 1.0f,
-                               {-1.0, std::numeric_limits<double>::quiet_NaN(), 0.02}, {0, 0, 1}}),
+                      StepCase{"bad_deltas_count_as_zero",
+                               1.0f,
+                               {-1.0, std::numeric_limits<double>::quiet_NaN(), 0.02},
+                               {0, 0, 1}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Time, ScaledClockAndDelta) {

@@ -1,0 +1,158 @@
+#include "persistence/profile.h"
+
+#include "persistence/profile_internal.h"
+#include "platform/log/log.h"
+#include "platform/store/files.h"
+
+#include <optional>
+
+namespace game {
+
+structPlayerData ProFile::str_PlayerData;
+structProFileData ProFile::str_ProFileData;
+structPlayerData ProFile::str_ResetPlayerData;
+std::string ProFile::sGameName;
+std::string ProFile::sCurentDirectory;
+int ProFile::NUM_SAVE_BLOOKS = 1;
+int ProFile::iCurenSaveSistem = 1;
+std::string ProFile::sCurentPat;
+
+namespace {
+
+ProFileConfig g_config;
+// Set when initialisation starts, so the loads it runs do not start it again.
+bool g_initStarted = false;
+std::filesystem::path g_dataDir;
+
+} // namespace
+
+namespace profile_internal {
+
+const std::filesystem::path& dataDir() {
+    return g_dataDir;
+}
+void setDataDir(std::filesystem::path dir) {
+    g_dataDir = std::move(dir);
+}
+
+void checkCurrentPlayer(int& currentPlayer, int slotCount, std::string_view source) {
+    if (currentPlayer >= 0 && currentPlayer < slotCount)
+        return;
+    eng::log::warn("profile: {} holds current player {}, outside slots 0..{}; using slot 0", source,
+                   currentPlayer, slotCount - 1);
+    currentPlayer = 0;
+}
+
+} // namespace profile_internal
+
+void ProFile::ensureInitialised() {
+    if (g_initStarted)
+        return;
+    g_initStarted = true;
+
+    NUM_SAVE_BLOOKS = 1;
+    iCurenSaveSistem = g_config.saveSystem;
+    profile_internal::setDataDir(g_config.dataDir.empty() ? eng::resolveDataDir(std::nullopt)
+                                                          : g_config.dataDir);
+
+    if (iCurenSaveSistem == 0) {
+        sGameName = "/Wendagrove_01";
+        sCurentDirectory = profile_internal::dataDir().string() + sGameName;
+        sCurentPat = profile_internal::dataDir().string() + sGameName + "/ProFile.dat";
+    }
+
+    str_ProFileData.strPlayerData.assign(static_cast<std::size_t>(NUM_SAVE_BLOOKS), structPlayerData{});
+
+    for (const auto& option : kOptionIntFields)
+        str_ProFileData.*option.field = option.defaultValue;
+    for (const auto& option : kOptionDoubleFields)
+        str_ProFileData.*option.field = option.defaultValue;
+
+    for (int i = 0; i < NUM_SAVE_BLOOKS; ++i) {
+        auto& slot = str_ProFileData.strPlayerData[static_cast<std::size_t>(i)];
+        slot.sPlayerName = "Player_" + std::to_string(i);
+        for (const auto& field : kPlayerIntFields)
+            slot.*field.field = field.defaultValue;
+    }
+
+    SetResetPlayerData();
+    LoadCurentPlayer();
+    LoadProFile();
+}
+
+bool ProFile::currentSlotValid() {
+    const int current = str_ProFileData.iCurentPlayer;
+    if (current >= 0 && current < NUM_SAVE_BLOOKS &&
+        static_cast<std::size_t>(current) < str_ProFileData.strPlayerData.size())
+        return true;
+    eng::log::warn("profile: current player {} is outside slots 0..{}; slot copy skipped", current,
+                   NUM_SAVE_BLOOKS - 1);
+    return false;
+}
+
+void ProFile::SetResetPlayerData() {
+    if (!str_ProFileData.strPlayerData.empty())
+        str_ResetPlayerData = str_ProFileData.strPlayerData.front();
+}
+
+void ProFile::LoadProFile() {
+    ensureInitialised();
+    if (iCurenSaveSistem == 0)
+        Ios_LoadProFile();
+    else if (iCurenSaveSistem == 1)
+        PleyrPref_LoadProFile();
+}
+
+void ProFile::SaveProFile() {
+    ensureInitialised();
+    if (iCurenSaveSistem == 0)
+        Ios_SaveProFile();
+    else if (iCurenSaveSistem == 1)
+        PleyrPref_SaveProFile();
+}
+
+void ProFile::SaveCurentPlayer() {
+    ensureInitialised();
+    if (currentSlotValid())
+        str_ProFileData.strPlayerData[static_cast<std::size_t>(str_ProFileData.iCurentPlayer)] =
+            str_PlayerData;
+}
+
+void ProFile::LoadCurentPlayer() {
+    ensureInitialised();
+    if (currentSlotValid())
+        str_PlayerData =
+            str_ProFileData.strPlayerData[static_cast<std::size_t>(str_ProFileData.iCurentPlayer)];
+}
+
+void ProFile::ResetProFile() {
+    ensureInitialised();
+    if (currentSlotValid())
+        str_ProFileData.strPlayerData[static_cast<std::size_t>(str_ProFileData.iCurentPlayer)] =
+            str_ResetPlayerData;
+}
+
+void ProFile::InitProFile() {
+    ensureInitialised();
+}
+
+void ProFile::Configure(const ProFileConfig& config) {
+    g_config = config;
+}
+
+void ProFile::ResetForTest() {
+    profile_internal::closePrefsStore();
+    profile_internal::resetBinaryState();
+    g_initStarted = false;
+    g_dataDir.clear();
+    NUM_SAVE_BLOOKS = 1;
+    iCurenSaveSistem = 1;
+    str_PlayerData = {};
+    str_ProFileData = {};
+    str_ResetPlayerData = {};
+    sGameName.clear();
+    sCurentDirectory.clear();
+    sCurentPat.clear();
+}
+
+} // namespace game

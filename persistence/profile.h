@@ -1,0 +1,218 @@
+// The player's profile: the options and the save slots, kept in static records for the whole process and
+// stored either in the preferences store (prefs.sqlite3) or in a binary file (Wendagrove_01/ProFile.dat).
+// The odd spellings are the names the rest of the game uses.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace game {
+
+// One save slot. Fields start at zero; ProFile gives them their defaults when it initialises.
+struct structPlayerData {
+    std::string sPlayerName;
+    std::int32_t iUseCurentSlot = 0;
+    std::int32_t iGameFail = 0;
+    std::int32_t iDifficult = 0;
+    std::int32_t iScoress = 0;
+    std::int32_t iCoins = 0;
+    std::int32_t iShowHelp = 0;
+    std::int32_t iUpdateHut = 0;
+    std::int32_t iTopScores = 0;
+    std::int32_t iCurentLife = 0;
+    std::int32_t i_FerstStart = 0;
+    std::int32_t i_TimeLimit = 0;
+    std::int32_t iGameWiner = 0;
+    std::int32_t i_Car = 0;
+    std::int32_t i_TotalLevelCount = 0;
+    std::int32_t i_CurentLevel = 0;
+    std::int32_t i_CurentSubLevel = 0;
+    std::int32_t i_SelectCar = 0;
+    std::int32_t iBonus02 = 0;
+    std::int32_t iBonus03 = 0;
+    std::int32_t iBonus04 = 0;
+    std::int32_t iBonus05 = 0;
+    std::int32_t iBonus06 = 0;
+    std::int32_t iBonus07 = 0;
+    std::int32_t iBonus08 = 0;
+    std::int32_t iBonus09 = 0;
+    std::int32_t iBonus10 = 0;
+    std::int32_t iShowHelpful_01 = 0;
+    std::int32_t iShowHelpful_02 = 0;
+    std::int32_t iShowHelpful_03 = 0;
+    std::int32_t iShowHelpful_04 = 0;
+    std::int32_t iShowHelpful_05 = 0;
+    std::int32_t iShowHelpful_06 = 0;
+    std::int32_t iShowHelpful_07 = 0;
+    std::int32_t iShowHelpful_08 = 0;
+    std::int32_t iShowHelpful_09 = 0;
+    std::int32_t iShowHelpful_10 = 0;
+    std::int32_t i_BoostLevel = 0;
+    std::int32_t i_AccelerationLevel = 0;
+    std::int32_t i_JumpLevel = 0;
+    std::int32_t iItemCollectParts_04 = 0;
+    std::int32_t iItemCollectParts_05 = 0;
+    std::int32_t iItemCollectParts_06 = 0;
+    std::int32_t iItemCollectParts_07 = 0;
+    std::int32_t iItemCollectParts_08 = 0;
+    std::int32_t iItemCollectParts_09 = 0;
+    std::int32_t iItemCollectParts_10 = 0;
+
+    bool operator==(const structPlayerData&) const = default;
+};
+
+struct structProFileData {
+    std::int32_t iUseCurentProfile = 0;
+    std::int32_t iCurentPlayer = 0;
+    std::int32_t OPTONS_iAntiAliasing = 0;
+    std::int32_t OPTONS_iFullScren = 0;
+    std::int32_t OPTONS_iVibration = 0;
+    std::int32_t OPTONS_iScrHeight = 0;
+    double OPTONS_dAspectRatio = 0.0;
+    double OPTONS_dSoundVol = 0.0;
+    double OPTONS_dMusicVol = 0.0;
+    double OPTONS_dSFXVol = 0.0;
+    double OPTONS_Sensitivity = 0.0;
+    double OPTONS_Rezerv_02 = 0.0;
+    double OPTONS_Rezerv_03 = 0.0;
+    double OPTONS_Rezerv_04 = 0.0;
+    std::vector<structPlayerData> strPlayerData;
+
+    bool operator==(const structProFileData&) const = default;
+};
+
+// The 46 slot ints in store order, with their defaults. Both stores read and write in this order, and
+// initialisation assigns the defaults in it; the slot name comes first and is not listed.
+struct PlayerIntField {
+    std::int32_t structPlayerData::*field;
+    std::int32_t defaultValue;
+};
+inline constexpr std::array<PlayerIntField, 46> kPlayerIntFields{{
+    {&structPlayerData::iUseCurentSlot, 0},
+    {&structPlayerData::iGameFail, 0},
+    {&structPlayerData::iDifficult, 1},
+    {&structPlayerData::iTopScores, 0},
+    {&structPlayerData::i_TotalLevelCount, 1},
+    {&structPlayerData::iScoress, 0},
+    {&structPlayerData::i_CurentLevel, 0},
+    {&structPlayerData::iCoins, 0},
+    {&structPlayerData::iShowHelp, 1},
+    {&structPlayerData::iUpdateHut, 0},
+    {&structPlayerData::iCurentLife, 4},
+    {&structPlayerData::i_FerstStart, 0},
+    {&structPlayerData::i_TimeLimit, 1},
+    {&structPlayerData::iGameWiner, 0},
+    {&structPlayerData::i_CurentSubLevel, 0},
+    {&structPlayerData::i_Car, 0},
+    {&structPlayerData::i_SelectCar, 0},
+    {&structPlayerData::iBonus02, 0},
+    {&structPlayerData::iBonus03, 0},
+    {&structPlayerData::iBonus04, 0},
+    {&structPlayerData::iBonus05, 0},
+    {&structPlayerData::iBonus06, 0},
+    {&structPlayerData::iBonus07, 0},
+    {&structPlayerData::iBonus08, 0},
+    {&structPlayerData::iBonus09, 0},
+    {&structPlayerData::iBonus10, 0},
+    {&structPlayerData::iShowHelpful_01, 0},
+    {&structPlayerData::iShowHelpful_02, 0},
+    {&structPlayerData::iShowHelpful_03, 0},
+    {&structPlayerData::iShowHelpful_04, 0},
+    {&structPlayerData::iShowHelpful_05, 0},
+    {&structPlayerData::iShowHelpful_06, 0},
+    {&structPlayerData::iShowHelpful_07, 0},
+    {&structPlayerData::iShowHelpful_08, 0},
+    {&structPlayerData::iShowHelpful_09, 0},
+    {&structPlayerData::iShowHelpful_10, 0},
+    {&structPlayerData::i_BoostLevel, 0},
+    {&structPlayerData::i_AccelerationLevel, 0},
+    {&structPlayerData::i_JumpLevel, 0},
+    {&structPlayerData::iItemCollectParts_04, 0},
+    {&structPlayerData::iItemCollectParts_05, 0},
+    {&structPlayerData::iItemCollectParts_06, 0},
+    {&structPlayerData::iItemCollectParts_07, 0},
+    {&structPlayerData::iItemCollectParts_08, 0},
+    {&structPlayerData::iItemCollectParts_09, 0},
+    {&structPlayerData::iItemCollectParts_10, 0},
+}};
+
+// The 14 options in store order (the ints, then the doubles), with their defaults.
+struct OptionIntField {
+    std::int32_t structProFileData::*field;
+    std::int32_t defaultValue;
+};
+struct OptionDoubleField {
+    double structProFileData::*field;
+    double defaultValue;
+};
+inline constexpr std::array<OptionIntField, 6> kOptionIntFields{{
+    {&structProFileData::iUseCurentProfile, 0},
+    {&structProFileData::iCurentPlayer, 0},
+    {&structProFileData::OPTONS_iAntiAliasing, 0},
+    {&structProFileData::OPTONS_iFullScren, 0},
+    {&structProFileData::OPTONS_iVibration, 1},
+    {&structProFileData::OPTONS_iScrHeight, 768},
+}};
+inline constexpr std::array<OptionDoubleField, 8> kOptionDoubleFields{{
+    // The float 1.333 widened, not 4/3: the preferences store keeps floats, so the default survives it.
+    {&structProFileData::OPTONS_dAspectRatio, static_cast<double>(1.333f)},
+    {&structProFileData::OPTONS_dSoundVol, 1.0},
+    {&structProFileData::OPTONS_dMusicVol, 1.0},
+    {&structProFileData::OPTONS_dSFXVol, 1.0},
+    {&structProFileData::OPTONS_Sensitivity, 18.0},
+    {&structProFileData::OPTONS_Rezerv_02, 0.0},
+    {&structProFileData::OPTONS_Rezerv_03, 0.0},
+    {&structProFileData::OPTONS_Rezerv_04, 0.0},
+}};
+
+struct ProFileConfig {
+    std::filesystem::path dataDir; // empty: resolved with eng::resolveDataDir at initialisation
+    int saveSystem = 1;            // 0 binary file, 1 preferences store, anything else: no loading or saving
+};
+
+// Static only. Every public operation first initialises once (defaults, then the stored profile);
+// after that the public fields can be read and changed directly.
+class ProFile {
+public:
+    ProFile() = delete;
+
+    static structPlayerData str_PlayerData; // working copy of the current player's slot
+    static structProFileData str_ProFileData;
+    static structPlayerData str_ResetPlayerData; // slot 0 defaults, taken before anything is loaded
+    static std::string sGameName;                // only with the binary file
+    static std::string sCurentDirectory;         // only with the binary file
+
+    static void LoadProFile();
+    // Writes the options and the slots; str_PlayerData only after SaveCurentPlayer.
+    static void SaveProFile();
+    // Slot copies use iCurentPlayer; one outside the slots does nothing at all.
+    static void SaveCurentPlayer();
+    static void LoadCurentPlayer();
+    // Puts the defaults into the current slot; neither str_PlayerData nor the store changes.
+    static void ResetProFile();
+    static void InitProFile();
+    static void PleyrPref_LoadProFile();
+    static void PleyrPref_SaveProFile();
+    static void Ios_LoadProFile();
+    static void Ios_SaveProFile();
+
+    // Called by the app before first use; takes effect at the next initialisation.
+    static void Configure(const ProFileConfig& config);
+    // Back to the uninitialised state: records cleared, store closed. The configuration is kept.
+    static void ResetForTest();
+
+private:
+    static int NUM_SAVE_BLOOKS;
+    static int iCurenSaveSistem;
+    static std::string sCurentPat;
+
+    static void SetResetPlayerData();
+
+    static void ensureInitialised();
+    static bool currentSlotValid();
+};
+
+} // namespace game

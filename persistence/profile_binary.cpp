@@ -1,0 +1,104 @@
+// The profile as a binary file: the 14 options (int32 and double, little-endian) from offset 0, then every
+// slot back to back (name with a 7-bit length prefix, then the 46 ints in store order). No header.
+#include "persistence/profile.h"
+#include "persistence/profile_internal.h"
+#include "platform/log/log.h"
+#include "platform/store/binary_io.h"
+#include "platform/store/files.h"
+
+namespace game {
+namespace {
+
+// Set while saves fail, so a broken folder is reported once rather than at every save.
+bool g_saveFailing = false;
+
+// Reads the options and `slotCount` slots over a copy of `data`; only a complete read is returned.
+bool parse(std::span<const std::uint8_t> bytes, int slotCount, structProFileData& data, std::string& error) {
+    eng::BinaryReader reader(bytes);
+    for (const auto& option : kOptionIntFields)
+        data.*option.field = reader.readInt32();
+    for (const auto& option : kOptionDoubleFields)
+        data.*option.field = reader.readDouble();
+    for (int i = 0; i < slotCount && static_cast<std::size_t>(i) < data.strPlayerData.size(); ++i) {
+        auto& slot = data.strPlayerData[static_cast<std::size_t>(i)];
+        slot.sPlayerName = reader.readString();
+        for (const auto& field : kPlayerIntFields)
+            slot.*field.field = reader.readInt32();
+    }
+    error = reader.error();
+    return reader.ok();
+}
+
+} // namespace
+
+void profile_internal::resetBinaryState() {
+    g_saveFailing = false;
+}
+
+void ProFile::Ios_LoadProFile() {
+    ensureInitialised();
+    if (sCurentPat.empty()) {
+        eng::log::warn("profile: no binary profile file with save system {}", iCurenSaveSistem);
+        return;
+    }
+    const auto file = eng::readWholeFile(sCurentPat);
+    if (file.missing) {
+        SaveProFile(); // first start: creates the folder and writes the defaults
+        LoadCurentPlayer();
+        return;
+    }
+
+    std::string problem = file.error;
+    if (file.bytes) {
+        structProFileData loaded = str_ProFileData;
+        if (parse(*file.bytes, NUM_SAVE_BLOOKS, loaded, problem)) {
+            profile_internal::checkCurrentPlayer(loaded.iCurentPlayer, NUM_SAVE_BLOOKS, sCurentPat);
+            str_ProFileData = std::move(loaded);
+        }
+    }
+    if (!problem.empty()) {
+        std::string moveError;
+        const auto movedTo = eng::moveAside(sCurentPat, &moveError);
+        if (movedTo.empty())
+            eng::log::error(
+                "profile file {} is unusable ({}) and could not be moved aside ({}); using defaults",
+                sCurentPat, problem, moveError);
+        else
+            eng::log::error("profile file {} is unusable ({}); moved it to {} and using defaults", sCurentPat,
+                            problem, movedTo.string());
+        // Write the defaults now so the next launch finds a good file.
+        SaveProFile();
+    }
+    LoadCurentPlayer();
+}
+
+void ProFile::Ios_SaveProFile() {
+    ensureInitialised();
+    if (sCurentPat.empty()) {
+        eng::log::warn("profile: no binary profile file with save system {}", iCurenSaveSistem);
+        return;
+    }
+    eng::BinaryWriter writer;
+    for (const auto& option : kOptionIntFields)
+        writer.writeInt32(str_ProFileData.*option.field);
+    for (const auto& option : kOptionDoubleFields)
+        writer.writeDouble(str_ProFileData.*option.field);
+    for (const auto& slot : str_ProFileData.strPlayerData) {
+        writer.writeString(slot.sPlayerName);
+        for (const auto& field : kPlayerIntFields)
+            writer.writeInt32(slot.*field.field);
+    }
+
+    // The folder is checked at every save: it may have been removed while the game runs.
+    auto result = eng::ensureDirectory(sCurentDirectory);
+    if (result.ok)
+        result = eng::writeFileAtomically(sCurentPat, writer.bytes());
+    if (!result.ok && !g_saveFailing)
+        eng::log::error("profile: cannot save ({}); progress is kept and saved again at the next save",
+                        result.error);
+    else if (result.ok && g_saveFailing)
+        eng::log::info("profile saved to {} again", sCurentPat);
+    g_saveFailing = !result.ok;
+}
+
+} // namespace game

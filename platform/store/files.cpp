@@ -1,0 +1,191 @@
+#include "platform/store/files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace eng {
+namespace {
+
+std::string describe(const std::filesystem::path& path, const std::string& what, int err) {
+    return what + " " + path.string() + ": " + std::strerror(err);
+}
+
+// Closes on scope exit so every early return releases the descriptor.
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd) {}
+    ~Fd() {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+
+    int get() const { return m_fd; }
+    // Returns close()'s errno (0 on success); some file systems report write errors only here.
+    int close() {
+        const int rc = ::close(m_fd);
+        m_fd = -1;
+        return rc == 0 ? 0 : errno;
+    }
+
+private:
+    int m_fd;
+};
+
+int writeAll(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errno;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    const auto parent = file.parent_path();
+    return parent.empty() ? std::filesystem::path(".") : parent;
+}
+
+std::string env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+} // namespace
+
+IoResult writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    auto failure = [&](const std::string& what, int err) {
+        ::unlink(temp.c_str());
+        return IoResult{false, describe(file, what, err)};
+    };
+
+    // O_TRUNC reuses a temp left by a crash, so at most one stray temp ever exists.
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    if (fd.get() < 0)
+        return IoResult{false, describe(file, "cannot create the temporary file for", errno)};
+    if (const int err = writeAll(fd.get(), bytes))
+        return failure("cannot write", err);
+    if (::fsync(fd.get()) != 0)
+        return failure("cannot sync", errno);
+    if (const int err = fd.close())
+        return failure("cannot close", err);
+    if (::rename(temp.c_str(), file.c_str()) != 0)
+        return failure("cannot replace", errno);
+
+    // The rename is only durable once the folder entry itself is on disk.
+    const auto dir = folderOf(file);
+    Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (dirFd.get() < 0 || ::fsync(dirFd.get()) != 0)
+        return IoResult{false, describe(dir, "cannot sync the folder", errno)};
+    return {};
+}
+
+ReadResult readWholeFile(const std::filesystem::path& file) {
+    ReadResult result;
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    if (fd.get() < 0) {
+        // ENOTDIR: a parent is a plain file, so the file cannot exist either.
+        if (errno == ENOENT || errno == ENOTDIR)
+            result.missing = true;
+        else
+            result.error = describe(file, "cannot open", errno);
+        return result;
+    }
+    struct stat info {};
+    if (::fstat(fd.get(), &info) != 0) {
+        result.error = describe(file, "cannot inspect", errno);
+        return result;
+    }
+    if (!S_ISREG(info.st_mode)) {
+        result.error = describe(file, "cannot read", S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        return result;
+    }
+    std::vector<std::uint8_t> bytes;
+    bytes.reserve(static_cast<std::size_t>(info.st_size));
+    std::uint8_t chunk[16384];
+    for (;;) {
+        const ssize_t n = ::read(fd.get(), chunk, sizeof chunk);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            result.error = describe(file, "cannot read", errno);
+            return result;
+        }
+        if (n == 0)
+            break;
+        bytes.insert(bytes.end(), chunk, chunk + n);
+    }
+    result.bytes = std::move(bytes);
+    return result;
+}
+
+std::filesystem::path moveAside(const std::filesystem::path& file, std::string* error) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+
+    const std::string base = file.string() + ".corrupt-" + stamp;
+    for (int n = 0; n < 1000; ++n) {
+        const std::filesystem::path target = n == 0 ? base : base + "-" + std::to_string(n);
+        // RENAME_NOREPLACE: an earlier damaged copy with the same name must survive.
+        int rc = ::renameat2(AT_FDCWD, file.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+        if (rc != 0 && errno == EINVAL) {
+            // File systems without RENAME_NOREPLACE: check first, which is good enough for one game.
+            struct stat existing {};
+            if (::lstat(target.c_str(), &existing) == 0)
+                continue;
+            rc = ::rename(file.c_str(), target.c_str());
+        }
+        if (rc == 0)
+            return target;
+        if (errno != EEXIST) {
+            if (error)
+                *error = describe(file, "cannot move aside", errno);
+            return {};
+        }
+    }
+    if (error)
+        *error = describe(file, "cannot move aside", EEXIST);
+    return {};
+}
+
+IoResult ensureDirectory(const std::filesystem::path& dir) {
+    std::error_code ec;
+    std::filesystem::create_directories(dir, ec);
+    if (!ec && std::filesystem::is_directory(dir, ec))
+        return {};
+    if (!ec)
+        ec = std::make_error_code(std::errc::not_a_directory);
+    return IoResult{false, "cannot create the folder " + dir.string() + ": " + ec.message()};
+}
+
+std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& override) {
+    if (override && !override->empty())
+        return *override;
+    if (const auto dir = env("BOOSTRUN_DATA_DIR"); !dir.empty())
+        return dir;
+    if (const std::filesystem::path xdg = env("XDG_DATA_HOME"); xdg.is_absolute())
+        return xdg / "boostrun";
+    if (const auto home = env("HOME"); !home.empty())
+        return std::filesystem::path(home) / ".local" / "share" / "boostrun";
+    return std::filesystem::path(".") / "boostrun-data";
+}
+
+} // namespace eng

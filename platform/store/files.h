@@ -1,0 +1,44 @@
+// File helpers for saved data: crash-safe replacement, whole-file reads, moving damaged files aside,
+// and where the data folder is.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace eng {
+
+struct IoResult {
+    bool ok = true;
+    std::string error; // names the file and the system's reason when !ok
+};
+
+// Writes `<file>.tmp` beside the target, syncs it, renames it over the target and syncs the folder,
+// so a crash leaves either the old or the new file, never a mix. The old file is never removed first.
+// A folder sync that fails after the rename is reported too: the new file is in place but might not
+// survive a power cut.
+IoResult writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
+
+struct ReadResult {
+    std::optional<std::vector<std::uint8_t>> bytes; // set when the whole file was read
+    bool missing = false;                           // nothing there; not an error
+    std::string error;                              // why an existing path could not be read
+};
+ReadResult readWholeFile(const std::filesystem::path& file);
+
+// Renames a damaged file (or folder) to `<name>.corrupt-<YYYYMMDD-HHMMSS>` beside it, with `-<n>` added
+// when that name is taken, so the player's data is kept for inspection. Returns the new path, or an
+// empty path on failure (with the reason in *error when given).
+std::filesystem::path moveAside(const std::filesystem::path& file, std::string* error = nullptr);
+
+// Creates the folder and any missing parents; fine when it already exists.
+IoResult ensureDirectory(const std::filesystem::path& dir);
+
+// The folder for saved data: the --data-dir override, else $BOOSTRUN_DATA_DIR, else
+// $XDG_DATA_HOME/boostrun (absolute only), else $HOME/.local/share/boostrun, else ./boostrun-data.
+std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& override);
+
+} // namespace eng

@@ -1,0 +1,184 @@
+#include "platform/store/files.h"
+
+#include "support/temp_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <regex>
+
+namespace {
+
+using test::entriesStartingWith;
+using test::readBytes;
+using test::writeBytes;
+using test::writeText;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+class FilesTest : public testing::Test {
+protected:
+    test::TempDir dir;
+};
+
+TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemp) {
+    const auto file = dir.path() / "ProFile.dat";
+    writeText(file, "old contents that are longer than the new ones");
+    // A temp left by a crash must not survive or leak into the new file.
+    writeText(dir.path() / "ProFile.dat.tmp", "stray temp from a crash, long long long long long");
+
+    const Bytes fresh{1, 2, 3};
+    const auto result = eng::writeFileAtomically(file, fresh);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(readBytes(file), fresh);
+    EXPECT_FALSE(fs::exists(dir.path() / "ProFile.dat.tmp"));
+}
+
+TEST_F(FilesTest, AtomicWriteFailureNamesTheFileAndKeepsTheOldOne) {
+    // A folder in place of the file: the rename fails after the temp was written.
+    const auto blocked = dir.path() / "blocked";
+    fs::create_directory(blocked);
+    writeText(blocked / "inside", "keep");
+    auto result = eng::writeFileAtomically(blocked, Bytes{9});
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, HasSubstr(blocked.string()));
+    EXPECT_THAT(result.error, HasSubstr("Is a directory"));
+    EXPECT_FALSE(fs::exists(dir.path() / "blocked.tmp"));
+    EXPECT_EQ(readBytes(blocked / "inside"), Bytes({'k', 'e', 'e', 'p'}));
+
+    // No folder at all: the temp cannot even be created.
+    const auto orphan = dir.path() / "missing" / "ProFile.dat";
+    result = eng::writeFileAtomically(orphan, Bytes{9});
+    EXPECT_FALSE(result.ok);
+    EXPECT_THAT(result.error, HasSubstr(orphan.string()));
+    EXPECT_THAT(result.error, HasSubstr("No such file or directory"));
+}
+
+TEST_F(FilesTest, ReadTellsMissingFromUnreadable) {
+    writeText(dir.path() / "plain", "abc");
+    writeText(dir.path() / "empty", "");
+    writeText(dir.path() / "file", "x");
+    fs::create_directory(dir.path() / "folder");
+
+    struct Case {
+        fs::path path;
+        std::optional<Bytes> bytes;
+        bool missing;
+        const char* error;
+    };
+    const Case cases[] = {
+        {dir.path() / "plain", Bytes{'a', 'b', 'c'}, false, ""},
+        {dir.path() / "empty", Bytes{}, false, ""},
+        {dir.path() / "nothing", std::nullopt, true, ""},
+        {dir.path() / "file" / "below", std::nullopt, true, ""}, // a parent that is a plain file
+        {dir.path() / "folder", std::nullopt, false, "Is a directory"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const auto result = eng::readWholeFile(c.path);
+        EXPECT_EQ(result.bytes, c.bytes);
+        EXPECT_EQ(result.missing, c.missing);
+        if (*c.error) {
+            EXPECT_THAT(result.error, HasSubstr(c.error));
+            EXPECT_THAT(result.error, HasSubstr(c.path.string()));
+        } else {
+            EXPECT_EQ(result.error, "");
+        }
+    }
+}
+
+TEST_F(FilesTest, MoveAsideKeepsEveryDamagedCopy) {
+    const auto file = dir.path() / "ProFile.dat";
+    const std::regex name(R"(ProFile\.dat\.corrupt-\d{8}-\d{6}(-\d+)?)");
+
+    writeText(file, "first");
+    const auto first = eng::moveAside(file);
+    writeText(file, "second");
+    const auto second = eng::moveAside(file); // usually the same second: needs the numeric suffix
+
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(std::regex_match(first.filename().string(), name)) << first;
+    EXPECT_TRUE(std::regex_match(second.filename().string(), name)) << second;
+    EXPECT_EQ(first.parent_path(), dir.path());
+    EXPECT_FALSE(fs::exists(file));
+    EXPECT_EQ(readBytes(first), Bytes({'f', 'i', 'r', 's', 't'}));
+    EXPECT_EQ(readBytes(second), Bytes({'s', 'e', 'c', 'o', 'n', 'd'}));
+
+    std::string error;
+    EXPECT_TRUE(eng::moveAside(dir.path() / "nothing", &error).empty());
+    EXPECT_THAT(error, HasSubstr("nothing"));
+}
+
+TEST_F(FilesTest, EnsureDirectoryCreatesParentsAndRejectsAFileInTheWay) {
+    const auto nested = dir.path() / "a" / "b" / "c";
+    EXPECT_TRUE(eng::ensureDirectory(nested).ok);
+    EXPECT_TRUE(fs::is_directory(nested));
+    EXPECT_TRUE(eng::ensureDirectory(nested).ok);
+
+    writeText(dir.path() / "plain", "x");
+    for (const auto& blocked : {dir.path() / "plain", dir.path() / "plain" / "sub"}) {
+        const auto result = eng::ensureDirectory(blocked);
+        EXPECT_FALSE(result.ok) << blocked;
+        EXPECT_THAT(result.error, HasSubstr(blocked.string()));
+    }
+}
+
+// Sets or clears the variables resolveDataDir reads, and puts them back afterwards.
+class DataDirTest : public testing::Test {
+protected:
+    static constexpr const char* kVars[] = {"BOOSTRUN_DATA_DIR", "XDG_DATA_HOME", "HOME"};
+
+    void SetUp() override {
+        for (const char* var : kVars) {
+            const char* value = std::getenv(var);
+            m_saved.emplace_back(value ? std::optional<std::string>(value) : std::nullopt);
+        }
+    }
+    void TearDown() override {
+        for (std::size_t i = 0; i < std::size(kVars); ++i)
+            set(kVars[i], m_saved[i]);
+    }
+    static void set(const char* var, const std::optional<std::string>& value) {
+        if (value)
+            ::setenv(var, value->c_str(), 1);
+        else
+            ::unsetenv(var);
+    }
+
+private:
+    std::vector<std::optional<std::string>> m_saved;
+};
+
+TEST_F(DataDirTest, FollowsTheOrderOfPrecedence) {
+    using Opt = std::optional<std::string>;
+    struct Case {
+        const char* what;
+        std::optional<fs::path> override;
+        Opt env, xdg, home;
+        fs::path expected;
+    };
+    const Case cases[] = {
+        {"override wins", fs::path("/o"), "/e", "/x", "/h", "/o"},
+        {"empty override is no override", fs::path(), "/e", "/x", "/h", "/e"},
+        {"environment next", std::nullopt, "/e", "/x", "/h", "/e"},
+        {"empty environment skipped", std::nullopt, "", "/x", "/h", "/x/boostrun"},
+        {"XDG when absolute", std::nullopt, std::nullopt, "/x", "/h", "/x/boostrun"},
+        {"relative XDG ignored", std::nullopt, std::nullopt, "rel", "/h", "/h/.local/share/boostrun"},
+        {"HOME", std::nullopt, std::nullopt, std::nullopt, "/h", "/h/.local/share/boostrun"},
+        {"last resort", std::nullopt, std::nullopt, std::nullopt, std::nullopt, "./boostrun-data"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        set("BOOSTRUN_DATA_DIR", c.env);
+        set("XDG_DATA_HOME", c.xdg);
+        set("HOME", c.home);
+        EXPECT_EQ(eng::resolveDataDir(c.override), c.expected);
+    }
+}
+
+} // namespace

@@ -1,0 +1,230 @@
+#include "platform/store/prefs_store.h"
+
+#include "platform/log/log.h"
+#include "support/temp_dir.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <bit>
+#include <climits>
+#include <limits>
+
+namespace {
+
+using test::entriesStartingWith;
+using test::readBytes;
+using test::writeBytes;
+using test::writeText;
+using testing::HasSubstr;
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+class PrefsStoreTest : public testing::Test {
+protected:
+    fs::path file() const { return dir.path() / "prefs.sqlite3"; }
+
+    // Runs SQL on the file directly, as another program (or an old build) would have left it.
+    void rawSql(const char* sql) const {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+        char* message = nullptr;
+        const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+        const std::string text = message ? message : "";
+        sqlite3_free(message);
+        sqlite3_close(db);
+        ASSERT_EQ(rc, SQLITE_OK) << text;
+    }
+
+    test::TempDir dir;
+};
+
+TEST_F(PrefsStoreTest, ValuesSurviveReopeningBitForBit) {
+    const std::vector<int> ints{INT32_MIN, -1, 0, 768, INT32_MAX};
+    const std::vector<float> floats{1.333f,
+                                    -0.0f,
+                                    0.1f,
+                                    std::numeric_limits<float>::denorm_min(),
+                                    -std::numeric_limits<float>::infinity(),
+                                    std::bit_cast<float>(0x7FC01234u)}; // a NaN with a payload
+    const std::vector<std::string> strings{"", "Player_0", "Zo\xC3\xAB \xE2\x98\x83", "it's \"quoted\"",
+                                           std::string("nul\0inside", 10)};
+    {
+        eng::PrefsStore store(file());
+        EXPECT_FALSE(store.existed());
+        for (std::size_t i = 0; i < ints.size(); ++i)
+            store.setInt("i" + std::to_string(i), ints[i]);
+        for (std::size_t i = 0; i < floats.size(); ++i)
+            store.setFloat("f" + std::to_string(i), floats[i]);
+        for (std::size_t i = 0; i < strings.size(); ++i)
+            store.setString("s" + std::to_string(i), strings[i]);
+        ASSERT_TRUE(store.save());
+    }
+    eng::PrefsStore reopened(file());
+    EXPECT_TRUE(reopened.existed());
+    EXPECT_EQ(reopened.size(), ints.size() + floats.size() + strings.size());
+    for (std::size_t i = 0; i < ints.size(); ++i)
+        EXPECT_EQ(reopened.getInt("i" + std::to_string(i), 12345), ints[i]);
+    for (std::size_t i = 0; i < floats.size(); ++i)
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(reopened.getFloat("f" + std::to_string(i), 9.f)),
+                  std::bit_cast<std::uint32_t>(floats[i]))
+            << i;
+    for (std::size_t i = 0; i < strings.size(); ++i)
+        EXPECT_EQ(reopened.getString("s" + std::to_string(i), "fallback"), strings[i]);
+}
+
+TEST_F(PrefsStoreTest, AnotherKindOrAMissingKeyGivesTheFallback) {
+    {
+        eng::PrefsStore store(file());
+        store.setInt("int", 7);
+        store.setFloat("float", 2.5f);
+        store.setString("string", "text");
+        store.setInt("changes", 5);
+        store.setString("changes", "now a string"); // the latest kind wins
+        ASSERT_TRUE(store.save());
+    }
+    const eng::PrefsStore store(file());
+    struct Case {
+        const char* key;
+        int asInt;
+        float asFloat;
+        std::string asString;
+    };
+    const Case cases[] = {
+        {"int", 7, -1.f, "fb"},       {"float", -3, 2.5f, "fb"},
+        {"string", -3, -1.f, "text"}, {"changes", -3, -1.f, "now a string"},
+        {"missing", -3, -1.f, "fb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        EXPECT_EQ(store.hasKey(c.key), std::string(c.key) != "missing");
+        EXPECT_EQ(store.getInt(c.key, -3), c.asInt);
+        EXPECT_EQ(store.getFloat(c.key, -1.f), c.asFloat);
+        EXPECT_EQ(store.getString(c.key, "fb"), c.asString);
+    }
+}
+
+TEST_F(PrefsStoreTest, MissingFileIsAnEmptyStoreAndSaveCreatesTheFolder) {
+    const auto nested = dir.path() / "a" / "b" / "prefs.sqlite3";
+    eng::log::Capture log;
+    eng::PrefsStore store(nested);
+    EXPECT_FALSE(store.existed());
+    EXPECT_FALSE(store.hasKey("anything"));
+    EXPECT_FALSE(fs::exists(dir.path() / "a")) << "opening alone must not create anything";
+    store.setInt("k", 1);
+    EXPECT_TRUE(store.save());
+    EXPECT_EQ(eng::PrefsStore(nested).getInt("k"), 1);
+    EXPECT_TRUE(log.lines().empty());
+}
+
+enum class Damage { notADatabase, brokenPages, wrongTable, badRow, folder };
+
+class DamagedPrefs : public PrefsStoreTest, public testing::WithParamInterface<Damage> {
+protected:
+    // Leaves an unusable file (or folder) where the store lives.
+    void damage(Damage kind) {
+        switch (kind) {
+        case Damage::notADatabase:
+            writeText(file(), "this is a text file that someone saved over the preferences");
+            break;
+        case Damage::brokenPages: {
+            {
+                eng::PrefsStore store(file());
+                store.setInt("k", 1);
+                ASSERT_TRUE(store.save());
+            }
+            auto bytes = readBytes(file());
+            ASSERT_GT(bytes.size(), 4096u);
+            std::fill(bytes.begin() + 100, bytes.begin() + 4096, 0xFF); // the schema page
+            writeBytes(file(), bytes);
+            break;
+        }
+        case Damage::wrongTable:
+            rawSql("CREATE TABLE prefs (name TEXT, number INTEGER); INSERT INTO prefs VALUES ('k', 1);");
+            break;
+        case Damage::badRow:
+            rawSql("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL);"
+                   "INSERT INTO prefs VALUES ('k', 'int', 'not a number');");
+            break;
+        case Damage::folder:
+            fs::create_directory(file());
+            break;
+        }
+    }
+};
+
+TEST_P(DamagedPrefs, IsMovedAsideWithOneLogLineAndTheStoreStartsEmpty) {
+    damage(GetParam());
+    const bool isFolder = fs::is_directory(file());
+    const auto original = isFolder ? Bytes{} : readBytes(file());
+
+    eng::log::Capture log;
+    eng::PrefsStore store(file());
+    EXPECT_FALSE(store.existed());
+    EXPECT_FALSE(store.hasKey("k"));
+
+    const auto moved = entriesStartingWith(dir.path(), "prefs.sqlite3.corrupt-");
+    ASSERT_EQ(moved.size(), 1u);
+    if (!isFolder) {
+        EXPECT_EQ(readBytes(moved.front()), original) << "the damaged copy must be kept as it was";
+    }
+    EXPECT_FALSE(fs::exists(file()));
+    EXPECT_EQ(log.count(file().string()), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_THAT(log.lines().front(), HasSubstr(moved.front().string()));
+
+    store.setInt("fresh", 3);
+    ASSERT_TRUE(store.save());
+    eng::PrefsStore reopened(file());
+    EXPECT_TRUE(reopened.existed());
+    EXPECT_EQ(reopened.getInt("fresh"), 3);
+    EXPECT_EQ(log.lines().size(), 1u);
+}
+
+std::string damageName(const testing::TestParamInfo<Damage>& info) {
+    static const char* const names[] = {"NotADatabase", "BrokenPages", "WrongTable", "BadRow", "Folder"};
+    return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPrefs,
+                         testing::Values(Damage::notADatabase, Damage::brokenPages, Damage::wrongTable,
+                                         Damage::badRow, Damage::folder),
+                         damageName);
+
+TEST_F(PrefsStoreTest, FailingSavesAreLoggedOnceAndTheDataIsWrittenLater) {
+    // A plain file where the folder should be: no permission tricks, which root would ignore.
+    const auto blocker = dir.path() / "blocker";
+    const auto target = blocker / "data" / "prefs.sqlite3";
+    writeText(blocker, "in the way");
+
+    eng::log::Capture log;
+    eng::PrefsStore store(target);
+    store.setInt("coins", 5);
+    store.setString("name", "Ann");
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_FALSE(store.save());
+        store.setInt("coins", 5 + i);
+    }
+    EXPECT_EQ(log.count(blocker.string()), 1u) << "one report for a run of failures";
+
+    fs::remove(blocker);
+    ASSERT_TRUE(store.save());
+    {
+        const eng::PrefsStore reopened(target);
+        EXPECT_EQ(reopened.getInt("coins"), 7);
+        EXPECT_EQ(reopened.getString("name"), "Ann");
+    }
+
+    // After a success, a new failure is news again.
+    fs::remove_all(blocker);
+    writeText(blocker, "in the way again");
+    EXPECT_FALSE(store.save());
+    EXPECT_FALSE(store.save());
+    const auto errors = std::count_if(log.lines().begin(), log.lines().end(), [&](const std::string& line) {
+        return line.find("cannot") != std::string::npos && line.find(blocker.string()) != std::string::npos;
+    });
+    EXPECT_EQ(errors, 2);
+}
+
+} // namespace

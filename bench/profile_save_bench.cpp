@@ -1,6 +1,8 @@
 // Cost of one profile save (slot copy, then the whole profile written and synced) in each store.
 #include "persistence/profile.h"
 
+#include "support/temp_dir.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,29 +12,8 @@
 
 namespace {
 
-class TempDataDir {
-public:
-    TempDataDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "boostrun-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        if (!m_path.empty())
-            std::filesystem::remove_all(m_path, ec);
-    }
-    TempDataDir(const TempDataDir&) = delete;
-    TempDataDir& operator=(const TempDataDir&) = delete;
-
-    const std::filesystem::path& path() const { return m_path; }
-
-private:
-    std::filesystem::path m_path;
-};
-
 void BM_ProfileSave(benchmark::State& state, int saveSystem) {
-    TempDataDir dir;
+    test::TempDir dir;
     if (dir.path().empty()) {
         state.SkipWithError("no temporary folder");
         return;

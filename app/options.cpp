@@ -4,6 +4,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include <charconv>
 #include <sstream>
 #include <string_view>
 
@@ -24,6 +25,27 @@ std::optional<std::filesystem::path> prescanDataDir(int argc, const char* const*
 }
 
 } // namespace
+
+std::optional<ScreenSize> parseScreenSize(const std::string& text, std::string& error) {
+    constexpr int kMin = 64, kMax = 16384; // the window's limits; past them no GL driver follows
+    const std::size_t x = text.find_first_of("xX");
+    int w = 0, h = 0;
+    const auto number = [](std::string_view s, int& out) {
+        const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return ec == std::errc() && end == s.data() + s.size() && !s.empty();
+    };
+    if (x == std::string::npos || !number(std::string_view(text).substr(0, x), w) ||
+        !number(std::string_view(text).substr(x + 1), h)) {
+        error = "\"" + text + "\" is not WIDTHxHEIGHT (for example 1280x720)";
+        return std::nullopt;
+    }
+    if (w < kMin || h < kMin || w > kMax || h > kMax) {
+        error = "\"" + text + "\": width and height must each be " + std::to_string(kMin) + " to " +
+                std::to_string(kMax) + " pixels";
+        return std::nullopt;
+    }
+    return ScreenSize{w, h};
+}
 
 int storeSelector(StoreKind kind) {
     return kind == StoreKind::Binary ? 0 : 1;
@@ -60,6 +82,38 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     cli.add_option("--level", o.level, "Start in this scene instead of the splash")->configurable(false);
     cli.add_flag("--verbose", o.verbose, "Log debug lines too");
 
+    // Window and rendering.
+    bool windowed = false;
+    auto* windowedOpt = cli.add_flag("--windowed", windowed,
+                                     "Play in a window (default; resizable; F11 or Alt+Enter: full screen)")
+                            ->configurable(false);
+    cli.add_flag("--fullscreen", o.fullScreen,
+                 "Play on the whole screen (F11 or Alt+Enter: back to a window)")
+        ->configurable(false)
+        ->excludes(windowedOpt);
+    std::string screenSize = "1280x720";
+    cli.add_option("--screensize", screenSize, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)")
+        ->check(CLI::Validator(
+            [](std::string& value) {
+                std::string error;
+                return parseScreenSize(value, error) ? std::string() : error;
+            },
+            "WxH"));
+    std::string screenshot;
+    auto* screenshotOpt =
+        cli.add_option("--screenshot", screenshot,
+                       "Render the first frame of the start scene (or frame N of --frames N) to this PNG "
+                       "file, then exit")
+            ->configurable(false)
+            ->check([](const std::string& value) {
+                const std::string ext = std::filesystem::path(value).extension().string();
+                return ext == ".png" || ext == ".PNG" ? std::string()
+                                                      : std::string("the file must end in .png");
+            });
+    cli.add_flag("--bench", o.bench,
+                 "Run 600 frames (or --frames N) as fast as possible and print frame times and draw calls")
+        ->configurable(false);
+
     ParseResult result;
     std::ostringstream out, err;
     try {
@@ -78,8 +132,17 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         result.output = out.str() + err.str() + "\n" + cli.help();
         return result;
     }
+    if (o.headless && *screenshotOpt) {
+        result.exitCode = 2;
+        result.output = "--screenshot needs a window; it cannot be used with --headless\n\n" + cli.help();
+        return result;
+    }
     if (!dataDir.empty())
         o.dataDir = std::filesystem::path(dataDir);
+    std::string unused;
+    o.screenSize = *parseScreenSize(screenSize, unused);
+    if (*screenshotOpt)
+        o.screenshot = std::filesystem::path(screenshot);
     if (*seedOpt)
         o.seed = seed;
     if (*framesOpt)

@@ -11,6 +11,12 @@ namespace app {
 
 enum class StoreKind { Prefs, Binary };
 
+struct ScreenSize {
+    int width = 1280;
+    int height = 720;
+    friend bool operator==(const ScreenSize&, const ScreenSize&) = default;
+};
+
 struct Options {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::uint64_t> seed;
@@ -19,6 +25,11 @@ struct Options {
     StoreKind store = StoreKind::Prefs;
     std::string level;
     bool verbose = false;
+    // Window and rendering.
+    bool fullScreen = false;
+    ScreenSize screenSize;
+    std::optional<std::filesystem::path> screenshot;
+    bool bench = false;
 };
 
 struct ParseResult {
@@ -28,6 +39,9 @@ struct ParseResult {
 };
 
 ParseResult parseOptions(int argc, const char* const* argv);
+
+// "1280x720" -> {1280, 720}; each side 64..16384. Empty with `error` set otherwise.
+std::optional<ScreenSize> parseScreenSize(const std::string& text, std::string& error);
 
 // 0 = binary profile file, 1 = preferences store: the profile's store selector.
 int storeSelector(StoreKind kind);

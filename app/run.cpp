@@ -4,11 +4,15 @@
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/render/desktop.h"
 #include "platform/store/files.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <numeric>
 #include <thread>
 
 namespace app {
@@ -20,10 +24,81 @@ void onStopSignal(int) {
     g_stopRequested = true;
 }
 
-constexpr double kHeadlessFrame = 1.0 / 60.0;
+constexpr double kFixedFrame = 1.0 / 60.0;
+constexpr int kBenchFrames = 600;
+constexpr int kBenchWarmUp = 10; // shaders and buffers are made on the first frames
 
 std::uint64_t seedFromClock() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+}
+
+bool running(const eng::Engine& engine) {
+    return !engine.quitRequested() && !g_stopRequested;
+}
+
+// Frames with a fixed frame time as fast as they go: a run is the same for its seed, and the
+// figures measure the frame's cost rather than the display's pace.
+int runBench(eng::Engine& engine, eng::Desktop* desktop, int frames, const std::string& scene) {
+    using Clock = std::chrono::steady_clock;
+    for (int i = 0; i < kBenchWarmUp && running(engine); ++i)
+        engine.runFrame(kFixedFrame);
+    std::vector<double> ms;
+    ms.reserve(static_cast<std::size_t>(frames));
+    double drawCalls = 0.0, instances = 0.0;
+    const auto begin = Clock::now();
+    for (int i = 0; i < frames && running(engine); ++i) {
+        const auto start = Clock::now();
+        engine.runFrame(kFixedFrame);
+        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (desktop) {
+            drawCalls += desktop->renderer().stats().drawCalls;
+            instances += desktop->renderer().stats().instances;
+        }
+    }
+    const double total = std::chrono::duration<double>(Clock::now() - begin).count();
+    if (ms.empty())
+        return 0;
+    const double n = static_cast<double>(ms.size());
+    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / n;
+    std::vector<double> order = ms;
+    std::sort(order.begin(), order.end());
+    const double p99 = order[std::min(order.size() - 1, static_cast<std::size_t>(0.99 * n))];
+    const double worst = order.back();
+    const eng::Screen& screen = engine.screen();
+    std::printf("bench \"%s\" %s %dx%d: %zu frames (after %d warm-up), frame mean %.3f ms, p99 %.3f ms, "
+                "worst %.3f ms; %.1f draw calls and %.0f instances per frame; %.1f simulated seconds per "
+                "real second\n",
+                scene.c_str(), desktop ? "window" : "headless", screen.width(), screen.height(), ms.size(),
+                kBenchWarmUp, mean, p99, worst, drawCalls / n, instances / n, n * kFixedFrame / total);
+    std::fflush(stdout);
+    return 0;
+}
+
+int runScreenshot(eng::Engine& engine, eng::Desktop& desktop, int frames, const std::filesystem::path& file) {
+    for (int i = 1; i < frames && running(engine); ++i)
+        engine.runFrame(kFixedFrame);
+    desktop.requestScreenshot(file);
+    engine.runFrame(kFixedFrame);
+    const auto& result = desktop.lastScreenshot();
+    if (!result) {
+        eng::log::error("screenshot {} not taken: the game stopped first", file.string());
+        return 1;
+    }
+    return result->ok ? 0 : 1;
+}
+
+void runPaced(eng::Engine& engine, const eng::Desktop* desktop) {
+    using Clock = std::chrono::steady_clock;
+    const bool vsync = desktop && desktop->window().vsync();
+    auto last = Clock::now();
+    while (running(engine)) {
+        const auto now = Clock::now();
+        engine.runFrame(std::chrono::duration<double>(now - last).count());
+        last = now;
+        // With vsync the swap already waits for the display.
+        if (!vsync)
+            std::this_thread::sleep_until(now + std::chrono::duration<double>(kFixedFrame));
+    }
 }
 
 } // namespace
@@ -56,25 +131,39 @@ int run(const Options& options) {
     std::signal(SIGINT, onStopSignal);
     std::signal(SIGTERM, onStopSignal);
 
-    if (!options.headless)
-        eng::log::warn("this build has no window yet; running headless until interrupted (Ctrl+C)");
-
-    engine.start(startScene);
-    if (options.frames) {
-        // A fixed frame time keeps a headless run deterministic for its seed.
-        for (int i = 0; i < *options.frames && !engine.quitRequested() && !g_stopRequested; ++i)
-            engine.runFrame(kHeadlessFrame);
-    } else {
-        auto last = std::chrono::steady_clock::now();
-        while (!engine.quitRequested() && !g_stopRequested) {
-            const auto now = std::chrono::steady_clock::now();
-            engine.runFrame(std::chrono::duration<double>(now - last).count());
-            last = now;
-            std::this_thread::sleep_until(now + std::chrono::duration<double>(kHeadlessFrame));
+    // The window comes before the start scene, whose global state reads the display's modes.
+    std::unique_ptr<eng::Desktop> desktop;
+    if (!options.headless) {
+        eng::DesktopSettings settings;
+        settings.window.width = options.screenSize.width;
+        settings.window.height = options.screenSize.height;
+        settings.window.fullScreen = options.fullScreen;
+        settings.window.hidden = options.screenshot.has_value();
+        settings.window.vsync = !options.bench && !options.screenshot;
+        settings.screenshotFolder = dataDir;
+        std::string error;
+        desktop = eng::Desktop::open(engine, settings, error);
+        if (!desktop) {
+            eng::log::error("{}", error);
+            return 1;
         }
     }
+
+    engine.start(startScene);
+    int exitCode = 0;
+    if (options.bench) {
+        exitCode = runBench(engine, desktop.get(), options.frames.value_or(kBenchFrames), startScene);
+    } else if (options.screenshot) {
+        exitCode = runScreenshot(engine, *desktop, options.frames.value_or(1), *options.screenshot);
+    } else if (options.frames) {
+        // A fixed frame time keeps a run deterministic for its seed.
+        for (int i = 0; i < *options.frames && running(engine); ++i)
+            engine.runFrame(kFixedFrame);
+    } else {
+        runPaced(engine, desktop.get());
+    }
     eng::log::info("boostrun stopped after {} frames", engine.time().frameCount());
-    return 0;
+    return exitCode;
 }
 
 } // namespace app

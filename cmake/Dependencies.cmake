@@ -14,3 +14,9 @@ endif()
 if(BOOSTRUN_BENCH)
     find_package(benchmark REQUIRED)
 endif()
+
+# Window, input, rendering and the debug UI.
+pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
+pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
+pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

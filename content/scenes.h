@@ -10,4 +10,8 @@ inline constexpr const char* kStartScene = "Splash";
 
 void registerScenes(eng::SceneManager& scenes);
 
+// A demo of the renderer: primitives and an instanced brick wall ("--level RenderTest").
+inline constexpr const char* kRenderTestScene = "RenderTest";
+void registerRenderTestScene(eng::SceneManager& scenes);
+
 } // namespace content

@@ -24,6 +24,7 @@ void buildSplash(eng::Scene& scene) {
 
 void registerScenes(eng::SceneManager& scenes) {
     scenes.registerScene(kStartScene, buildSplash);
+    registerRenderTestScene(scenes);
 }
 
 } // namespace content

@@ -1,5 +1,8 @@
 #include "platform/engine/engine.h"
 
+#include "platform/engine/web_address.h"
+#include "platform/log/log.h"
+
 #include <algorithm>
 
 namespace eng {
@@ -29,6 +32,7 @@ bool Engine::start(std::string_view scene) {
 
 void Engine::runFrame(double realSeconds) {
     const int steps = m_time.beginFrame(realSeconds);
+    m_input.beginFrame();
     for (EngineSystem* s : m_systems)
         s->onInput(*this);
     for (int i = 0; i < steps; ++i) {
@@ -49,6 +53,27 @@ void Engine::runFrame(double realSeconds) {
         // Copies that remove themselves on creation go before the first frame of the new scene.
         m_scene.flushDestroyed();
     }
+}
+
+bool Engine::openUrl(std::string_view url) {
+    if (!isAllowedWebAddress(url)) {
+        // The address is not echoed whole: it may hold control characters meant for a terminal.
+        log::warn("web address refused (only http:// and https:// addresses without control characters "
+                  "or spaces are opened; {} characters given)",
+                  url.size());
+        return false;
+    }
+    if (!m_urlOpener) {
+        log::info("web address {} not opened: no window (headless)", url);
+        return false;
+    }
+    const std::string copy(url);
+    if (!m_urlOpener(copy)) {
+        log::warn("web address {} could not be opened", copy);
+        return false;
+    }
+    log::info("opened web address {}", copy);
+    return true;
 }
 
 } // namespace eng

@@ -1,13 +1,19 @@
-// The engine object: owns the clock, the random generator and the scene, and runs one frame as
-// input, fixed steps, frame updates, timed routines, late updates, draw, destruction, scene load.
+// The engine object: owns the clock, the random generator, the scene, the input state and the
+// screen, and runs one frame as input, fixed steps, frame updates, timed routines, late updates,
+// draw, destruction, scene load.
 #pragma once
 
+#include "platform/engine/debug_counters.h"
+#include "platform/input/input.h"
 #include "platform/random/random.h"
+#include "platform/render/overlay.h"
+#include "platform/render/screen.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -25,20 +31,13 @@ public:
     virtual void onDraw(Engine&) {}
 };
 
-struct Resolution {
-    int width = 0;
-    int height = 0;
-    int refreshRate = 0;
-};
-
-// Held by the engine until the UI toolkit and the renderer own them.
+// Held by the engine until the UI toolkit owns it.
 struct LocalisationSettings {
     std::string language = "EN";
 };
-struct RenderSettings {
-    int antiAliasing = 0;
-    std::vector<Resolution> resolutions;
-};
+
+// Opens a checked web address; returns whether it was handed to the system.
+using UrlOpener = std::function<bool(const std::string& url)>;
 
 class Engine {
 public:
@@ -53,6 +52,10 @@ public:
     SceneManager& scenes() { return m_scenes; }
     LocalisationSettings& localisation() { return m_localisation; }
     RenderSettings& render() { return m_render; }
+    Input& input() { return m_input; }
+    Screen& screen() { return m_screen; }
+    Overlays& overlays() { return m_overlays; }
+    DebugCounters& counters() { return m_counters; }
 
     // Systems run in the order they were added; the engine does not own them.
     void addSystem(EngineSystem& system);
@@ -64,6 +67,11 @@ public:
     void quit() { m_quit = true; }
     bool quitRequested() const { return m_quit; }
 
+    // Only http:// and https:// addresses without control characters are opened; anything else,
+    // or any address while no opener is set (headless), is refused with a log line.
+    bool openUrl(std::string_view url);
+    void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
+
 private:
     Time m_time;
     Random m_random;
@@ -71,6 +79,11 @@ private:
     SceneManager m_scenes;
     LocalisationSettings m_localisation;
     RenderSettings m_render;
+    Input m_input;
+    Screen m_screen;
+    Overlays m_overlays;
+    DebugCounters m_counters;
+    UrlOpener m_urlOpener;
     std::vector<EngineSystem*> m_systems;
     bool m_quit = false;
 };

@@ -1,0 +1,22 @@
+// Named per-frame numbers that systems publish for the debug inspector (draw calls, bodies, ...).
+#pragma once
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace eng {
+
+class DebugCounters {
+public:
+    // Creates the counter on first use; later sets of a known name do not allocate.
+    void set(std::string_view name, double value);
+    double get(std::string_view name) const;
+    bool has(std::string_view name) const { return m_values.find(name) != m_values.end(); }
+    const std::map<std::string, double, std::less<>>& all() const { return m_values; }
+
+private:
+    std::map<std::string, double, std::less<>> m_values;
+};
+
+} // namespace eng

@@ -1,0 +1,162 @@
+#include "platform/render/desktop.h"
+
+#include "platform/input/sdl_events.h"
+#include "platform/log/log.h"
+#include "platform/render/inspector.h"
+#include "platform/render/screenshot.h"
+
+#include <SDL.h>
+
+#include <ctime>
+
+namespace eng {
+
+std::unique_ptr<Desktop> Desktop::open(Engine& engine, const DesktopSettings& settings, std::string& error) {
+    auto desktop = std::make_unique<Desktop>(Token{}, engine);
+    desktop->m_settings = settings;
+    desktop->m_window = Window::open(settings.window, error);
+    if (!desktop->m_window)
+        return nullptr;
+    desktop->m_renderer = Renderer::create(*desktop->m_window, error);
+    if (!desktop->m_renderer)
+        return nullptr;
+
+    engine.render().resolutions = desktop->m_window->displayModes();
+    engine.screen().setBackend(desktop.get());
+    desktop->reportScreen();
+    engine.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
+    engine.addSystem(*desktop);
+    return desktop;
+}
+
+Desktop::Desktop(Token, Engine& engine) : m_engine(engine) {}
+
+Desktop::~Desktop() {
+    m_engine.removeSystem(*this);
+    if (m_renderer) {
+        m_engine.screen().setBackend(nullptr);
+        m_engine.setUrlOpener(nullptr);
+    }
+    for (auto& [id, pad] : m_pads)
+        SDL_GameControllerClose(pad);
+    // The renderer's GL objects go while the window's context still exists.
+    m_renderer.reset();
+    m_window.reset();
+}
+
+void Desktop::reportScreen() {
+    const glm::ivec2 pixels = m_window->drawableSize();
+    m_engine.screen().reportSize(pixels.x, pixels.y);
+    m_engine.screen().reportFullScreen(m_window->fullScreen());
+    const glm::ivec2 size = m_window->size();
+    m_engine.input().setWindowSize(size.x, size.y);
+}
+
+void Desktop::applyResolution(int width, int height, bool fullScreen, int refreshRate) {
+    m_window->setResolution(width, height, fullScreen, refreshRate);
+    reportScreen();
+}
+
+void Desktop::toggleFullScreen() {
+    m_window->setFullScreen(!m_window->fullScreen());
+    reportScreen();
+}
+
+void Desktop::requestScreenshot(std::filesystem::path file) {
+    m_screenshotFile = std::move(file);
+}
+
+void Desktop::gamepadAdded(int deviceIndex) {
+    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
+    if (!pad) {
+        log::warn("gamepad {} cannot be opened: {}", deviceIndex, SDL_GetError());
+        return;
+    }
+    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+    if (!m_pads.emplace(id, pad).second) {
+        SDL_GameControllerClose(pad); // already open: SDL counted a second reference
+        return;
+    }
+    const char* name = SDL_GameControllerName(pad);
+    log::info("gamepad connected: {}", name ? name : "unnamed");
+    m_engine.input().apply(InputEvent::gamepad(InputEvent::Type::GamepadAdded, id));
+}
+
+void Desktop::gamepadRemoved(int instanceId) {
+    const auto it = m_pads.find(instanceId);
+    if (it == m_pads.end())
+        return;
+    SDL_GameControllerClose(it->second);
+    m_pads.erase(it);
+    log::info("gamepad disconnected");
+    m_engine.input().apply(InputEvent::gamepad(InputEvent::Type::GamepadRemoved, instanceId));
+}
+
+void Desktop::handle(const InputEvent& e) {
+    using T = InputEvent::Type;
+    switch (e.type) {
+    case T::None:
+        return;
+    case T::Quit:
+        m_engine.quit();
+        return;
+    case T::ToggleFullScreen:
+        toggleFullScreen();
+        return;
+    case T::Screenshot:
+        requestScreenshot(screenshotPath(m_settings.screenshotFolder, std::time(nullptr)));
+        return;
+    case T::ToggleInspector:
+        m_renderer->inspector().toggle();
+        return;
+    case T::GamepadAdded:
+        gamepadAdded(e.device);
+        return;
+    case T::GamepadRemoved:
+        gamepadRemoved(e.device);
+        return;
+    case T::Resized:
+        reportScreen();
+        return;
+    case T::PointerDown:
+        // A press on the inspector's window is the inspector's; its release still goes through.
+        if (m_renderer->uiWantsPointer())
+            return;
+        break;
+    default:
+        break;
+    }
+    m_engine.input().apply(e);
+}
+
+void Desktop::onInput(Engine&) {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        m_renderer->processEvent(event);
+        const glm::ivec2 size = m_window->size();
+        handle(translateSdlEvent(event, SdlEventContext{size.x, size.y}));
+    }
+}
+
+void Desktop::onDraw(Engine& engine) {
+    m_renderer->render(engine);
+    const RenderStats& stats = m_renderer->stats();
+    DebugCounters& counters = engine.counters();
+    counters.set("render.drawCalls", stats.drawCalls);
+    counters.set("render.instances", stats.instances);
+    counters.set("render.triangles", static_cast<double>(stats.triangles));
+    counters.set("render.samples", stats.samples);
+    if (m_screenshotFile) {
+        glm::ivec2 size;
+        m_renderer->readPixels(m_pixels, size);
+        m_lastScreenshot = writePng(*m_screenshotFile, size, m_pixels);
+        if (m_lastScreenshot->ok)
+            log::info("screenshot {} ({}x{})", m_screenshotFile->string(), size.x, size.y);
+        else
+            log::error("screenshot not saved: {}", m_lastScreenshot->error);
+        m_screenshotFile.reset();
+    }
+    m_window->swap();
+}
+
+} // namespace eng

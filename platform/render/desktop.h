@@ -1,0 +1,70 @@
+// The game on a desktop: the window, the renderer and the SDL event pump as one engine system.
+// Events become the engine's input; window commands (close, full screen, F12 screenshot, F1
+// inspector) are handled here; the screen's resolution requests reach the window.
+#pragma once
+
+#include "platform/engine/engine.h"
+#include "platform/render/renderer.h"
+#include "platform/render/window.h"
+#include "platform/store/files.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+typedef struct _SDL_GameController SDL_GameController;
+
+namespace eng {
+
+struct DesktopSettings {
+    WindowSettings window;
+    std::filesystem::path screenshotFolder = "."; // where F12 saves
+};
+
+class Desktop : public EngineSystem, public ScreenBackend {
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    // Null with `error` set (one line naming what is missing) when no window can be opened.
+    static std::unique_ptr<Desktop> open(Engine& engine, const DesktopSettings& settings, std::string& error);
+    Desktop(Token, Engine& engine);
+    ~Desktop() override;
+    Desktop(const Desktop&) = delete;
+    Desktop& operator=(const Desktop&) = delete;
+
+    Window& window() { return *m_window; }
+    const Window& window() const { return *m_window; }
+    Renderer& renderer() { return *m_renderer; }
+    const Renderer& renderer() const { return *m_renderer; }
+
+    // The next drawn frame is written to `file`; lastScreenshot() then tells how it went.
+    void requestScreenshot(std::filesystem::path file);
+    const std::optional<IoResult>& lastScreenshot() const { return m_lastScreenshot; }
+
+    void toggleFullScreen();
+
+    void onInput(Engine& engine) override;
+    void onDraw(Engine& engine) override;
+    void applyResolution(int width, int height, bool fullScreen, int refreshRate) override;
+
+private:
+    void handle(const InputEvent& event);
+    void gamepadAdded(int deviceIndex);
+    void gamepadRemoved(int instanceId);
+    void reportScreen();
+
+    Engine& m_engine;
+    DesktopSettings m_settings;
+    std::unique_ptr<Window> m_window;
+    std::unique_ptr<Renderer> m_renderer;
+    std::map<int, SDL_GameController*> m_pads; // by instance id
+    std::optional<std::filesystem::path> m_screenshotFile;
+    std::optional<IoResult> m_lastScreenshot;
+    std::vector<std::uint8_t> m_pixels;
+};
+
+} // namespace eng

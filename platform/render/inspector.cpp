@@ -1,0 +1,76 @@
+#include "platform/render/inspector.h"
+
+#include "platform/engine/engine.h"
+#include "platform/render/renderer.h"
+#include "platform/scene/game_object.h"
+
+#include <imgui.h>
+
+#include <algorithm>
+#include <numeric>
+
+namespace eng {
+
+void Inspector::draw(Engine& engine, const RenderStats& stats) {
+    m_frameMs[static_cast<std::size_t>(m_next)] = engine.time().unscaledDeltaTime() * 1000.0f;
+    m_next = (m_next + 1) % kHistory;
+    if (!m_visible)
+        return;
+
+    ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(420, 560), ImGuiCond_FirstUseEver);
+    if (!ImGui::Begin("Inspector (F1)", &m_visible)) {
+        ImGui::End();
+        return;
+    }
+    const float mean = std::accumulate(m_frameMs.begin(), m_frameMs.end(), 0.0f) / kHistory;
+    const float worst = *std::max_element(m_frameMs.begin(), m_frameMs.end());
+    ImGui::Text("frame %.2f ms mean, %.2f ms worst (last %d frames)", mean, worst, kHistory);
+    ImGui::PlotLines("##frames", m_frameMs.data(), kHistory, m_next, nullptr, 0.0f, std::max(40.0f, worst),
+                     ImVec2(-1, 60));
+    ImGui::Text("scene \"%s\", %zu objects, time scale %.2f", engine.scenes().activeScene().c_str(),
+                engine.scene().objectCount(), static_cast<double>(engine.time().timeScale()));
+    ImGui::Text("draw calls %d (shadow %d), instances %d, triangles %lld, MSAA %dx", stats.drawCalls,
+                stats.shadowDrawCalls, stats.instances, static_cast<long long>(stats.triangles),
+                stats.samples);
+
+    if (ImGui::CollapsingHeader("Counters", ImGuiTreeNodeFlags_DefaultOpen)) {
+        for (const auto& [name, value] : engine.counters().all())
+            ImGui::Text("%-28s %g", name.c_str(), value);
+    }
+    if (ImGui::CollapsingHeader("Objects", ImGuiTreeNodeFlags_DefaultOpen)) {
+        for (const auto& object : engine.scene().objects())
+            if (!object->transform().parent() && !object->isDestroying())
+                objectNode(*object);
+    }
+    ImGui::End();
+}
+
+void Inspector::objectNode(GameObject& object) {
+    ImGui::PushID(static_cast<int>(object.id().index));
+    bool active = object.activeSelf();
+    if (ImGui::Checkbox("##active", &active))
+        object.setActive(active);
+    ImGui::SameLine();
+    const bool leaf = object.transform().children().empty();
+    const bool open =
+        ImGui::TreeNodeEx("node", leaf ? ImGuiTreeNodeFlags_Leaf : 0, "%s%s", object.name().c_str(),
+                          object.activeInHierarchy() ? "" : " (inactive)");
+    if (open) {
+        Transform& t = object.transform();
+        glm::vec3 position = t.localPosition();
+        if (ImGui::DragFloat3("position", &position.x, 0.05f))
+            t.setLocalPosition(position);
+        const glm::vec3 euler = t.eulerAngles();
+        ImGui::Text("rotation %.1f %.1f %.1f", euler.x, euler.y, euler.z);
+        const glm::vec3& scale = t.localScale();
+        ImGui::Text("scale %.2f %.2f %.2f  tag %s", scale.x, scale.y, scale.z, object.tag().c_str());
+        for (Transform* child : t.children())
+            if (!child->gameObject().isDestroying())
+                objectNode(child->gameObject());
+        ImGui::TreePop();
+    }
+    ImGui::PopID();
+}
+
+} // namespace eng

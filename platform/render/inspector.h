@@ -1,0 +1,31 @@
+// The debug inspector (F1): frame times, the object tree with transforms and active flags, and the
+// engine's counters (draw calls, physics, ...). Drawn with ImGui inside the renderer's frame.
+#pragma once
+
+#include <array>
+
+namespace eng {
+
+class Engine;
+class GameObject;
+struct RenderStats;
+
+class Inspector {
+public:
+    bool visible() const { return m_visible; }
+    void setVisible(bool visible) { m_visible = visible; }
+    void toggle() { m_visible = !m_visible; }
+
+    // Records the frame time every frame, and draws the window when visible.
+    void draw(Engine& engine, const RenderStats& stats);
+
+private:
+    void objectNode(GameObject& object);
+
+    static constexpr int kHistory = 240;
+    std::array<float, kHistory> m_frameMs{};
+    int m_next = 0;
+    bool m_visible = false;
+};
+
+} // namespace eng

@@ -1,0 +1,141 @@
+#include "platform/render/mesh.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+namespace eng {
+
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
+    : m_vertices(std::move(vertices)), m_indices(std::move(indices)) {
+    if (m_indices.size() % 3 != 0)
+        throw std::invalid_argument("mesh indices must come in triangles");
+    for (std::uint32_t i : m_indices)
+        if (i >= m_vertices.size())
+            throw std::invalid_argument("mesh index past the last vertex");
+    if (m_vertices.empty())
+        return;
+    m_min = m_max = m_vertices.front().position;
+    for (const Vertex& v : m_vertices) {
+        m_min = glm::min(m_min, v.position);
+        m_max = glm::max(m_max, v.position);
+    }
+}
+
+namespace {
+
+// One ring of a surface of revolution around y: its radius, height and the normal's (radial, y) parts.
+struct Ring {
+    float radius;
+    float y;
+    float normalRadial;
+    float normalY;
+};
+
+// Revolves a profile, listed from bottom to top, around the y axis.
+Mesh lathe(const std::vector<Ring>& profile, int segments) {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    const auto columns = static_cast<std::uint32_t>(segments + 1); // seam vertices are doubled
+    for (const Ring& r : profile)
+        for (int j = 0; j <= segments; ++j) {
+            const float a = glm::two_pi<float>() * static_cast<float>(j) / static_cast<float>(segments);
+            const float s = std::sin(a), c = std::cos(a);
+            vertices.push_back(
+                {{r.radius * s, r.y, r.radius * c},
+                 glm::normalize(glm::vec3(r.normalRadial * s, r.normalY, r.normalRadial * c))});
+        }
+    for (std::uint32_t i = 0; i + 1 < profile.size(); ++i)
+        for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j) {
+            const std::uint32_t a = i * columns + j, b = a + 1, d = a + columns, c = d + 1;
+            // A ring of radius 0 is a pole: one triangle per segment, no slivers of zero area.
+            if (profile[i].radius > 0.0f)
+                indices.insert(indices.end(), {a, b, c});
+            if (profile[i + 1].radius > 0.0f)
+                indices.insert(indices.end(), {a, c, d});
+        }
+    return Mesh(std::move(vertices), std::move(indices));
+}
+
+// Rings of a half sphere of `radius` centred at height `centre`, from its pole to its equator
+// (bottom half) or equator to pole (top half).
+void hemisphere(std::vector<Ring>& out, float radius, float centre, bool top, int stacks) {
+    for (int i = 0; i <= stacks; ++i) {
+        const float t = static_cast<float>(i) / static_cast<float>(stacks);
+        // Angle from the south pole: 0..pi/2 for the bottom half, pi/2..pi for the top.
+        const float polar = (top ? 0.5f + 0.5f * t : 0.5f * t) * glm::pi<float>();
+        const float ny = -std::cos(polar), nr = std::sin(polar);
+        out.push_back({radius * nr, centre + radius * ny, nr, ny});
+    }
+}
+
+Mesh makeBox() {
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    // Each face: its normal n and two edge directions u, v with cross(u, v) = n.
+    const std::array<std::array<glm::vec3, 3>, 6> faces{{
+        {{{1, 0, 0}, {0, 0, -1}, {0, 1, 0}}},
+        {{{-1, 0, 0}, {0, 0, 1}, {0, 1, 0}}},
+        {{{0, 1, 0}, {0, 0, 1}, {1, 0, 0}}},
+        {{{0, -1, 0}, {1, 0, 0}, {0, 0, 1}}},
+        {{{0, 0, 1}, {1, 0, 0}, {0, 1, 0}}},
+        {{{0, 0, -1}, {-1, 0, 0}, {0, 1, 0}}},
+    }};
+    for (const auto& [n, u, v] : faces) {
+        const auto base = static_cast<std::uint32_t>(vertices.size());
+        for (const glm::vec2 k : {glm::vec2(-1, -1), glm::vec2(1, -1), glm::vec2(1, 1), glm::vec2(-1, 1)})
+            vertices.push_back({0.5f * (n + k.x * u + k.y * v), n});
+        indices.insert(indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    }
+    return Mesh(std::move(vertices), std::move(indices));
+}
+
+Mesh makeSphere() {
+    std::vector<Ring> profile;
+    hemisphere(profile, 0.5f, 0.0f, false, 8);
+    profile.pop_back(); // the top half starts on the same equator
+    hemisphere(profile, 0.5f, 0.0f, true, 8);
+    return lathe(profile, 32);
+}
+
+Mesh makeCapsule() {
+    std::vector<Ring> profile;
+    hemisphere(profile, 0.5f, -0.5f, false, 6);
+    hemisphere(profile, 0.5f, 0.5f, true, 6); // the two equators make the straight middle
+    return lathe(profile, 32);
+}
+
+Mesh makeCylinder() {
+    // Caps have their own rings so their edges stay sharp.
+    const std::vector<Ring> profile{
+        {0.0f, -1.0f, 0.0f, -1.0f}, {0.5f, -1.0f, 0.0f, -1.0f}, {0.5f, -1.0f, 1.0f, 0.0f},
+        {0.5f, 1.0f, 1.0f, 0.0f},   {0.5f, 1.0f, 0.0f, 1.0f},   {0.0f, 1.0f, 0.0f, 1.0f},
+    };
+    return lathe(profile, 32);
+}
+
+Mesh makePlane() {
+    const glm::vec3 n{0, 1, 0};
+    std::vector<Vertex> vertices{
+        {{-5, 0, -5}, n}, {{-5, 0, 5}, n}, {{5, 0, 5}, n}, {{5, 0, -5}, n}, // cross(+z, +x) = +y
+    };
+    return Mesh(std::move(vertices), {0, 1, 2, 0, 2, 3});
+}
+
+} // namespace
+
+const std::shared_ptr<const Mesh>& Mesh::primitive(PrimitiveType type) {
+    // Built once on first use, never changed afterwards.
+    static const std::array<std::shared_ptr<const Mesh>, kPrimitiveCount> meshes{
+        std::make_shared<const Mesh>(makeBox()),     std::make_shared<const Mesh>(makeSphere()),
+        std::make_shared<const Mesh>(makeCapsule()), std::make_shared<const Mesh>(makeCylinder()),
+        std::make_shared<const Mesh>(makePlane()),
+    };
+    return meshes[static_cast<std::size_t>(type)];
+}
+
+} // namespace eng

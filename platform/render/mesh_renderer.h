@@ -1,0 +1,31 @@
+// Draws a mesh at its object's transform in one material colour. Renderers of the same mesh are
+// drawn together in one instanced call, whatever their colours.
+#pragma once
+
+#include "platform/render/mesh.h"
+#include "platform/scene/component.h"
+
+#include <glm/vec4.hpp>
+
+#include <memory>
+
+namespace eng {
+
+struct Material {
+    glm::vec4 color{1.0f}; // alpha below 1 draws blended, after the opaque objects
+    bool unlit = false;    // flat colour, for glowing things (exhaust, markers)
+};
+
+class MeshRenderer : public Component {
+public:
+    MeshRenderer() = default;
+    explicit MeshRenderer(PrimitiveType type, const glm::vec4& color = glm::vec4(1.0f))
+        : mesh(Mesh::primitive(type)), material{color} {}
+
+    std::shared_ptr<const Mesh> mesh = Mesh::primitive(PrimitiveType::Box);
+    Material material;
+    bool castShadows = true;
+    bool receiveShadows = true;
+};
+
+} // namespace eng

@@ -1,0 +1,632 @@
+#include "platform/render/renderer.h"
+
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/render/camera.h"
+#include "platform/render/inspector.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/shaders.h"
+#include "platform/render/window.h"
+#include "platform/scene/game_object.h"
+
+#include <SDL.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <backends/imgui_impl_sdl.h>
+#include <epoxy/gl.h>
+#include <glm/gtc/matrix_inverse.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+#include <imgui.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <unordered_map>
+
+namespace eng {
+namespace {
+
+// Per-instance data, laid out as the instance attributes read it.
+struct GpuInstance {
+    glm::mat4 model;
+    glm::vec4 normal[3]; // columns of the normal matrix; w unused
+    glm::vec4 color;
+    glm::vec4 params; // x: unlit, y: receives shadows
+};
+static_assert(sizeof(GpuInstance) == 36 * sizeof(float));
+
+struct GpuMesh {
+    GLuint vao = 0;
+    GLuint vertices = 0;
+    GLuint indices = 0;
+    GLsizei indexCount = 0;
+    std::int64_t triangles = 0;
+    std::weak_ptr<const Mesh> source; // expired: the slot may be reused
+};
+
+struct Item {
+    std::uint32_t mesh;
+    bool casts;
+    float depth;
+    std::uint32_t instance;
+};
+
+struct Batch {
+    std::uint32_t mesh;
+    std::uint32_t first;
+    std::uint32_t count;
+    bool casts;
+};
+
+constexpr int kShadowMapSize = 2048;
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+GLint uniform(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
+
+} // namespace
+
+struct Renderer::Impl {
+    Window* window = nullptr;
+    GLuint lit = 0, shadow = 0, sky = 0;
+    GLuint emptyVao = 0;
+    GLuint instanceBuffer = 0;
+    std::size_t instanceCapacity = 0;
+    GLuint shadowFbo = 0, shadowTexture = 0;
+    GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
+    glm::ivec2 msaaSize{0};
+    int msaaSamples = 0;
+    int maxSamples = 0;
+    bool imguiReady = false;
+
+    std::vector<GpuMesh> meshes;
+    std::unordered_map<const Mesh*, std::uint32_t> meshSlots;
+    std::array<const Mesh*, kPrimitiveCount> primitives{};
+
+    // Reused every frame: steady frames do not allocate.
+    std::vector<GpuInstance> collected;
+    std::vector<GpuInstance> sorted;
+    std::vector<Item> opaque;
+    std::vector<Item> blended;
+    std::vector<Batch> opaqueBatches;
+    std::vector<Batch> blendedBatches;
+
+    RenderStats stats;
+    Inspector inspector;
+    const Light defaults; // the sun of a scene without a light: only its settings are read
+    std::uint64_t frames = 0;
+
+    ~Impl();
+    bool init(Window& w, std::string& error);
+    std::uint32_t meshSlot(const std::shared_ptr<const Mesh>& mesh);
+    void upload(GpuMesh& gpu, const Mesh& mesh);
+    void purgeMeshes();
+    void bindInstances(const GpuMesh& mesh, std::uint32_t first);
+    void collect(Scene& scene, Camera*& camera, Light*& light);
+    void makeBatches(const Camera& camera);
+    void ensureTarget(glm::ivec2 size, int samples);
+    glm::mat4 shadowMatrix(const Camera& camera, const Light* light, const glm::vec3& direction,
+                           float aspect);
+    void drawBatches(const std::vector<Batch>& batches, bool castersOnly);
+    void drawScene(Engine& engine, glm::ivec2 size);
+};
+
+Renderer::Impl::~Impl() {
+    if (imguiReady) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplSDL2_Shutdown();
+        ImGui::DestroyContext();
+    }
+    for (GpuMesh& m : meshes) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vertices);
+        glDeleteBuffers(1, &m.indices);
+    }
+    glDeleteBuffers(1, &instanceBuffer);
+    glDeleteVertexArrays(1, &emptyVao);
+    glDeleteFramebuffers(1, &shadowFbo);
+    glDeleteTextures(1, &shadowTexture);
+    glDeleteFramebuffers(1, &msaaFbo);
+    glDeleteRenderbuffers(1, &msaaColor);
+    glDeleteRenderbuffers(1, &msaaDepth);
+    glDeleteProgram(lit);
+    glDeleteProgram(shadow);
+    glDeleteProgram(sky);
+}
+
+bool Renderer::Impl::init(Window& w, std::string& error) {
+    window = &w;
+    if (!(lit = gl::buildProgram(gl::kLitVertex, gl::kLitFragment, error)) ||
+        !(shadow = gl::buildProgram(gl::kShadowVertex, gl::kShadowFragment, error)) ||
+        !(sky = gl::buildProgram(gl::kSkyVertex, gl::kSkyFragment, error)))
+        return false;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    glGenVertexArrays(1, &emptyVao);
+    glGenBuffers(1, &instanceBuffer);
+
+    glGenTextures(1, &shadowTexture);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture, 0);
+    glDrawBuffer(GL_NONE);
+    glReadBuffer(GL_NONE);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        error = "the shadow map's framebuffer is incomplete";
+        return false;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+
+    // The primitives are uploaded once; every renderer of a primitive shares its buffers.
+    for (int i = 0; i < kPrimitiveCount; ++i) {
+        const auto& mesh = Mesh::primitive(static_cast<PrimitiveType>(i));
+        primitives[static_cast<std::size_t>(i)] = mesh.get();
+        meshSlot(mesh);
+    }
+
+    IMGUI_CHECKVERSION();
+    ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr; // nothing written beside the game
+    io.LogFilename = nullptr;
+    if (std::filesystem::exists(kFontFile)) {
+        io.Fonts->AddFontFromFileTTF(kFontFile, 18.0f);
+        io.Fonts->AddFontFromFileTTF(kFontFile, 40.0f);
+    } else {
+        log::warn("font {} not found (package fonts-dejavu-core); using ImGui's built-in font", kFontFile);
+    }
+    ImGui::StyleColorsDark();
+    if (!ImGui_ImplSDL2_InitForOpenGL(w.sdl(), w.glContext()) ||
+        !ImGui_ImplOpenGL3_Init("#version 330 core")) {
+        ImGui::DestroyContext();
+        error = "ImGui cannot start on this OpenGL context";
+        return false;
+    }
+    imguiReady = true;
+    return true;
+}
+
+void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vertices);
+        glGenBuffers(1, &gpu.indices);
+    }
+    glBindVertexArray(gpu.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(Vertex)),
+                 mesh.vertices().data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(gl::kPosition);
+    glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, position)));
+    glEnableVertexAttribArray(gl::kNormal);
+    glVertexAttribPointer(gl::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
+                 mesh.indices().data(), GL_STATIC_DRAW);
+    for (GLuint a = gl::kModel; a <= gl::kParams; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
+    gpu.indexCount = static_cast<GLsizei>(mesh.indices().size());
+    gpu.triangles = static_cast<std::int64_t>(mesh.triangleCount());
+}
+
+std::uint32_t Renderer::Impl::meshSlot(const std::shared_ptr<const Mesh>& mesh) {
+    std::uint32_t slot;
+    if (const auto found = meshSlots.find(mesh.get()); found != meshSlots.end()) {
+        slot = found->second;
+        if (!meshes[slot].source.expired())
+            return slot;
+        // The mesh that had this address is gone and a new one lives there: upload the new one.
+    } else {
+        const auto free =
+            std::find_if(meshes.begin(), meshes.end(), [](const GpuMesh& g) { return g.vao == 0; });
+        slot = static_cast<std::uint32_t>(free - meshes.begin());
+        if (free == meshes.end())
+            meshes.emplace_back();
+        meshSlots[mesh.get()] = slot;
+    }
+    upload(meshes[slot], *mesh);
+    meshes[slot].source = mesh;
+    return slot;
+}
+
+void Renderer::Impl::purgeMeshes() {
+    // Buffers of meshes nobody holds any more; their slots are reused.
+    for (std::size_t i = kPrimitiveCount; i < meshes.size(); ++i) {
+        GpuMesh& m = meshes[i];
+        if (m.source.expired() && m.vao) {
+            glDeleteVertexArrays(1, &m.vao);
+            glDeleteBuffers(1, &m.vertices);
+            glDeleteBuffers(1, &m.indices);
+            m = GpuMesh{};
+            const auto slot = static_cast<std::uint32_t>(i);
+            std::erase_if(meshSlots, [slot](const auto& kv) { return kv.second == slot; });
+        }
+    }
+}
+
+void Renderer::Impl::bindInstances(const GpuMesh& mesh, std::uint32_t first) {
+    glBindVertexArray(mesh.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    // GL 3.3 has no base instance: the batch's first instance is an offset into the buffer.
+    const std::size_t base = static_cast<std::size_t>(first) * sizeof(GpuInstance);
+    const auto at = [base](std::size_t offset) { return reinterpret_cast<void*>(base + offset); };
+    constexpr GLsizei stride = sizeof(GpuInstance);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(gl::kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(GpuInstance, model) + c * sizeof(glm::vec4)));
+    for (GLuint c = 0; c < 3; ++c)
+        glVertexAttribPointer(gl::kNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, stride,
+                              at(offsetof(GpuInstance, normal) + c * sizeof(glm::vec4)));
+    glVertexAttribPointer(gl::kColor, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, color)));
+    glVertexAttribPointer(gl::kParams, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, params)));
+}
+
+void Renderer::Impl::collect(Scene& scene, Camera*& camera, Light*& light) {
+    collected.clear();
+    opaque.clear();
+    blended.clear();
+    for (const auto& object : scene.objects()) {
+        if (!object->activeInHierarchy() || object->isDestroying())
+            continue;
+        for (const auto& component : object->components()) {
+            if (!component->isActiveAndEnabled())
+                continue;
+            Component* c = component.get();
+            if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
+                if (!r->mesh || r->mesh->indices().empty())
+                    continue;
+                const glm::mat4& model = object->transform().localToWorld();
+                const glm::mat3 linear(model);
+                // A zero scale has nothing to show and no normal matrix.
+                if (std::abs(glm::determinant(linear)) < 1e-12f)
+                    continue;
+                const glm::mat3 normal = glm::inverseTranspose(linear);
+                const Material& m = r->material;
+                GpuInstance instance{
+                    model,
+                    {glm::vec4(normal[0], 0), glm::vec4(normal[1], 0), glm::vec4(normal[2], 0)},
+                    m.color,
+                    {m.unlit ? 1.0f : 0.0f, r->receiveShadows ? 1.0f : 0.0f, 0, 0}};
+                const Item item{meshSlot(r->mesh), r->castShadows, 0.0f,
+                                static_cast<std::uint32_t>(collected.size())};
+                collected.push_back(instance);
+                (m.color.a < 1.0f ? blended : opaque).push_back(item);
+            } else if (auto* cam = dynamic_cast<Camera*>(c)) {
+                if (!camera || cam->depth > camera->depth)
+                    camera = cam;
+            } else if (auto* l = dynamic_cast<Light*>(c)) {
+                if (!light)
+                    light = l;
+            }
+        }
+    }
+}
+
+void Renderer::Impl::makeBatches(const Camera& camera) {
+    // Opaque: by mesh, shadow casters first within a mesh, so each mesh is one or two draws.
+    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
+        return a.mesh != b.mesh ? a.mesh < b.mesh : a.casts > b.casts;
+    });
+    // Blended: far to near, so nearer glass covers farther.
+    const glm::vec3 eye = camera.transform().position();
+    for (Item& item : blended)
+        item.depth = glm::length(glm::vec3(collected[item.instance].model[3]) - eye);
+    std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
+
+    sorted.clear();
+    const auto build = [this](const std::vector<Item>& items, std::vector<Batch>& batches) {
+        batches.clear();
+        for (const Item& item : items) {
+            const auto index = static_cast<std::uint32_t>(sorted.size());
+            sorted.push_back(collected[item.instance]);
+            if (!batches.empty() && batches.back().mesh == item.mesh && batches.back().casts == item.casts)
+                ++batches.back().count;
+            else
+                batches.push_back(Batch{item.mesh, index, 1, item.casts});
+        }
+    };
+    build(opaque, opaqueBatches);
+    build(blended, blendedBatches);
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t bytes = sorted.size() * sizeof(GpuInstance);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = std::max(bytes, instanceCapacity * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes > 0)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), sorted.data());
+}
+
+void Renderer::Impl::ensureTarget(glm::ivec2 size, int samples) {
+    if (samples == msaaSamples && size == msaaSize)
+        return;
+    glDeleteFramebuffers(1, &msaaFbo);
+    glDeleteRenderbuffers(1, &msaaColor);
+    glDeleteRenderbuffers(1, &msaaDepth);
+    msaaFbo = msaaColor = msaaDepth = 0;
+    msaaSamples = samples;
+    msaaSize = size;
+    if (samples == 0)
+        return; // drawn straight into the window
+    glGenRenderbuffers(1, &msaaColor);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaColor);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, size.x, size.y);
+    glGenRenderbuffers(1, &msaaDepth);
+    glBindRenderbuffer(GL_RENDERBUFFER, msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glGenFramebuffers(1, &msaaFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msaaColor);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msaaDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        log::warn("{}x multisampling is not available at {}x{}; drawing without it", samples, size.x, size.y);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glDeleteFramebuffers(1, &msaaFbo);
+        msaaFbo = 0;
+        msaaSamples = 0;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+glm::mat4 Renderer::Impl::shadowMatrix(const Camera& camera, const Light* light, const glm::vec3& direction,
+                                       float aspect) {
+    // A sphere around the part of the view that gets shadows; its size does not change as the camera
+    // turns, and snapping its centre to whole shadow texels keeps edges from crawling as it moves.
+    const float distance =
+        std::clamp(light ? light->shadowDistance : defaults.shadowDistance, camera.nearClip + 1.0f,
+                   std::max(camera.farClip, camera.nearClip + 1.0f));
+    const float tanY = std::tan(glm::radians(camera.fieldOfView) * 0.5f);
+    const float tanX = tanY * aspect;
+    const float nearPlane = camera.nearClip;
+    float radius = 0.0f;
+    const float centreDepth = 0.5f * (nearPlane + distance);
+    for (float d : {nearPlane, distance}) {
+        const glm::vec3 corner{d * tanX, d * tanY, d - centreDepth};
+        radius = std::max(radius, glm::length(corner));
+    }
+    radius = std::ceil(radius);
+    const Transform& t = camera.transform();
+    const glm::vec3 centre = t.position() + t.forward() * centreDepth;
+    const glm::vec3 up = std::abs(direction.y) > 0.99f ? glm::vec3(0, 0, 1) : glm::vec3(0, 1, 0);
+    const float back = radius + 60.0f; // casters behind the view still throw shadows into it
+    const glm::mat4 view = glm::lookAt(centre - direction * back, centre, up);
+    glm::mat4 projection = glm::ortho(-radius, radius, -radius, radius, 0.0f, back + radius);
+    const glm::mat4 combined = projection * view;
+    const glm::vec2 origin = glm::vec2(combined * glm::vec4(0, 0, 0, 1)) * (kShadowMapSize * 0.5f);
+    const glm::vec2 snap = (glm::round(origin) - origin) * (2.0f / kShadowMapSize);
+    projection[3][0] += snap.x;
+    projection[3][1] += snap.y;
+    return projection * view;
+}
+
+void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool castersOnly) {
+    for (const Batch& b : batches) {
+        if (castersOnly && !b.casts)
+            continue;
+        const GpuMesh& mesh = meshes[b.mesh];
+        bindInstances(mesh, b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++stats.drawCalls;
+        if (castersOnly)
+            ++stats.shadowDrawCalls;
+        else
+            stats.triangles += mesh.triangles * b.count;
+    }
+}
+
+void Renderer::Impl::drawScene(Engine& engine, glm::ivec2 size) {
+    Camera* camera = nullptr;
+    Light* light = nullptr;
+    collect(engine.scene(), camera, light);
+    stats.cameraFound = camera != nullptr;
+    stats.instances = 0;
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, size.x, size.y);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    if (!camera) {
+        // Nothing to look through: a plain backdrop for the overlays.
+        glClearColor(0.08f, 0.09f, 0.11f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        return;
+    }
+    makeBatches(*camera);
+    stats.instances = static_cast<int>(sorted.size());
+
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    const glm::vec3 direction = glm::normalize(light ? light->direction() : glm::vec3(0.32f, -0.77f, 0.55f));
+    const bool shadows = (light ? light->shadows : defaults.shadows) && !opaqueBatches.empty();
+    const glm::mat4 lightMatrix = shadowMatrix(*camera, light, direction, aspect);
+
+    glEnable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    if (shadows) {
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_CULL_FACE); // thin and open meshes cast from both sides
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(2.0f, 4.0f);
+        glUseProgram(shadow);
+        glUniformMatrix4fv(uniform(shadow, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
+        drawBatches(opaqueBatches, true);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+    }
+
+    const int samples = supportedSamples(engine.render().antiAliasing, maxSamples);
+    ensureTarget(size, samples);
+    stats.samples = msaaSamples;
+    glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
+    glViewport(0, 0, size.x, size.y);
+    const SkyGradient& skyColors = camera->sky;
+    const glm::vec3 fog =
+        camera->clear == Camera::Clear::Sky ? skyColors.horizon : glm::vec3(camera->backgroundColor);
+    glClearColor(camera->backgroundColor.r, camera->backgroundColor.g, camera->backgroundColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    // The view mirrors z (see Camera::viewMatrix), so outward faces wind clockwise on screen.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CW);
+    glDepthFunc(GL_LESS);
+    const glm::mat4 viewProjection = camera->viewProjection(aspect);
+    const glm::vec3 eye = camera->transform().position();
+    const Light& sun = light ? *light : defaults;
+    const glm::vec3 lightColor = sun.color * sun.intensity;
+    glUseProgram(lit);
+    glUniformMatrix4fv(uniform(lit, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniformMatrix4fv(uniform(lit, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    glUniform1f(uniform(lit, "uNormalOffset"), 0.04f);
+    glUniform3fv(uniform(lit, "uLightDirection"), 1, glm::value_ptr(direction));
+    glUniform3fv(uniform(lit, "uLightColor"), 1, glm::value_ptr(lightColor));
+    glUniform3fv(uniform(lit, "uAmbientSky"), 1, glm::value_ptr(sun.ambientSky));
+    glUniform3fv(uniform(lit, "uAmbientGround"), 1, glm::value_ptr(sun.ambientGround));
+    glUniform3fv(uniform(lit, "uCameraPosition"), 1, glm::value_ptr(eye));
+    glUniform3fv(uniform(lit, "uFogColor"), 1, glm::value_ptr(fog));
+    glUniform1f(uniform(lit, "uFogDensity"), std::max(camera->fogDensity, 0.0f));
+    glUniform1i(uniform(lit, "uShadows"), shadows ? 1 : 0);
+    glUniform2f(uniform(lit, "uShadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, shadowTexture);
+    glUniform1i(uniform(lit, "uShadowMap"), 0);
+    drawBatches(opaqueBatches, false);
+
+    if (camera->clear == Camera::Clear::Sky) {
+        const Transform& t = camera->transform();
+        const float tanY = std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f);
+        glDisable(GL_CULL_FACE);
+        glDepthFunc(GL_LEQUAL);
+        glDepthMask(GL_FALSE);
+        glUseProgram(sky);
+        glUniform3fv(uniform(sky, "uRight"), 1, glm::value_ptr(t.right()));
+        glUniform3fv(uniform(sky, "uUp"), 1, glm::value_ptr(t.up()));
+        glUniform3fv(uniform(sky, "uForward"), 1, glm::value_ptr(t.forward()));
+        glUniform2f(uniform(sky, "uTanHalfFov"), tanY * aspect, tanY);
+        glUniform3fv(uniform(sky, "uZenith"), 1, glm::value_ptr(skyColors.zenith));
+        glUniform3fv(uniform(sky, "uHorizon"), 1, glm::value_ptr(skyColors.horizon));
+        glUniform3fv(uniform(sky, "uBelow"), 1, glm::value_ptr(skyColors.below));
+        glBindVertexArray(emptyVao);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats.drawCalls;
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+    }
+
+    if (!blendedBatches.empty()) {
+        glEnable(GL_CULL_FACE);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glUseProgram(lit);
+        drawBatches(blendedBatches, false);
+        glDepthMask(GL_TRUE);
+        glDisable(GL_BLEND);
+    }
+    glBindVertexArray(0);
+
+    if (msaaFbo) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, size.x, size.y, 0, 0, size.x, size.y, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+}
+
+std::unique_ptr<Renderer> Renderer::create(Window& window, std::string& error) {
+    auto renderer = std::make_unique<Renderer>(Token{});
+    if (!renderer->m_impl->init(window, error))
+        return nullptr;
+    return renderer;
+}
+
+Renderer::Renderer(Token) : m_impl(std::make_unique<Impl>()) {}
+
+Renderer::~Renderer() = default;
+
+void Renderer::render(Engine& engine) {
+    Impl& r = *m_impl;
+    r.stats = RenderStats{};
+    const glm::ivec2 size = r.window->drawableSize();
+    if (size.x <= 0 || size.y <= 0)
+        return; // minimised
+    r.drawScene(engine, size);
+    if (++r.frames % 300 == 0)
+        r.purgeMeshes();
+
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplSDL2_NewFrame();
+    ImGui::NewFrame();
+    engine.overlays().drawAll(engine);
+    r.inspector.draw(engine, r.stats);
+    ImGui::Render();
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+}
+
+const RenderStats& Renderer::stats() const {
+    return m_impl->stats;
+}
+
+int Renderer::maxSamples() const {
+    return m_impl->maxSamples;
+}
+
+void Renderer::readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const {
+    size = m_impl->window->drawableSize();
+    const auto rowBytes = static_cast<std::size_t>(size.x) * 4;
+    rgba.resize(rowBytes * static_cast<std::size_t>(size.y));
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    // GL's rows start at the bottom; pictures start at the top.
+    std::vector<std::uint8_t> row(rowBytes);
+    for (int y = 0; y < size.y / 2; ++y) {
+        std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * rowBytes;
+        std::uint8_t* b = rgba.data() + static_cast<std::size_t>(size.y - 1 - y) * rowBytes;
+        std::memcpy(row.data(), a, rowBytes);
+        std::memcpy(a, b, rowBytes);
+        std::memcpy(b, row.data(), rowBytes);
+    }
+    // The window has no alpha worth keeping: a picture should be opaque.
+    for (std::size_t i = 3; i < rgba.size(); i += 4)
+        rgba[i] = 255;
+}
+
+void Renderer::processEvent(const SDL_Event& event) {
+    ImGui_ImplSDL2_ProcessEvent(&event);
+}
+
+bool Renderer::uiWantsPointer() const {
+    return m_impl->inspector.visible() && ImGui::GetIO().WantCaptureMouse;
+}
+
+Inspector& Renderer::inspector() {
+    return m_impl->inspector;
+}
+
+} // namespace eng

@@ -1,0 +1,62 @@
+// The OpenGL renderer: the scene's mesh renderers through the best camera, lit by one directional
+// light with a shadow map, a sky gradient behind, equal meshes drawn as instances; then the
+// overlays and the debug inspector inside one ImGui frame. Needs a current GL 3.3 context.
+#pragma once
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+union SDL_Event;
+
+namespace eng {
+
+class Engine;
+class Inspector;
+class Window;
+
+struct RenderStats {
+    int drawCalls = 0; // every draw of the scene: shadow, opaque, sky, blended
+    int shadowDrawCalls = 0;
+    int instances = 0; // mesh renderers drawn
+    std::int64_t triangles = 0;
+    int samples = 0; // multisamples in use
+    bool cameraFound = false;
+};
+
+class Renderer {
+    struct Token {
+        explicit Token() = default;
+    };
+
+public:
+    // Null with `error` set when a shader does not build or ImGui cannot start.
+    static std::unique_ptr<Renderer> create(Window& window, std::string& error);
+    explicit Renderer(Token);
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Draws one frame into the window's back buffer (the caller swaps).
+    void render(Engine& engine);
+    const RenderStats& stats() const;
+    int maxSamples() const;
+
+    // The frame just drawn, read back before the swap: RGBA rows, top row first.
+    void readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const;
+
+    // Window events for ImGui's own windows (the inspector).
+    void processEvent(const SDL_Event& event);
+    // The pointer is over an ImGui window, so a press there is not the game's.
+    bool uiWantsPointer() const;
+    Inspector& inspector();
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
+
+} // namespace eng

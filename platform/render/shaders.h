@@ -1,0 +1,30 @@
+// The renderer's GLSL programs and the helper that compiles and links them.
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace eng::gl {
+
+// Attribute slots shared by the mesh and instance buffers of every program.
+enum Attribute : GLuint {
+    kPosition = 0,
+    kNormal = 1,
+    kModel = 2,        // 4 columns: 2..5
+    kNormalMatrix = 6, // 3 columns: 6..8
+    kColor = 9,
+    kParams = 10, // x: unlit, y: receives shadows
+};
+
+extern const char* const kLitVertex;
+extern const char* const kLitFragment;
+extern const char* const kShadowVertex;
+extern const char* const kShadowFragment;
+extern const char* const kSkyVertex;
+extern const char* const kSkyFragment;
+
+// 0 with `error` set (the driver's log) when a stage does not compile or the program does not link.
+GLuint buildProgram(const char* vertex, const char* fragment, std::string& error);
+
+} // namespace eng::gl

@@ -43,23 +43,60 @@ struct GpuMesh {
     GLuint vertices = 0;
     GLuint indices = 0;
     GLsizei indexCount = 0;
+    // The shadow pass needs positions only: corners shared by several faces are one vertex there,
+    // which for a box is a third of the vertex work.
+    GLuint shadowVao = 0;
+    GLuint shadowVertices = 0;
+    GLuint shadowIndices = 0;
+    GLsizei shadowIndexCount = 0;
     std::int64_t triangles = 0;
+    glm::vec3 centre{0.0f}; // bounding sphere in mesh space
+    float radius = 0.0f;
     std::weak_ptr<const Mesh> source; // expired: the slot may be reused
 };
 
 struct Item {
     std::uint32_t mesh;
+    std::uint32_t instance;
     bool casts;
     float depth;
-    std::uint32_t instance;
+    glm::vec3 centre; // world bounding sphere
+    float radius;
 };
 
 struct Batch {
     std::uint32_t mesh;
     std::uint32_t first;
     std::uint32_t count;
-    bool casts;
 };
+
+// The six planes of a view volume, facing inwards (xyz: normal, w: offset).
+struct Frustum {
+    std::array<glm::vec4, 6> planes;
+
+    explicit Frustum(const glm::mat4& m) {
+        const glm::mat4 t = glm::transpose(m);
+        planes = {t[3] + t[0], t[3] - t[0], t[3] + t[1], t[3] - t[1], t[3] + t[2], t[3] - t[2]};
+        for (glm::vec4& p : planes)
+            p /= glm::length(glm::vec3(p));
+    }
+    bool touches(const glm::vec3& centre, float radius) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
+                return false;
+        return true;
+    }
+};
+
+void deleteMesh(GpuMesh& m) {
+    glDeleteVertexArrays(1, &m.vao);
+    glDeleteBuffers(1, &m.vertices);
+    glDeleteBuffers(1, &m.indices);
+    glDeleteVertexArrays(1, &m.shadowVao);
+    glDeleteBuffers(1, &m.shadowVertices);
+    glDeleteBuffers(1, &m.shadowIndices);
+    m = GpuMesh{};
+}
 
 constexpr int kShadowMapSize = 2048;
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
@@ -92,8 +129,12 @@ struct Renderer::Impl {
     std::vector<GpuInstance> sorted;
     std::vector<Item> opaque;
     std::vector<Item> blended;
+    std::vector<Item> casters;
     std::vector<Batch> opaqueBatches;
     std::vector<Batch> blendedBatches;
+    std::vector<Batch> shadowBatches;
+    std::vector<glm::vec3> weldPositions; // scratch of uploads
+    std::vector<std::uint32_t> weldIndices;
 
     RenderStats stats;
     Inspector inspector;
@@ -105,13 +146,13 @@ struct Renderer::Impl {
     std::uint32_t meshSlot(const std::shared_ptr<const Mesh>& mesh);
     void upload(GpuMesh& gpu, const Mesh& mesh);
     void purgeMeshes();
-    void bindInstances(const GpuMesh& mesh, std::uint32_t first);
+    void bindInstances(GLuint vao, std::uint32_t first, bool shadowPass);
     void collect(Scene& scene, Camera*& camera, Light*& light);
-    void makeBatches(const Camera& camera);
+    void makeBatches(const glm::vec3& eye, const Frustum& view, const Frustum* sun);
     void ensureTarget(glm::ivec2 size, int samples);
     glm::mat4 shadowMatrix(const Camera& camera, const Light* light, const glm::vec3& direction,
                            float aspect);
-    void drawBatches(const std::vector<Batch>& batches, bool castersOnly);
+    void drawBatches(const std::vector<Batch>& batches, bool shadowPass);
     void drawScene(Engine& engine, glm::ivec2 size);
 };
 
@@ -121,11 +162,8 @@ Renderer::Impl::~Impl() {
         ImGui_ImplSDL2_Shutdown();
         ImGui::DestroyContext();
     }
-    for (GpuMesh& m : meshes) {
-        glDeleteVertexArrays(1, &m.vao);
-        glDeleteBuffers(1, &m.vertices);
-        glDeleteBuffers(1, &m.indices);
-    }
+    for (GpuMesh& m : meshes)
+        deleteMesh(m);
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteVertexArrays(1, &emptyVao);
     glDeleteFramebuffers(1, &shadowFbo);
@@ -203,7 +241,16 @@ void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vertices);
         glGenBuffers(1, &gpu.indices);
+        glGenVertexArrays(1, &gpu.shadowVao);
+        glGenBuffers(1, &gpu.shadowVertices);
+        glGenBuffers(1, &gpu.shadowIndices);
     }
+    const auto instanced = [](GLuint first, GLuint last) {
+        for (GLuint a = first; a <= last; ++a) {
+            glEnableVertexAttribArray(a);
+            glVertexAttribDivisor(a, 1);
+        }
+    };
     glBindVertexArray(gpu.vao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.vertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices().size() * sizeof(Vertex)),
@@ -218,13 +265,38 @@ void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
                  mesh.indices().data(), GL_STATIC_DRAW);
-    for (GLuint a = gl::kModel; a <= gl::kParams; ++a) {
-        glEnableVertexAttribArray(a);
-        glVertexAttribDivisor(a, 1);
+    instanced(gl::kModel, gl::kParams);
+
+    // Equal positions welded for the shadow pass (meshes are small: a linear search will do).
+    weldPositions.clear();
+    weldIndices.clear();
+    std::vector<std::uint32_t> remap(mesh.vertices().size());
+    for (std::size_t i = 0; i < mesh.vertices().size(); ++i) {
+        const glm::vec3& p = mesh.vertices()[i].position;
+        const auto same = std::find(weldPositions.begin(), weldPositions.end(), p);
+        remap[i] = static_cast<std::uint32_t>(same - weldPositions.begin());
+        if (same == weldPositions.end())
+            weldPositions.push_back(p);
     }
+    for (std::uint32_t index : mesh.indices())
+        weldIndices.push_back(remap[index]);
+    glBindVertexArray(gpu.shadowVao);
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.shadowVertices);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(weldPositions.size() * sizeof(glm::vec3)),
+                 weldPositions.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(gl::kPosition);
+    glVertexAttribPointer(gl::kPosition, 3, GL_FLOAT, GL_FALSE, sizeof(glm::vec3), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.shadowIndices);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(weldIndices.size() * sizeof(std::uint32_t)),
+                 weldIndices.data(), GL_STATIC_DRAW);
+    instanced(gl::kModel, gl::kModel + 3);
     glBindVertexArray(0);
+
     gpu.indexCount = static_cast<GLsizei>(mesh.indices().size());
+    gpu.shadowIndexCount = static_cast<GLsizei>(weldIndices.size());
     gpu.triangles = static_cast<std::int64_t>(mesh.triangleCount());
+    gpu.centre = 0.5f * (mesh.boundsMin() + mesh.boundsMax());
+    gpu.radius = 0.5f * glm::length(mesh.boundsMax() - mesh.boundsMin());
 }
 
 std::uint32_t Renderer::Impl::meshSlot(const std::shared_ptr<const Mesh>& mesh) {
@@ -252,18 +324,15 @@ void Renderer::Impl::purgeMeshes() {
     for (std::size_t i = kPrimitiveCount; i < meshes.size(); ++i) {
         GpuMesh& m = meshes[i];
         if (m.source.expired() && m.vao) {
-            glDeleteVertexArrays(1, &m.vao);
-            glDeleteBuffers(1, &m.vertices);
-            glDeleteBuffers(1, &m.indices);
-            m = GpuMesh{};
+            deleteMesh(m);
             const auto slot = static_cast<std::uint32_t>(i);
             std::erase_if(meshSlots, [slot](const auto& kv) { return kv.second == slot; });
         }
     }
 }
 
-void Renderer::Impl::bindInstances(const GpuMesh& mesh, std::uint32_t first) {
-    glBindVertexArray(mesh.vao);
+void Renderer::Impl::bindInstances(GLuint vao, std::uint32_t first, bool shadowPass) {
+    glBindVertexArray(vao);
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     // GL 3.3 has no base instance: the batch's first instance is an offset into the buffer.
     const std::size_t base = static_cast<std::size_t>(first) * sizeof(GpuInstance);
@@ -272,6 +341,8 @@ void Renderer::Impl::bindInstances(const GpuMesh& mesh, std::uint32_t first) {
     for (GLuint c = 0; c < 4; ++c)
         glVertexAttribPointer(gl::kModel + c, 4, GL_FLOAT, GL_FALSE, stride,
                               at(offsetof(GpuInstance, model) + c * sizeof(glm::vec4)));
+    if (shadowPass)
+        return;
     for (GLuint c = 0; c < 3; ++c)
         glVertexAttribPointer(gl::kNormalMatrix + c, 3, GL_FLOAT, GL_FALSE, stride,
                               at(offsetof(GpuInstance, normal) + c * sizeof(glm::vec4)));
@@ -305,8 +376,12 @@ void Renderer::Impl::collect(Scene& scene, Camera*& camera, Light*& light) {
                     {glm::vec4(normal[0], 0), glm::vec4(normal[1], 0), glm::vec4(normal[2], 0)},
                     m.color,
                     {m.unlit ? 1.0f : 0.0f, r->receiveShadows ? 1.0f : 0.0f, 0, 0}};
-                const Item item{meshSlot(r->mesh), r->castShadows, 0.0f,
-                                static_cast<std::uint32_t>(collected.size())};
+                const std::uint32_t slot = meshSlot(r->mesh);
+                const GpuMesh& gpu = meshes[slot];
+                const float scale =
+                    std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+                const Item item{slot, static_cast<std::uint32_t>(collected.size()),   r->castShadows,
+                                0.0f, glm::vec3(model * glm::vec4(gpu.centre, 1.0f)), gpu.radius * scale};
                 collected.push_back(instance);
                 (m.color.a < 1.0f ? blended : opaque).push_back(item);
             } else if (auto* cam = dynamic_cast<Camera*>(c)) {
@@ -320,15 +395,25 @@ void Renderer::Impl::collect(Scene& scene, Camera*& camera, Light*& light) {
     }
 }
 
-void Renderer::Impl::makeBatches(const Camera& camera) {
-    // Opaque: by mesh, shadow casters first within a mesh, so each mesh is one or two draws.
-    std::sort(opaque.begin(), opaque.end(), [](const Item& a, const Item& b) {
-        return a.mesh != b.mesh ? a.mesh < b.mesh : a.casts > b.casts;
-    });
-    // Blended: far to near, so nearer glass covers farther.
-    const glm::vec3 eye = camera.transform().position();
+void Renderer::Impl::makeBatches(const glm::vec3& eye, const Frustum& view, const Frustum* sun) {
+    // Casters are whatever the sun's volume holds, seen or not: a tree behind the camera still
+    // throws its shadow into the picture.
+    casters.clear();
+    if (sun)
+        for (const Item& item : opaque)
+            if (item.casts && sun->touches(item.centre, item.radius))
+                casters.push_back(item);
+    const auto unseen = [&view](const Item& item) { return !view.touches(item.centre, item.radius); };
+    std::erase_if(opaque, unseen);
+    std::erase_if(blended, unseen);
+
+    // Equal meshes side by side: each mesh is one instanced draw per pass.
+    const auto byMesh = [](const Item& a, const Item& b) { return a.mesh < b.mesh; };
+    std::sort(opaque.begin(), opaque.end(), byMesh);
+    std::sort(casters.begin(), casters.end(), byMesh);
+    // Blended ones far to near, so nearer glass covers farther.
     for (Item& item : blended)
-        item.depth = glm::length(glm::vec3(collected[item.instance].model[3]) - eye);
+        item.depth = glm::length(item.centre - eye);
     std::sort(blended.begin(), blended.end(), [](const Item& a, const Item& b) { return a.depth > b.depth; });
 
     sorted.clear();
@@ -337,14 +422,16 @@ void Renderer::Impl::makeBatches(const Camera& camera) {
         for (const Item& item : items) {
             const auto index = static_cast<std::uint32_t>(sorted.size());
             sorted.push_back(collected[item.instance]);
-            if (!batches.empty() && batches.back().mesh == item.mesh && batches.back().casts == item.casts)
+            if (!batches.empty() && batches.back().mesh == item.mesh)
                 ++batches.back().count;
             else
-                batches.push_back(Batch{item.mesh, index, 1, item.casts});
+                batches.push_back(Batch{item.mesh, index, 1});
         }
     };
     build(opaque, opaqueBatches);
     build(blended, blendedBatches);
+    stats.instances = static_cast<int>(sorted.size());
+    build(casters, shadowBatches);
 
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const std::size_t bytes = sorted.size() * sizeof(GpuInstance);
@@ -418,16 +505,14 @@ glm::mat4 Renderer::Impl::shadowMatrix(const Camera& camera, const Light* light,
     return projection * view;
 }
 
-void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool castersOnly) {
+void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool shadowPass) {
     for (const Batch& b : batches) {
-        if (castersOnly && !b.casts)
-            continue;
         const GpuMesh& mesh = meshes[b.mesh];
-        bindInstances(mesh, b.first);
-        glDrawElementsInstanced(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.count));
+        bindInstances(shadowPass ? mesh.shadowVao : mesh.vao, b.first, shadowPass);
+        glDrawElementsInstanced(GL_TRIANGLES, shadowPass ? mesh.shadowIndexCount : mesh.indexCount,
+                                GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
         ++stats.drawCalls;
-        if (castersOnly)
+        if (shadowPass)
             ++stats.shadowDrawCalls;
         else
             stats.triangles += mesh.triangles * b.count;
@@ -439,7 +524,6 @@ void Renderer::Impl::drawScene(Engine& engine, glm::ivec2 size) {
     Light* light = nullptr;
     collect(engine.scene(), camera, light);
     stats.cameraFound = camera != nullptr;
-    stats.instances = 0;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, size.x, size.y);
@@ -452,13 +536,14 @@ void Renderer::Impl::drawScene(Engine& engine, glm::ivec2 size) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    makeBatches(*camera);
-    stats.instances = static_cast<int>(sorted.size());
-
     const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
     const glm::vec3 direction = glm::normalize(light ? light->direction() : glm::vec3(0.32f, -0.77f, 0.55f));
-    const bool shadows = (light ? light->shadows : defaults.shadows) && !opaqueBatches.empty();
     const glm::mat4 lightMatrix = shadowMatrix(*camera, light, direction, aspect);
+    const glm::mat4 viewProjection = camera->viewProjection(aspect);
+    const Frustum sunVolume(lightMatrix);
+    const bool sunShadows = light ? light->shadows : defaults.shadows;
+    makeBatches(camera->transform().position(), Frustum(viewProjection), sunShadows ? &sunVolume : nullptr);
+    const bool shadows = sunShadows && !shadowBatches.empty();
 
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
@@ -467,12 +552,16 @@ void Renderer::Impl::drawScene(Engine& engine, glm::ivec2 size) {
         glViewport(0, 0, kShadowMapSize, kShadowMapSize);
         glClear(GL_DEPTH_BUFFER_BIT);
         glDepthFunc(GL_LESS);
-        glDisable(GL_CULL_FACE); // thin and open meshes cast from both sides
+        // Faces turned away from the sun cannot be the first thing it hits. The sun's view is not
+        // mirrored, so outward faces wind counter-clockwise here.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(2.0f, 4.0f);
         glUseProgram(shadow);
         glUniformMatrix4fv(uniform(shadow, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
-        drawBatches(opaqueBatches, true);
+        drawBatches(shadowBatches, true);
         glDisable(GL_POLYGON_OFFSET_FILL);
     }
 
@@ -492,7 +581,6 @@ void Renderer::Impl::drawScene(Engine& engine, glm::ivec2 size) {
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDepthFunc(GL_LESS);
-    const glm::mat4 viewProjection = camera->viewProjection(aspect);
     const glm::vec3 eye = camera->transform().position();
     const Light& sun = light ? *light : defaults;
     const glm::vec3 lightColor = sun.color * sun.intensity;
@@ -508,7 +596,6 @@ void Renderer::Impl::drawScene(Engine& engine, glm::ivec2 size) {
     glUniform3fv(uniform(lit, "uFogColor"), 1, glm::value_ptr(fog));
     glUniform1f(uniform(lit, "uFogDensity"), std::max(camera->fogDensity, 0.0f));
     glUniform1i(uniform(lit, "uShadows"), shadows ? 1 : 0);
-    glUniform2f(uniform(lit, "uShadowTexel"), 1.0f / kShadowMapSize, 1.0f / kShadowMapSize);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glUniform1i(uniform(lit, "uShadowMap"), 0);

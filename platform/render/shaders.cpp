@@ -55,7 +55,6 @@ uniform vec3 uFogColor;
 uniform float uFogDensity;
 uniform int uShadows;
 uniform sampler2DShadow uShadowMap;
-uniform vec2 uShadowTexel;
 
 out vec4 fragColor;
 
@@ -64,13 +63,8 @@ float sunlight() {
     if (uShadows == 0 || vParams.y < 0.5 || p.z > 1.0 || any(lessThan(p.xy, vec2(0.0))) ||
         any(greaterThan(p.xy, vec2(1.0))))
         return 1.0;
-    // Four filtered taps soften the shadow's edge.
-    float lit = 0.0;
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
-    lit += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
-    return lit * 0.25;
+    // The linear filter compares four texels and blends them: soft enough an edge for one lookup.
+    return texture(uShadowMap, p);
 }
 
 void main() {

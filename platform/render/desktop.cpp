@@ -146,12 +146,15 @@ void Desktop::onDraw(Engine& engine) {
     counters.set("render.instances", stats.instances);
     counters.set("render.triangles", static_cast<double>(stats.triangles));
     counters.set("render.samples", stats.samples);
+    if (m_screenshotFile || m_captureWanted) {
+        m_renderer->readPixels(m_capture);
+        m_captureWanted = false;
+    }
     if (m_screenshotFile) {
-        glm::ivec2 size;
-        m_renderer->readPixels(m_pixels, size);
-        m_lastScreenshot = writePng(*m_screenshotFile, size, m_pixels);
+        m_lastScreenshot = writePng(*m_screenshotFile, m_capture.size, m_capture.rgba);
         if (m_lastScreenshot->ok)
-            log::info("screenshot {} ({}x{})", m_screenshotFile->string(), size.x, size.y);
+            log::info("screenshot {} ({}x{})", m_screenshotFile->string(), m_capture.size.x,
+                      m_capture.size.y);
         else
             log::error("screenshot not saved: {}", m_lastScreenshot->error);
         m_screenshotFile.reset();

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screenshot.h"
 #include "platform/render/window.h"
 #include "platform/store/files.h"
 
@@ -44,6 +45,9 @@ public:
     // The next drawn frame is written to `file`; lastScreenshot() then tells how it went.
     void requestScreenshot(std::filesystem::path file);
     const std::optional<IoResult>& lastScreenshot() const { return m_lastScreenshot; }
+    // The next drawn frame is kept in capture() (tools and tests look at it).
+    void requestCapture() { m_captureWanted = true; }
+    const Picture& capture() const { return m_capture; }
 
     void toggleFullScreen();
 
@@ -64,7 +68,8 @@ private:
     std::map<int, SDL_GameController*> m_pads; // by instance id
     std::optional<std::filesystem::path> m_screenshotFile;
     std::optional<IoResult> m_lastScreenshot;
-    std::vector<std::uint8_t> m_pixels;
+    bool m_captureWanted = false;
+    Picture m_capture;
 };
 
 } // namespace eng

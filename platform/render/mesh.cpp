@@ -49,7 +49,10 @@ Mesh lathe(const std::vector<Ring>& profile, int segments) {
                 {{r.radius * s, r.y, r.radius * c},
                  glm::normalize(glm::vec3(r.normalRadial * s, r.normalY, r.normalRadial * c))});
         }
-    for (std::uint32_t i = 0; i + 1 < profile.size(); ++i)
+    for (std::uint32_t i = 0; i + 1 < profile.size(); ++i) {
+        // Two rings in one place only split the normals (a sharp edge): nothing to fill between.
+        if (profile[i].radius == profile[i + 1].radius && profile[i].y == profile[i + 1].y)
+            continue;
         for (std::uint32_t j = 0; j < static_cast<std::uint32_t>(segments); ++j) {
             const std::uint32_t a = i * columns + j, b = a + 1, d = a + columns, c = d + 1;
             // A ring of radius 0 is a pole: one triangle per segment, no slivers of zero area.
@@ -58,6 +61,7 @@ Mesh lathe(const std::vector<Ring>& profile, int segments) {
             if (profile[i + 1].radius > 0.0f)
                 indices.insert(indices.end(), {a, c, d});
         }
+    }
     return Mesh(std::move(vertices), std::move(indices));
 }
 

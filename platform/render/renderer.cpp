@@ -6,6 +6,7 @@
 #include "platform/render/inspector.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/screenshot.h"
 #include "platform/render/shaders.h"
 #include "platform/render/window.h"
 #include "platform/scene/game_object.h"
@@ -682,26 +683,27 @@ int Renderer::maxSamples() const {
     return m_impl->maxSamples;
 }
 
-void Renderer::readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const {
-    size = m_impl->window->drawableSize();
+void Renderer::readPixels(Picture& picture) const {
+    const glm::ivec2 size = m_impl->window->drawableSize();
+    picture.size = size;
     const auto rowBytes = static_cast<std::size_t>(size.x) * 4;
-    rgba.resize(rowBytes * static_cast<std::size_t>(size.y));
+    picture.rgba.resize(rowBytes * static_cast<std::size_t>(size.y));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+    glReadPixels(0, 0, size.x, size.y, GL_RGBA, GL_UNSIGNED_BYTE, picture.rgba.data());
     // GL's rows start at the bottom; pictures start at the top.
     std::vector<std::uint8_t> row(rowBytes);
     for (int y = 0; y < size.y / 2; ++y) {
-        std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * rowBytes;
-        std::uint8_t* b = rgba.data() + static_cast<std::size_t>(size.y - 1 - y) * rowBytes;
+        std::uint8_t* a = picture.rgba.data() + static_cast<std::size_t>(y) * rowBytes;
+        std::uint8_t* b = picture.rgba.data() + static_cast<std::size_t>(size.y - 1 - y) * rowBytes;
         std::memcpy(row.data(), a, rowBytes);
         std::memcpy(a, b, rowBytes);
         std::memcpy(b, row.data(), rowBytes);
     }
     // The window has no alpha worth keeping: a picture should be opaque.
-    for (std::size_t i = 3; i < rgba.size(); i += 4)
-        rgba[i] = 255;
+    for (std::size_t i = 3; i < picture.rgba.size(); i += 4)
+        picture.rgba[i] = 255;
 }
 
 void Renderer::processEvent(const SDL_Event& event) {

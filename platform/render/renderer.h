@@ -16,6 +16,7 @@ namespace eng {
 
 class Engine;
 class Inspector;
+struct Picture;
 class Window;
 
 struct RenderStats {
@@ -45,8 +46,8 @@ public:
     const RenderStats& stats() const;
     int maxSamples() const;
 
-    // The frame just drawn, read back before the swap: RGBA rows, top row first.
-    void readPixels(std::vector<std::uint8_t>& rgba, glm::ivec2& size) const;
+    // The frame just drawn, read back before the swap.
+    void readPixels(Picture& picture) const;
 
     // Window events for ImGui's own windows (the inspector).
     void processEvent(const SDL_Event& event);

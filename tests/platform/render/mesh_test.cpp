@@ -1,0 +1,69 @@
+// The shared primitives: sizes as documented, clean index data, unit normals, and every triangle
+// wound counter-clockwise toward its normal (the renderer culls by that winding).
+#include "platform/render/mesh.h"
+
+#include <glm/geometric.hpp>
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using eng::PrimitiveType;
+
+struct Case {
+    const char* name;
+    PrimitiveType type;
+    glm::vec3 min, max;
+};
+
+class Primitive : public ::testing::TestWithParam<Case> {};
+
+TEST_P(Primitive, SizeIndicesNormalsAndWinding) {
+    const Case& c = GetParam();
+    const eng::Mesh& mesh = *eng::Mesh::primitive(c.type);
+    constexpr float eps = 1e-4f;
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(mesh.boundsMin()[axis], c.min[axis], eps) << axis;
+        EXPECT_NEAR(mesh.boundsMax()[axis], c.max[axis], eps) << axis;
+    }
+    ASSERT_GT(mesh.triangleCount(), 0u);
+    for (const eng::Vertex& v : mesh.vertices())
+        ASSERT_NEAR(glm::length(v.normal), 1.0f, eps);
+    const auto& idx = mesh.indices();
+    for (std::size_t t = 0; t < idx.size(); t += 3) {
+        const eng::Vertex& a = mesh.vertices()[idx[t]];
+        const eng::Vertex& b = mesh.vertices()[idx[t + 1]];
+        const eng::Vertex& d = mesh.vertices()[idx[t + 2]];
+        const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
+        ASSERT_GT(glm::length(face), 1e-7f) << "triangle " << t / 3 << " has no area";
+        ASSERT_GT(glm::dot(face, a.normal + b.normal + d.normal), 0.0f)
+            << "triangle " << t / 3 << " winds away from its normal";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    All, Primitive,
+    ::testing::Values(Case{"box", PrimitiveType::Box, glm::vec3(-0.5f), glm::vec3(0.5f)},
+                      Case{"sphere", PrimitiveType::Sphere, glm::vec3(-0.5f), glm::vec3(0.5f)},
+                      Case{"capsule", PrimitiveType::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+                      Case{"cylinder", PrimitiveType::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}},
+                      Case{"plane", PrimitiveType::Plane, {-5, 0, -5}, {5, 0, 5}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Mesh, PrimitivesAreBuiltOnceAndShared) {
+    EXPECT_EQ(eng::Mesh::primitive(PrimitiveType::Sphere).get(),
+              eng::Mesh::primitive(PrimitiveType::Sphere).get());
+    EXPECT_NE(eng::Mesh::primitive(PrimitiveType::Sphere).get(),
+              eng::Mesh::primitive(PrimitiveType::Box).get());
+}
+
+TEST(Mesh, RefusesIndicesThatAreNotTrianglesOfItsVertices) {
+    const std::vector<eng::Vertex> three{
+        {{0, 0, 0}, {0, 0, 1}}, {{1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}}};
+    EXPECT_THROW(eng::Mesh(three, {0, 1}), std::invalid_argument);
+    EXPECT_THROW(eng::Mesh(three, {0, 1, 3}), std::invalid_argument);
+    EXPECT_NO_THROW(eng::Mesh(three, {0, 1, 2}));
+}
+
+} // namespace

@@ -1,0 +1,194 @@
+// What the renderer draws: instancing, what is hidden, aspect, faces, shadows, multisampling, sky and
+// overlays. Each test looks at the pixels of a real frame.
+#include "gl_fixture.h"
+
+#include <imgui.h>
+
+#include <functional>
+
+namespace {
+
+using eng::PrimitiveType;
+using test::Rect;
+using test::Rgb;
+
+class Renderer : public test::GlTest {};
+
+TEST_F(Renderer, AWallOf500BricksIsAHandfulOfDrawCalls) {
+    camera().transform().setPosition({0, 3.5f, -20});
+    engine.scene().createObject("sun").addComponent<eng::Light>();
+    const auto wall = [&](int columns, int rows) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < columns; ++c)
+                object(PrimitiveType::Box, {c * 0.5f - 5, r * 0.3f, 0},
+                       {0.6f + 0.01f * (c % 5), 0.2f, 0.1f, 1}, false)
+                    .transform()
+                    .setLocalScale({0.45f, 0.25f, 0.3f});
+    };
+    wall(1, 1);
+    frame();
+    const int oneBrick = stats().drawCalls;
+    wall(20, 25);
+    frame();
+    EXPECT_EQ(stats().instances, 501);
+    EXPECT_LT(stats().drawCalls, 10);
+    EXPECT_EQ(stats().drawCalls, oneBrick) << "more bricks of one mesh are more instances, not more draws";
+    for (int i = 0; i < 50; ++i)
+        object(PrimitiveType::Sphere, {i * 0.2f - 5, 5, 0}, {0, 0, 1, 1});
+    frame();
+    EXPECT_LE(stats().drawCalls, oneBrick + 2) << "a second mesh adds its own draw (and its shadow)";
+}
+
+struct HiddenCase {
+    const char* name;
+    std::function<void(eng::MeshRenderer&, eng::GameObject& parent)> change;
+};
+
+class Hidden : public Renderer, public ::testing::WithParamInterface<HiddenCase> {};
+
+TEST_P(Hidden, IsNotDrawn) {
+    camera();
+    eng::GameObject& parent = engine.scene().createObject("parent");
+    eng::MeshRenderer& box = object(PrimitiveType::Box, {0, 0, 3}, {1, 0, 0, 1}, true, &parent.transform());
+    ASSERT_TRUE(test::isRed(test::rgb(frame(), 160, 120))) << "visible to begin with";
+    GetParam().change(box, parent);
+    const eng::Picture& p = frame();
+    EXPECT_FALSE(test::isRed(test::rgb(p, 160, 120)));
+    EXPECT_EQ(stats().instances, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Hidden,
+    ::testing::Values(
+        HiddenCase{"inactive_object",
+                   [](eng::MeshRenderer& r, eng::GameObject&) { r.gameObject().setActive(false); }},
+        HiddenCase{"inactive_parent", [](eng::MeshRenderer&, eng::GameObject& p) { p.setActive(false); }},
+        HiddenCase{"disabled_renderer", [](eng::MeshRenderer& r, eng::GameObject&) { r.setEnabled(false); }},
+        HiddenCase{"destroyed_this_frame",
+                   [](eng::MeshRenderer& r, eng::GameObject&) { r.scene().destroy(r.gameObject()); }},
+        HiddenCase{"no_mesh", [](eng::MeshRenderer& r, eng::GameObject&) { r.mesh.reset(); }},
+        HiddenCase{"zero_scale",
+                   [](eng::MeshRenderer& r, eng::GameObject&) { r.transform().setLocalScale(glm::vec3(0)); }},
+        HiddenCase{"behind_the_camera",
+                   [](eng::MeshRenderer& r, eng::GameObject&) {
+                       r.transform().setLocalPosition({0, 0, -3});
+                   }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Renderer, ARoundThingStaysRoundWhateverTheWindowsShape) {
+    camera();
+    object(PrimitiveType::Sphere, {0, 0, 4}, {1, 0, 0, 1});
+    for (const glm::ivec2 size : {glm::ivec2(400, 200), glm::ivec2(200, 400)}) {
+        ASSERT_TRUE(engine.screen().setResolution(size.x, size.y, false));
+        const eng::Picture& p = frame();
+        ASSERT_EQ(p.size, size);
+        const Rect blob = test::boundsOf(p, test::isRed);
+        ASSERT_FALSE(blob.empty());
+        EXPECT_NEAR(static_cast<double>(blob.width()) / blob.height(), 1.0, 0.08) << size.x << "x" << size.y;
+        // The vertical field of view (60 degrees) fixes the height a 1 m ball 4 m away takes up.
+        const double expected = size.y * std::tan(std::asin(0.5 / 4.0)) / std::tan(glm::radians(30.0));
+        EXPECT_NEAR(blob.height(), expected, 4.0) << size.x << "x" << size.y;
+    }
+}
+
+TEST_F(Renderer, TheFacesTowardTheCameraAreDrawnAndLit) {
+    camera();
+    eng::GameObject& sun = engine.scene().createObject("sun");
+    sun.addComponent<eng::Light>().shadows = false; // shining along +z, from behind the camera
+    object(PrimitiveType::Box, {0, 0, 4}, {0.7f, 0.7f, 0.7f, 1}, false);
+    const Rgb front = test::rgb(frame(), 160, 120);
+    // Lit head-on the face is near full brightness; the far face seen from inside would get ambient only.
+    EXPECT_GT(front.r, 200) << front.r;
+}
+
+TEST_F(Renderer, ObjectsCastShadowsOnTheGround) {
+    eng::Camera& cam = camera();
+    cam.transform().setPosition({0, 10, 0});
+    cam.transform().setLocalEulerAngles({90, 0, 0}); // straight down, +x to the right of the picture
+    eng::Light& sun = engine.scene().createObject("sun").addComponent<eng::Light>();
+    sun.transform().setLocalEulerAngles({45, 90, 0}); // down and toward +x
+    ASSERT_NEAR(sun.direction().x, std::sqrt(0.5f), 1e-4f);
+    object(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, false).castShadows = false;
+    eng::MeshRenderer& box = object(PrimitiveType::Box, {-2, 1, 0}, {1, 0, 0, 1}, false);
+    box.transform().setLocalScale({1, 0.2f, 1});
+    // Its shadow falls 1 m toward +x, on ground the camera sees past the box: x = -1 is 21 pixels
+    // left of the centre at this height.
+    const Rgb shadowed = test::rgb(frame(), 139, 120);
+    box.castShadows = false;
+    const Rgb sunny = test::rgb(frame(), 139, 120);
+    EXPECT_GT(sunny.g, shadowed.g + 60) << "shadowed " << shadowed.g << ", lit " << sunny.g;
+}
+
+TEST_F(Renderer, MultisamplingSoftensEdgesAtTheNearestSupportedCount) {
+    camera();
+    object(PrimitiveType::Box, {0, 0, 3}, {1, 1, 1, 1}).transform().setLocalEulerAngles({0, 0, 27});
+    const auto greys = [](const eng::Picture& p) {
+        return test::fraction(p, {0, 0, p.size.x, p.size.y},
+                              [](const Rgb& c) { return c.r > 20 && c.r < 235; });
+    };
+    engine.render().antiAliasing = 0;
+    const double hard = greys(frame());
+    EXPECT_EQ(stats().samples, 0);
+    EXPECT_LT(hard, 0.0005);
+    const int max = desktop->renderer().maxSamples();
+    for (const int requested : {2, 3, 4, 8, 16}) {
+        engine.render().antiAliasing = requested;
+        const double soft = greys(frame());
+        EXPECT_EQ(stats().samples, eng::supportedSamples(requested, max)) << requested;
+        if (stats().samples > 0) {
+            EXPECT_GT(soft, 0.002) << requested << " samples leave hard edges";
+        }
+    }
+}
+
+TEST_F(Renderer, SkyIsAGradientAndASolidClearIsExact) {
+    eng::Camera& cam = camera({0.2f, 0.4f, 0.6f, 1});
+    const eng::Picture& solid = frame();
+    const Rgb c = test::rgb(solid, 10, 10);
+    EXPECT_NEAR(c.r, 51, 1);
+    EXPECT_NEAR(c.g, 102, 1);
+    EXPECT_NEAR(c.b, 153, 1);
+    cam.clear = eng::Camera::Clear::Sky;
+    const eng::Picture& sky = frame();
+    const Rgb top = test::average(sky, {0, 0, 320, 10});
+    const Rgb horizon = test::average(sky, {0, 115, 320, 125});
+    const Rgb below = test::average(sky, {0, 230, 320, 240});
+    EXPECT_GT(horizon.distance(top), 60);
+    EXPECT_GT(top.b - top.r, horizon.b - horizon.r) << "the zenith is bluer than the horizon";
+    EXPECT_GT(horizon.distance(below), 30);
+}
+
+struct Square : eng::Overlay {
+    void drawOverlay(eng::Engine&) override {
+        ImGui::GetForegroundDrawList()->AddRectFilled(ImVec2(0, 0), ImVec2(40, 40),
+                                                      IM_COL32(255, 0, 255, 255));
+    }
+};
+
+TEST_F(Renderer, OverlaysDrawOverTheSceneInTheSameImGuiFrame) {
+    camera();
+    object(PrimitiveType::Plane, {0, 0, 5}, {1, 0, 0, 1}).transform().setLocalEulerAngles({-90, 0, 0});
+    Square square;
+    engine.overlays().add(square);
+    const eng::Picture& p = frame();
+    const Rgb over = test::rgb(p, 20, 20);
+    EXPECT_EQ(over.r, 255);
+    EXPECT_EQ(over.g, 0);
+    EXPECT_EQ(over.b, 255);
+    EXPECT_TRUE(test::isRed(test::rgb(p, 160, 120)));
+    engine.overlays().remove(square);
+    EXPECT_TRUE(test::isRed(test::rgb(frame(), 20, 20)));
+}
+
+TEST_F(Renderer, WithoutACameraOnlyTheBackdropAndOverlays) {
+    object(PrimitiveType::Box, {0, 0, 3}, {1, 0, 0, 1});
+    Square square;
+    engine.overlays().add(square);
+    const eng::Picture& p = frame();
+    EXPECT_FALSE(stats().cameraFound);
+    EXPECT_EQ(stats().drawCalls, 0);
+    EXPECT_EQ(test::rgb(p, 20, 20).g, 0);
+    EXPECT_FALSE(test::isRed(test::rgb(p, 160, 120)));
+}
+
+} // namespace

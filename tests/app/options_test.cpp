@@ -36,15 +36,25 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{"unknown", {"--nope"}}, BadCase{"store_value", {"--store", "cloud"}},
                       BadCase{"frames_zero", {"--frames", "0"}}, BadCase{"frames_text", {"--frames", "many"}},
                       BadCase{"seed_negative", {"--seed", "-4"}}, BadCase{"stray_argument", {"extra"}},
-                      BadCase{"missing_value", {"--data-dir"}}),
+                      BadCase{"missing_value", {"--data-dir"}},
+                      BadCase{"screensize_zero", {"--screensize", "0x0"}},
+                      BadCase{"screensize_text", {"--screensize", "abc"}},
+                      BadCase{"screensize_huge", {"--screensize", "99999x99999"}},
+                      BadCase{"screensize_half", {"--screensize", "1280x"}},
+                      BadCase{"screensize_negative", {"--screensize", "-640x480"}},
+                      BadCase{"screensize_trailing", {"--screensize", "640x480p"}},
+                      BadCase{"windowed_and_fullscreen", {"--windowed", "--fullscreen"}},
+                      BadCase{"screenshot_not_png", {"--screenshot", "shot.jpg"}},
+                      BadCase{"screenshot_headless", {"--headless", "--screenshot", "shot.png"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, HelpListsEveryOptionAndExitsZero) {
     const auto r = parse({"--help"});
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames",
-                               "--store", "--level", "--settings"})
+    for (const char* option :
+         {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--store", "--level",
+          "--settings", "--windowed", "--fullscreen", "--screensize", "--screenshot", "--bench"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -67,6 +77,32 @@ TEST(Options, ValuesAreTaken) {
     EXPECT_EQ(r.options->level, "RenderTest");
 }
 
+TEST(Options, WindowAndRenderingValues) {
+    test::TempDir dir;
+    const auto r = parse({"--data-dir", dir.path().string(), "--fullscreen", "--screensize", "800x600",
+                          "--screenshot", "out/shot.png", "--bench"});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_TRUE(r.options->fullScreen);
+    EXPECT_EQ(r.options->screenSize, (app::ScreenSize{800, 600}));
+    EXPECT_EQ(r.options->screenshot, std::filesystem::path("out/shot.png"));
+    EXPECT_TRUE(r.options->bench);
+}
+
+TEST(Options, ABadScreenSizeSaysWhatIsWanted) {
+    const auto r = parse({"--screensize", "99999x99999"});
+    EXPECT_NE(r.output.find("64 to 16384"), std::string::npos) << r.output;
+    const auto text = parse({"--screensize", "big"});
+    EXPECT_NE(text.output.find("WIDTHxHEIGHT"), std::string::npos) << text.output;
+}
+
+TEST(Options, ScreenSizeFromTheSettingsFile) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "settings.ini") << "screensize = 1024x600\n";
+    const auto r = parse({"--data-dir", dir.path().string()});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->screenSize, (app::ScreenSize{1024, 600}));
+}
+
 TEST(Options, DefaultsWithoutSettingsFile) {
     test::TempDir dir;
     const auto r = parse({"--data-dir=" + dir.path().string()});
@@ -75,6 +111,10 @@ TEST(Options, DefaultsWithoutSettingsFile) {
     EXPECT_FALSE(r.options->seed);
     EXPECT_FALSE(r.options->frames);
     EXPECT_FALSE(r.options->headless);
+    EXPECT_FALSE(r.options->fullScreen);
+    EXPECT_EQ(r.options->screenSize, (app::ScreenSize{1280, 720}));
+    EXPECT_FALSE(r.options->screenshot);
+    EXPECT_FALSE(r.options->bench);
 }
 
 TEST(Options, SettingsFileInTheDataFolderAndCommandLineWins) {

@@ -58,6 +58,21 @@ inline double fraction(const eng::Picture& p, Rect r, const std::function<bool(c
     return static_cast<double>(hits) / (static_cast<double>(r.width()) * r.height());
 }
 
+// Share of the pixels inside `outer` but outside `inner` for which `match` holds.
+inline double fractionBetween(const eng::Picture& p, Rect outer, const Rect& inner,
+                              const std::function<bool(const Rgb&)>& match) {
+    outer = clip(outer, p);
+    std::size_t hits = 0, total = 0;
+    for (int y = outer.y0; y < outer.y1; ++y)
+        for (int x = outer.x0; x < outer.x1; ++x) {
+            if (x >= inner.x0 && x < inner.x1 && y >= inner.y0 && y < inner.y1)
+                continue;
+            ++total;
+            hits += match(rgb(p, x, y)) ? 1 : 0;
+        }
+    return total ? static_cast<double>(hits) / static_cast<double>(total) : 0.0;
+}
+
 inline Rgb average(const eng::Picture& p, Rect r) {
     r = clip(r, p);
     long long sr = 0, sg = 0, sb = 0;

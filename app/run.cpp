@@ -147,6 +147,13 @@ int run(const Options& options) {
             eng::log::error("{}", error);
             return 1;
         }
+        // SDL falls back to drawing off screen when it finds no display: fine for pictures and
+        // measured runs, pointless for a player.
+        const bool interactive = !options.screenshot && !options.bench && !options.frames;
+        if (interactive && std::string_view(desktop->window().videoDriver()) == "offscreen") {
+            eng::log::error("no display to open a window on; run with --headless, or under xvfb-run");
+            return 1;
+        }
     }
 
     engine.start(startScene);

@@ -60,7 +60,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
               reinterpret_cast<const char*>(glGetString(GL_VERSION)), w->m_vsync ? ", vsync" : "");
     if (std::string_view(w->videoDriver()) == "offscreen")
-        log::warn("no display found: the window is drawn off screen and cannot be seen");
+        log::warn("no display found: drawing off screen, where nothing can be seen");
     return w;
 }
 

@@ -126,6 +126,22 @@ TEST_F(RunWindow, NoOpenGL33IsOneLineAndExitOne) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "x.png"));
 }
 
+// Without a display SDL may still draw off screen (fine for a picture), but a game nobody can see is
+// not started.
+TEST_F(RunWindow, WithoutADisplayTheGameIsNotPlayed) {
+    const char* display = std::getenv("DISPLAY");
+    const std::string saved = display ? display : "";
+    ::unsetenv("DISPLAY");
+    eng::log::Capture log;
+    app::Options play = screenshot(dir.path() / "x.png", 160, 90);
+    play.screenshot.reset();
+    const int exitCode = app::run(play);
+    if (!saved.empty())
+        ::setenv("DISPLAY", saved.c_str(), 1);
+    EXPECT_EQ(exitCode, 1);
+    EXPECT_EQ(log.count("no display to open a window on"), 1u);
+}
+
 TEST_F(RunWindow, NoDisplayIsOneLineAndExitOne) {
     ::setenv("SDL_VIDEODRIVER", "x11", 1);
     const char* display = std::getenv("DISPLAY");

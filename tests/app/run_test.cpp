@@ -4,6 +4,7 @@
 #include "support/globals.h"
 #include "support/temp_dir.h"
 
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -41,6 +42,11 @@ TEST_F(RunTest, BinaryStoreWritesTheProfileFile) {
     ASSERT_TRUE(std::filesystem::exists(file));
     EXPECT_EQ(std::filesystem::file_size(file), 281u);
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.sqlite3"));
+}
+
+TEST_F(RunTest, HeadlessNeverStartsSdl) {
+    ASSERT_EQ(app::run(headless(app::StoreKind::Prefs)), 0);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u) << "no window, no GL context, no SDL video";
 }
 
 TEST_F(RunTest, UnknownStartSceneExitsTwo) {

@@ -92,6 +92,33 @@ TEST_F(Desktop, TheScreensRequestsResizeTheWindowAndToggleFullScreen) {
     EXPECT_FALSE(engine.input().getButtonDown(eng::Button::Fire1)) << "Alt+Enter is not a press";
 }
 
+TEST_F(Desktop, AGamepadPluggedInMidGamePlaysAndUnpluggedLetsGo) {
+    // A hidden test window never has the focus; SDL drops pad events without it unless told not to.
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
+    const int index =
+        SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, 6, SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(index, 0) << SDL_GetError();
+    SDL_Joystick* stick = SDL_JoystickOpen(index); // the test's own handle, to press its buttons
+    ASSERT_NE(stick, nullptr) << SDL_GetError();
+    frame();
+    EXPECT_EQ(engine.input().gamepadCount(), 1);
+
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_A, 1);
+    frame();
+    EXPECT_TRUE(engine.input().getButtonDown(eng::Button::Fire1));
+    SDL_JoystickSetVirtualButton(stick, SDL_CONTROLLER_BUTTON_B, 1);
+    frame();
+    EXPECT_TRUE(engine.input().getButton(eng::Button::Back));
+
+    SDL_JoystickClose(stick);
+    SDL_JoystickDetachVirtual(index);
+    frame();
+    EXPECT_EQ(engine.input().gamepadCount(), 0);
+    EXPECT_TRUE(engine.input().getButtonUp(eng::Button::Fire1)) << "unplugging mid-press releases";
+    EXPECT_FALSE(engine.input().getButton(eng::Button::Back));
+    SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, nullptr);
+}
+
 TEST_F(Desktop, ClosingTheDesktopLeavesTheEngineHeadless) {
     desktop.reset();
     EXPECT_FALSE(engine.openUrl("https://example.org")) << "no system to open it with";

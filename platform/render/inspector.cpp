@@ -12,22 +12,29 @@
 namespace eng {
 
 void Inspector::draw(Engine& engine, const RenderStats& stats) {
-    m_frameMs[static_cast<std::size_t>(m_next)] = engine.time().unscaledDeltaTime() * 1000.0f;
-    m_next = (m_next + 1) % kHistory;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_last != std::chrono::steady_clock::time_point{}) {
+        m_frameMs[static_cast<std::size_t>(m_next)] =
+            std::chrono::duration<float, std::milli>(now - m_last).count();
+        m_next = (m_next + 1) % kHistory;
+        m_filled = std::min(m_filled + 1, kHistory);
+    }
+    m_last = now;
     if (!m_visible)
         return;
 
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
-    ImGui::SetNextWindowSize(ImVec2(420, 560), ImGuiCond_FirstUseEver);
+    ImGui::SetNextWindowSize(ImVec2(440, 600), ImGuiCond_FirstUseEver);
     if (!ImGui::Begin("Inspector (F1)", &m_visible)) {
         ImGui::End();
         return;
     }
-    const float mean = std::accumulate(m_frameMs.begin(), m_frameMs.end(), 0.0f) / kHistory;
+    const float mean = std::accumulate(m_frameMs.begin(), m_frameMs.end(), 0.0f) / std::max(1, m_filled);
     const float worst = *std::max_element(m_frameMs.begin(), m_frameMs.end());
-    ImGui::Text("frame %.2f ms mean, %.2f ms worst (last %d frames)", mean, worst, kHistory);
-    ImGui::PlotLines("##frames", m_frameMs.data(), kHistory, m_next, nullptr, 0.0f, std::max(40.0f, worst),
-                     ImVec2(-1, 60));
+    ImGui::Text("frame %.2f ms mean, %.2f ms worst", mean, worst);
+    // Scaled so the 60 fps budget (16.7 ms) sits at half height until a frame takes longer.
+    ImGui::PlotLines("##frames", m_frameMs.data(), kHistory, m_next, "frame time (ms)", 0.0f,
+                     std::max(33.3f, worst * 1.1f), ImVec2(-1, 60));
     ImGui::Text("scene \"%s\", %zu objects, time scale %.2f", engine.scenes().activeScene().c_str(),
                 engine.scene().objectCount(), static_cast<double>(engine.time().timeScale()));
     ImGui::Text("draw calls %d (shadow %d), instances %d, triangles %lld, MSAA %dx", stats.drawCalls,

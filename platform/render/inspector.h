@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 
 namespace eng {
 
@@ -16,7 +17,8 @@ public:
     void setVisible(bool visible) { m_visible = visible; }
     void toggle() { m_visible = !m_visible; }
 
-    // Records the frame time every frame, and draws the window when visible.
+    // Records the time since the last call (the real frame time) every frame, and draws the window
+    // when visible.
     void draw(Engine& engine, const RenderStats& stats);
 
 private:
@@ -25,6 +27,8 @@ private:
     static constexpr int kHistory = 240;
     std::array<float, kHistory> m_frameMs{};
     int m_next = 0;
+    int m_filled = 0;
+    std::chrono::steady_clock::time_point m_last{};
     bool m_visible = false;
 };
 

@@ -33,6 +33,9 @@ bool Engine::start(std::string_view scene) {
 void Engine::runFrame(double realSeconds) {
     const int steps = m_time.beginFrame(realSeconds);
     m_input.beginFrame();
+    // Headless, the screen is whatever the game last set; pointers of scripted input map to the UI by it.
+    if (!m_screen.hasBackend())
+        m_input.setWindowSize(m_screen.width(), m_screen.height());
     for (EngineSystem* s : m_systems)
         s->onInput(*this);
     for (int i = 0; i < steps; ++i) {

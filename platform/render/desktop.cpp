@@ -123,6 +123,10 @@ void Desktop::handle(const InputEvent& e) {
         if (m_renderer->uiWantsPointer())
             return;
         break;
+    case T::ButtonDown:
+        if (e.source == InputSource::Keyboard && m_renderer->uiWantsKeyboard())
+            return; // typing into one of the inspector's fields
+        break;
     default:
         break;
     }

@@ -714,6 +714,10 @@ bool Renderer::uiWantsPointer() const {
     return m_impl->inspector.visible() && ImGui::GetIO().WantCaptureMouse;
 }
 
+bool Renderer::uiWantsKeyboard() const {
+    return m_impl->inspector.visible() && ImGui::GetIO().WantCaptureKeyboard;
+}
+
 Inspector& Renderer::inspector() {
     return m_impl->inspector;
 }

@@ -51,8 +51,10 @@ public:
 
     // Window events for ImGui's own windows (the inspector).
     void processEvent(const SDL_Event& event);
-    // The pointer is over an ImGui window, so a press there is not the game's.
+    // The pointer is over an ImGui window (or a field of it has the keyboard), so a press there is
+    // not the game's.
     bool uiWantsPointer() const;
+    bool uiWantsKeyboard() const;
     Inspector& inspector();
 
 private:

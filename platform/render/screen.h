@@ -43,6 +43,7 @@ public:
 
     // The window side: who applies requests, and what the window really became.
     void setBackend(ScreenBackend* backend) { m_backend = backend; }
+    bool hasBackend() const { return m_backend != nullptr; }
     void reportSize(int width, int height);
     void reportFullScreen(bool fullScreen) { m_fullScreen = fullScreen; }
 

@@ -56,4 +56,17 @@ TEST(ScriptedInput, PressesFromTheScriptAndTheKeyboardAreHeldApart) {
     EXPECT_TRUE(engine.input().getButtonUp(eng::Button::Fire1));
 }
 
+TEST(ScriptedInput, HeadlessPointersMapToTheUiByTheScreenTheGameSet) {
+    eng::Engine engine;
+    eng::ScriptedInput script;
+    engine.addSystem(script);
+    engine.input().setUiReferenceHeight(720.0f);
+    ASSERT_TRUE(engine.screen().setResolution(1920, 1080, false));
+    script.pointerDown({960, 540});
+    engine.runFrame(1.0 / 60.0);
+    ASSERT_EQ(engine.input().pointerEvents().size(), 1u);
+    EXPECT_FLOAT_EQ(engine.input().pointerEvents()[0].ui.x, 640.0f);
+    EXPECT_FLOAT_EQ(engine.input().pointerEvents()[0].ui.y, 360.0f);
+}
+
 } // namespace

@@ -6,6 +6,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
+#include "platform/ui/toolkit.h"
 
 #include <cstdint>
 #include <string>
@@ -31,10 +32,7 @@ struct Resolution {
     int refreshRate = 0;
 };
 
-// Held by the engine until the UI toolkit and the renderer own them.
-struct LocalisationSettings {
-    std::string language = "EN";
-};
+// Held by the engine until the renderer owns them.
 struct RenderSettings {
     int antiAliasing = 0;
     std::vector<Resolution> resolutions;
@@ -51,7 +49,9 @@ public:
     Random& random() { return m_random; }
     Scene& scene() { return m_scene; }
     SceneManager& scenes() { return m_scenes; }
-    LocalisationSettings& localisation() { return m_localisation; }
+    // The UI toolkit's shared state: language, UI sound volume, text metrics, pointers, drawing.
+    ui::Toolkit& ui() { return m_ui; }
+    ui::Localisation& localisation() { return m_ui.localisation(); }
     RenderSettings& render() { return m_render; }
 
     // Systems run in the order they were added; the engine does not own them.
@@ -67,9 +67,9 @@ public:
 private:
     Time m_time;
     Random m_random;
+    ui::Toolkit m_ui; // before the scene: widgets leave it as the scene is torn down
     Scene m_scene;
     SceneManager m_scenes;
-    LocalisationSettings m_localisation;
     RenderSettings m_render;
     std::vector<EngineSystem*> m_systems;
     bool m_quit = false;

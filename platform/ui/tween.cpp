@@ -33,8 +33,12 @@ float evaluateCurve(Curve curve, const std::vector<float>& samples, float t) {
 }
 
 Widget* Tween::targetWidget() {
-    if (!target)
-        target = gameObject().getComponent<Widget>();
+    // Chosen once: a target that is destroyed later must not hand the tween to this object's widget.
+    if (!m_targetChosen) {
+        m_targetChosen = true;
+        if (!target)
+            target = gameObject().getComponent<Widget>();
+    }
     return target.get();
 }
 
@@ -60,7 +64,8 @@ void Tween::sample(float factor) {
 }
 
 void Tween::onEnable() {
-    // Most of the frame in which play starts went by before it: that frame does not move it.
+    // Play started during a frame (a click, another component's update): most of that frame went by
+    // before it, so that frame does not move it. Started between frames, the next frame counts.
     m_skipFrame = scene().time().frameCount();
 }
 

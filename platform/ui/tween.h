@@ -70,6 +70,7 @@ private:
     float m_delayLeft = 0.0f;
     bool m_delayArmed = false;
     std::uint64_t m_skipFrame = ~std::uint64_t{0};
+    bool m_targetChosen = false;
 };
 
 class TweenColor : public Tween {

@@ -69,12 +69,18 @@ void PopupList::open() {
     GameObject& list = s.createObject(gameObject().name() + ".List", &root->transform());
     const Handle<PopupList> self(this);
 
-    // A clear backdrop over the whole root: a click beside the items closes the list.
-    auto& backdrop = list.addComponent<Button>();
+    // Over everything else under the root.
+    auto& layer = list.addComponent<Widget>();
+    layer.stretch = Stretch::Both;
+    layer.size = {0.0f, 0.0f};
+    layer.depth = std::numeric_limits<int>::max();
+
+    // A clear backdrop under the items (a sibling, since alpha carries down to children): a click
+    // beside the items closes the list.
+    auto& backdrop = s.createObject("Backdrop", &list.transform()).addComponent<Button>();
     backdrop.stretch = Stretch::Both;
     backdrop.size = {0.0f, 0.0f};
     backdrop.color = Color{0.0f};
-    backdrop.depth = std::numeric_limits<int>::max();
     backdrop.onClick.add([self] {
         if (self)
             self->close();

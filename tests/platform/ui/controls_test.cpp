@@ -94,6 +94,15 @@ TEST_F(ControlsTest, PopupListOpensAboveEverythingAndSelectsTheClickedItem) {
 
     ASSERT_TRUE(click(ui, p));
     ASSERT_TRUE(p.isOpen());
+    // Every item is drawn, after (above) the later sibling.
+    std::vector<std::string> texts;
+    bool laterDrawn = false;
+    for (const DrawCommand& c : ui.buildDrawList().commands()) {
+        laterDrawn = laterDrawn || c.source == later.id();
+        if (c.kind == DrawCommand::Kind::Text && laterDrawn)
+            texts.push_back(c.text);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"1280x720", "1920x1080", "2560x1440"}));
     // The second item lies over the later sibling and takes the click.
     auto* item = find<Button>(engine.scene(), "Root/Resolution.List/Item1");
     ASSERT_NE(item, nullptr);

@@ -2,12 +2,13 @@
 // would, read what a label shows. Game logic uses the fields its scene builder sets instead.
 #pragma once
 
+#include "platform/scene/game_object.h"
+
 #include <string>
 #include <string_view>
 
 namespace eng {
 class Engine;
-class GameObject;
 class Scene;
 } // namespace eng
 
@@ -22,7 +23,10 @@ inline constexpr int kToolPointer = 1000;
 
 // "Menu/Play": the top-level object "Menu", then its descendants by name. Null when absent.
 GameObject* findObject(const Scene& scene, std::string_view path);
-template <typename T> T* find(const Scene& scene, std::string_view path);
+template <typename T> T* find(const Scene& scene, std::string_view path) {
+    GameObject* object = findObject(scene, path);
+    return object ? object->getComponent<T>() : nullptr;
+}
 
 // Presses and releases a pointer at the widget's centre through the normal routing. True when the
 // widget is shown and the top-most one there, so it got the press and the release.
@@ -33,10 +37,3 @@ bool click(Engine& engine, std::string_view path);
 std::string labelText(const Scene& scene, std::string_view path);
 
 } // namespace eng::ui
-
-#include "platform/scene/game_object.h"
-
-template <typename T> T* eng::ui::find(const Scene& scene, std::string_view path) {
-    GameObject* object = findObject(scene, path);
-    return object ? object->getComponent<T>() : nullptr;
-}

@@ -6,7 +6,8 @@
 // extent plus `size`, starting at the parent's edge plus `offset`); `scale` then grows it about its
 // pivot, together with its children. Objects without a widget pass their parent's rectangle on.
 // A widget shows while its object is active in the hierarchy and the component is enabled; siblings
-// draw by `depth`, ties in child order, each widget before its children.
+// draw by `depth`, ties in child order, each widget before its children. One widget per object: a
+// second one on the same object is not placed or drawn.
 #pragma once
 
 #include "platform/scene/component.h"
@@ -115,7 +116,6 @@ enum class ScaleMode {
 // corners and centre. Several roots draw by their depth, ties in the order they were enabled.
 class UiRoot : public Widget {
 public:
-    UiRoot() { color = Color{1.0f}; }
     glm::vec2 referenceSize{1280.0f, 720.0f};
     ScaleMode scaleMode = ScaleMode::FitHeight;
 

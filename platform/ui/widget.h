@@ -31,7 +31,7 @@ struct PointerEvent {
     glm::vec2 position{0.0f}; // window pixels
 };
 
-// What a widget draws into, with the helpers that apply its placement, alpha and clip.
+// What a widget draws into; its calls apply the widget's placement, alpha and clip.
 class DrawContext {
 public:
     DrawContext(DrawList& list, const TextMeasure& measure, std::vector<TextSpan>& spans)

@@ -2,6 +2,9 @@
 // input, fixed steps, frame updates, timed routines, late updates, draw, destruction, scene load.
 #pragma once
 
+#include "platform/ads/ad_service.h"
+#include "platform/audio/audio.h"
+#include "platform/haptics/haptics.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
@@ -39,6 +42,10 @@ struct RenderSettings {
     int antiAliasing = 0;
     std::vector<Resolution> resolutions;
 };
+// The UI toolkit's global volume for its button and panel sounds, until the toolkit owns it.
+struct UiSettings {
+    float soundVolume = 1.0f;
+};
 
 class Engine {
 public:
@@ -53,6 +60,10 @@ public:
     SceneManager& scenes() { return m_scenes; }
     LocalisationSettings& localisation() { return m_localisation; }
     RenderSettings& render() { return m_render; }
+    UiSettings& uiSettings() { return m_ui; }
+    Audio& audio() { return m_audio; }
+    AdService& ads() { return m_ads; }
+    Haptics& haptics() { return m_haptics; }
 
     // Systems run in the order they were added; the engine does not own them.
     void addSystem(EngineSystem& system);
@@ -65,12 +76,17 @@ public:
     bool quitRequested() const { return m_quit; }
 
 private:
+    // Declared before the scene, so components can still reach them while the scene is torn down.
+    Audio m_audio;
+    AdService m_ads;
+    Haptics m_haptics;
     Time m_time;
     Random m_random;
     Scene m_scene;
     SceneManager m_scenes;
     LocalisationSettings m_localisation;
     RenderSettings m_render;
+    UiSettings m_ui;
     std::vector<EngineSystem*> m_systems;
     bool m_quit = false;
 };

@@ -89,17 +89,6 @@ void Svf::set(float cutoffHz, float q) {
     m_a3 = g * m_a2;
 }
 
-void Svf::process(float in) {
-    const float v3 = in - m_ic2;
-    const float v1 = m_a1 * m_ic1 + m_a2 * v3;
-    const float v2 = m_ic2 + m_a2 * m_ic1 + m_a3 * v3;
-    m_ic1 = 2.0f * v1 - m_ic1;
-    m_ic2 = 2.0f * v2 - m_ic2;
-    m_low = v2;
-    m_band = v1;
-    m_high = in - m_k * v1 - v2;
-}
-
 float Envelope::at(float t, float length) const {
     if (t < 0.0f)
         return 0.0f;
@@ -239,14 +228,22 @@ void Bus::noiseBed(float level, Filter filter, float hz, float q, float sweepOct
             svf.process(white[static_cast<std::size_t>(i)]);
         }
     }
-    for (int i = 0; i < n; ++i) {
-        if (i % 16 == 0) // a sweep needs no finer steps, and tan() is not free
-            svf.set(cutoff(i), q);
-        svf.process(white[static_cast<std::size_t>(i)]);
-        const float v = filter == Filter::Low ? svf.low() : filter == Filter::Band ? svf.band() : svf.high();
-        const float swell =
-            1.0f - swellDepth * (0.5f + 0.5f * sine(swellCycles * static_cast<double>(i) / n + 0.25));
-        m_samples[static_cast<std::size_t>(i)] += level * swell * v;
+    // The swell as a phase that goes round `swellCycles` times per bus, starting at its top.
+    const auto swellStep = static_cast<Phase>(static_cast<std::int64_t>(swellCycles * kPhasePerCycle / n));
+    Phase swell = static_cast<Phase>(0.25 * kPhasePerCycle);
+    const float* in = white.data();
+    float* out = m_samples.data();
+    for (int block = 0; block < n; block += 16) {
+        svf.set(cutoff(block), q); // a sweep needs no finer steps, and tan() is not free
+        const int end = std::min(n, block + 16);
+        for (int i = block; i < end; ++i) {
+            svf.process(in[i]);
+            const float v = filter == Filter::Low    ? svf.low()
+                            : filter == Filter::Band ? svf.band()
+                                                     : svf.high();
+            out[i] += level * (1.0f - swellDepth * (0.5f + 0.5f * sinePhase(swell))) * v;
+            swell += swellStep;
+        }
     }
 }
 

@@ -88,7 +88,16 @@ private:
 class Svf {
 public:
     void set(float cutoffHz, float q);
-    void process(float in);
+    void process(float in) {
+        const float v3 = in - m_ic2;
+        const float v1 = m_a1 * m_ic1 + m_a2 * v3;
+        const float v2 = m_ic2 + m_a2 * m_ic1 + m_a3 * v3;
+        m_ic1 = 2.0f * v1 - m_ic1;
+        m_ic2 = 2.0f * v2 - m_ic2;
+        m_low = v2;
+        m_band = v1;
+        m_high = in - m_k * v1 - v2;
+    }
     float low() const { return m_low; }
     float band() const { return m_band; }
     float high() const { return m_high; }

@@ -338,8 +338,9 @@ void bird(Bus& b, double at, synth::Noise& r) {
 }
 
 RenderedSound theme01() {
-    // C major, 120 bpm, 16 bars (32 s): intro, melody, arpeggios, back to the intro without a seam.
-    const Song song{120.0f, 16};
+    // C major, 120 bpm, 12 bars (24 s): intro, then the melody with arpeggios under its second half,
+    // back to the intro without a seam.
+    const Song song{120.0f, 12};
     const bool loop = true;
     Bus drums(song.length(), loop), bassBus(song.length(), loop), padBus(song.length(), loop),
         lead(song.length(), loop), arp(song.length(), loop);
@@ -403,14 +404,6 @@ RenderedSound theme01() {
         lead.fm(at, len, noteHz(n.midi), 0.3f, 1.0f, 1.6f, 0.35f, Envelope{0.006f, 0.5f, 0.55f, 0.18f});
         lead.tone(at, len, noteHz(n.midi), 0.22f, softSquare(0.12f));
     }
-    // The last four bars answer an octave lower, leading back to the intro.
-    for (const Note& n : melody) {
-        if (n.beat >= 16)
-            break;
-        const double at = song.at(12, 0.0f) + n.beat * song.beat();
-        lead.tone(at, n.beats * static_cast<float>(song.beat()) * 0.9f, noteHz(n.midi - 12), 0.3f,
-                  triangleLead());
-    }
     lead.echo(static_cast<float>(song.beat() * 0.75), 0.35f, 0.35f, 0.35f);
     arp.echo(static_cast<float>(song.beat() * 0.75), 0.3f, 0.3f, 0.3f);
 
@@ -424,8 +417,8 @@ RenderedSound theme01() {
 }
 
 RenderedSound theme02() {
-    // D minor, 100 bpm, 12 bars (28.8 s): bells and a triangle lead over a syncopated bass.
-    const Song song{100.0f, 12};
+    // D minor, 112 bpm, 12 bars (25.7 s): bells and a triangle lead over a syncopated bass.
+    const Song song{112.0f, 12};
     const bool loop = true;
     Bus drums(song.length(), loop), bassBus(song.length(), loop), padBus(song.length(), loop),
         lead(song.length(), loop), bells(song.length(), loop);
@@ -497,19 +490,20 @@ RenderedSound theme02() {
 }
 
 RenderedSound ambient() {
-    // 24 s of wind, a low drone and birds far off.
-    const double length = 24.0;
+    // 16 s of wind, a low drone and birds far off.
+    const double length = 16.0;
     Bus windL(length, true), windR(length, true), drone(length, true), birds(length, true);
     windL.noiseBed(1.0f, Filter::Band, 420.0f, 0.7f, 1.0f, 2, 0.6f, 3, 101);
     windR.noiseBed(1.0f, Filter::Band, 480.0f, 0.7f, 1.0f, 3, 0.6f, 2, 103);
-    Timbre d{{{1.0f, 1.0f, 0.0f}, {2.0f, 0.15f, 0.0f}}, Envelope{4.0f, 0.0f, 1.0f, 4.0f}};
-    for (double at : {0.0, 12.0}) {
-        drone.tone(at, 10.0f, noteHz(45), 0.18f, d);
-        drone.tone(at + 1.5, 9.0f, noteHz(52), 0.1f, d);
+    // Two long notes that overlap at both ends, so the drone never drops out.
+    Timbre d{{{1.0f, 1.0f, 0.0f}, {2.0f, 0.15f, 0.0f}}, Envelope{3.0f, 0.0f, 1.0f, 3.0f}};
+    for (double at : {0.0, 8.0}) {
+        drone.tone(at, 6.5f, noteHz(45), 0.18f, d);
+        drone.tone(at + 1.0, 6.0f, noteHz(52), 0.1f, d);
     }
     synth::Noise r(107);
-    for (int i = 0; i < 7; ++i)
-        bird(birds, 1.0 + 3.3 * i + r.range(0.0f, 1.2f), r);
+    for (int i = 0; i < 5; ++i)
+        bird(birds, 1.0 + 3.0 * i + r.range(0.0f, 1.0f), r);
     birds.echo(0.19f, 0.3f, 0.3f, 0.3f);
     Stereo out(length, true);
     out.mix(windL, 0.5f, -0.7f);

@@ -14,3 +14,9 @@ endif()
 if(BOOSTRUN_BENCH)
     find_package(benchmark REQUIRED)
 endif()
+
+# Audio output and gamepad rumble (SDL2 is shared with the window and input code).
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+if(NOT TARGET PkgConfig::SDL2)
+    pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+endif()

@@ -2,6 +2,9 @@
 // input, fixed steps, frame updates, timed routines, late updates, draw, destruction, scene load.
 #pragma once
 
+#include "platform/ads/ad_service.h"
+#include "platform/audio/audio.h"
+#include "platform/haptics/haptics.h"
 #include "platform/random/random.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
@@ -53,6 +56,9 @@ public:
     ui::Toolkit& ui() { return m_ui; }
     ui::Localisation& localisation() { return m_ui.localisation(); }
     RenderSettings& render() { return m_render; }
+    Audio& audio() { return m_audio; }
+    AdService& ads() { return m_ads; }
+    Haptics& haptics() { return m_haptics; }
 
     // Systems run in the order they were added; the engine does not own them.
     void addSystem(EngineSystem& system);
@@ -65,6 +71,10 @@ public:
     bool quitRequested() const { return m_quit; }
 
 private:
+    // Declared before the scene, so components can still reach them while the scene is torn down.
+    Audio m_audio;
+    AdService m_ads;
+    Haptics m_haptics;
     Time m_time;
     Random m_random;
     ui::Toolkit m_ui; // before the scene: widgets leave it as the scene is torn down

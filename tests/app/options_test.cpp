@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{"unknown", {"--nope"}}, BadCase{"store_value", {"--store", "cloud"}},
                       BadCase{"frames_zero", {"--frames", "0"}}, BadCase{"frames_text", {"--frames", "many"}},
                       BadCase{"seed_negative", {"--seed", "-4"}}, BadCase{"stray_argument", {"extra"}},
-                      BadCase{"missing_value", {"--data-dir"}}),
+                      BadCase{"missing_value", {"--data-dir"}}, BadCase{"ads_value", {"--ads", "sometimes"}},
+                      BadCase{"ads_game_id_short", {"--ads-game-id", "123456"}},
+                      BadCase{"ads_game_id_letters", {"--ads-game-id", "12e4567"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, HelpListsEveryOptionAndExitsZero) {
@@ -44,7 +46,7 @@ TEST(Options, HelpListsEveryOptionAndExitsZero) {
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames",
-                               "--store", "--level", "--settings"})
+                               "--store", "--level", "--settings", "--ads", "--ads-game-id"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -65,6 +67,31 @@ TEST(Options, ValuesAreTaken) {
     EXPECT_EQ(r.options->frames, 100);
     EXPECT_EQ(r.options->store, app::StoreKind::Binary);
     EXPECT_EQ(r.options->level, "RenderTest");
+}
+
+TEST(Options, AdvertBehaviourAndGameId) {
+    test::TempDir dir;
+    auto r = parse({"--data-dir", dir.path().string()});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->ads, eng::AdBehaviour::Ready);
+    EXPECT_EQ(r.options->adsGameId, "");
+
+    const std::pair<const char*, eng::AdBehaviour> behaviours[] = {{"ready", eng::AdBehaviour::Ready},
+                                                                   {"slow", eng::AdBehaviour::Slow},
+                                                                   {"fail", eng::AdBehaviour::Fail},
+                                                                   {"never", eng::AdBehaviour::Never}};
+    for (const auto& [name, behaviour] : behaviours) {
+        r = parse({"--data-dir", dir.path().string(), "--ads", name, "--ads-game-id", "0012345"});
+        ASSERT_TRUE(r.options) << r.output;
+        EXPECT_EQ(r.options->ads, behaviour) << name;
+        EXPECT_EQ(r.options->adsGameId, "0012345");
+    }
+
+    std::ofstream(dir.path() / "settings.ini") << "ads = fail\nads-game-id = 7654321\n";
+    r = parse({"--data-dir", dir.path().string()});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->ads, eng::AdBehaviour::Fail);
+    EXPECT_EQ(r.options->adsGameId, "7654321");
 }
 
 TEST(Options, DefaultsWithoutSettingsFile) {

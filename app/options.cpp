@@ -81,6 +81,17 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         ->check(CLI::IsMember({"prefs", "binary"}));
     cli.add_option("--level", o.level, "Start in this scene instead of the splash")->configurable(false);
     cli.add_flag("--verbose", o.verbose, "Log debug lines too");
+    std::string ads = "ready";
+    cli.add_option("--ads", ads,
+                   "Simulated adverts: ready (after 1 s), slow (after 12 s), fail (every show fails) or "
+                   "never (nothing becomes ready)")
+        ->check(CLI::IsMember({"ready", "slow", "fail", "never"}));
+    cli.add_option("--ads-game-id", o.adsGameId, "Game identifier given to the ad service (seven digits)")
+        ->check(CLI::Validator(
+            [](const std::string& id) {
+                return eng::validGameId(id) ? std::string() : "must be seven digits";
+            },
+            "7 DIGITS"));
 
     // Window and rendering.
     bool windowed = false;
@@ -148,6 +159,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     if (*framesOpt)
         o.frames = frames;
     o.store = store == "binary" ? StoreKind::Binary : StoreKind::Prefs;
+    o.ads = eng::parseAdBehaviour(ads).value_or(eng::AdBehaviour::Ready);
     result.options = o;
     return result;
 }

@@ -2,6 +2,8 @@
 // the settings file (settings.ini in the data folder) takes the same long names.
 #pragma once
 
+#include "platform/ads/ad_service.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -25,6 +27,8 @@ struct Options {
     StoreKind store = StoreKind::Prefs;
     std::string level;
     bool verbose = false;
+    eng::AdBehaviour ads = eng::AdBehaviour::Ready;
+    std::string adsGameId; // empty: the game's own identifier
     // Window and rendering.
     bool fullScreen = false;
     ScreenSize screenSize;

@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include "app/media.h"
 #include "content/scenes.h"
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
@@ -116,6 +117,7 @@ int run(const Options& options) {
 
     const std::uint64_t seed = options.seed.value_or(seedFromClock());
     eng::Engine engine(seed);
+    startMedia(engine, options, dataDir);
     content::registerScenes(engine.scenes());
     const std::string startScene = options.level.empty() ? content::kStartScene : options.level;
     if (!engine.scenes().hasScene(startScene)) {

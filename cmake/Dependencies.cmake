@@ -15,8 +15,13 @@ if(BOOSTRUN_BENCH)
     find_package(benchmark REQUIRED)
 endif()
 
-# Window, input, rendering and the debug UI.
-pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+# Audio output and gamepad rumble (SDL2 is shared with the window and input code).
+pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
+if(NOT TARGET PkgConfig::SDL2)
+    pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
+endif()
+
+# Window, rendering and the debug UI.
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)

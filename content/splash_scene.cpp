@@ -1,11 +1,36 @@
 #include "content/scenes.h"
 
+#include "ads/ads_handler.h"
+#include "audio/level_music.h"
+#include "audio/sound_bank.h"
+#include "audio/sound_manager.h"
 #include "core/game_parameter.h"
 #include "core/keep_across_scenes.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
 
 namespace content {
 
 namespace {
+
+// The effect player with its five channels; it stays for the whole game.
+void addSoundManager(eng::Scene& scene, const eng::ClipLibrary& clips) {
+    eng::GameObject& object = scene.createObject("SoundManager");
+    auto& sounds = object.addComponent<game::SoundManager>();
+    sounds.SoundClip = game::effectClipTable(clips);
+    eng::Handle<eng::AudioSource>* channels[] = {&sounds.a_GameStateSound, &sounds.a_BonusSound,
+                                                 &sounds.a_PlaySound, &sounds.a_EnemySound,
+                                                 &sounds.a_SfxSound};
+    for (auto* channel : channels)
+        *channel = &object.addComponent<eng::AudioSource>();
+}
+
+// The start ambience, then the main theme fading in.
+void addMusic(eng::Scene& scene, const eng::ClipLibrary& clips) {
+    auto& music = scene.createObject("LevelMusic").addComponent<game::LevelMusic>();
+    music.MusicClip = game::musicClipTable(clips);
+    music.b_ForceMainTheme = true;
+}
 
 void buildSplash(eng::Scene& scene) {
     eng::GameObject& global = scene.createObject("GameParameter");
@@ -18,6 +43,12 @@ void buildSplash(eng::Scene& scene) {
     // Holds the objects every scene shares (sound, ads, panels) once those arrive.
     eng::GameObject& shared = scene.createObject("GlobalObjects");
     shared.addComponent<game::KeepAcrossScenes>();
+
+    scene.createObject("AdsHandler").addComponent<game::AdsHandler>();
+    if (eng::Engine* engine = scene.engine()) {
+        addSoundManager(scene, engine->audio().clips());
+        addMusic(scene, engine->audio().clips());
+    }
 }
 
 } // namespace

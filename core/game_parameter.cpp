@@ -24,7 +24,7 @@ void GameParameter::onCreate() {
 
     if (eng::Engine* e = engine()) {
         if (const char* code = languageCode(en_Language))
-            e->localisation().language = code;
+            e->localisation().setLanguage(code);
         resolutions = e->render().resolutions;
         e->render().antiAliasing = ProFile::str_ProFileData.OPTONS_iAntiAliasing;
     }

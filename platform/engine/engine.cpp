@@ -32,6 +32,11 @@ bool Engine::start(std::string_view scene) {
 
 void Engine::runFrame(double realSeconds) {
     const int steps = m_time.beginFrame(realSeconds);
+    // Playback follows the game clock; the ad service and haptics run on real time, so an advert's
+    // countdown and a rumble go on while the game is paused.
+    m_audio.advance(m_time.deltaTime());
+    m_ads.update(m_time.unscaledDeltaTime());
+    m_haptics.update(m_time.unscaledDeltaTime());
     m_input.beginFrame();
     // Headless, the screen is whatever the game last set; pointers of scripted input map to the UI by it.
     if (!m_screen.hasBackend())

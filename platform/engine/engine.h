@@ -3,7 +3,10 @@
 // draw, destruction, scene load.
 #pragma once
 
+#include "platform/ads/ad_service.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/debug_counters.h"
+#include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
 #include "platform/random/random.h"
 #include "platform/render/overlay.h"
@@ -11,6 +14,7 @@
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
+#include "platform/ui/toolkit.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,11 +35,6 @@ public:
     virtual void onDraw(Engine&) {}
 };
 
-// Held by the engine until the UI toolkit owns it.
-struct LocalisationSettings {
-    std::string language = "EN";
-};
-
 // Opens a checked web address; returns whether it was handed to the system.
 using UrlOpener = std::function<bool(const std::string& url)>;
 
@@ -50,8 +49,13 @@ public:
     Random& random() { return m_random; }
     Scene& scene() { return m_scene; }
     SceneManager& scenes() { return m_scenes; }
-    LocalisationSettings& localisation() { return m_localisation; }
+    // The UI toolkit's shared state: language, UI sound volume, text metrics, pointers, drawing.
+    ui::Toolkit& ui() { return m_ui; }
+    ui::Localisation& localisation() { return m_ui.localisation(); }
     RenderSettings& render() { return m_render; }
+    Audio& audio() { return m_audio; }
+    AdService& ads() { return m_ads; }
+    Haptics& haptics() { return m_haptics; }
     Input& input() { return m_input; }
     Screen& screen() { return m_screen; }
     Overlays& overlays() { return m_overlays; }
@@ -73,11 +77,15 @@ public:
     void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
 
 private:
+    // Declared before the scene, so components can still reach them while the scene is torn down.
+    Audio m_audio;
+    AdService m_ads;
+    Haptics m_haptics;
     Time m_time;
     Random m_random;
+    ui::Toolkit m_ui; // before the scene: widgets leave it as the scene is torn down
     Scene m_scene;
     SceneManager m_scenes;
-    LocalisationSettings m_localisation;
     RenderSettings m_render;
     Input m_input;
     Screen m_screen;

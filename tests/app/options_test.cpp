@@ -36,7 +36,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadCase{"unknown", {"--nope"}}, BadCase{"store_value", {"--store", "cloud"}},
                       BadCase{"frames_zero", {"--frames", "0"}}, BadCase{"frames_text", {"--frames", "many"}},
                       BadCase{"seed_negative", {"--seed", "-4"}}, BadCase{"stray_argument", {"extra"}},
-                      BadCase{"missing_value", {"--data-dir"}},
+                      BadCase{"missing_value", {"--data-dir"}}, BadCase{"ads_value", {"--ads", "sometimes"}},
+                      BadCase{"ads_game_id_short", {"--ads-game-id", "123456"}},
+                      BadCase{"ads_game_id_letters", {"--ads-game-id", "12e4567"}},
                       BadCase{"screensize_zero", {"--screensize", "0x0"}},
                       BadCase{"screensize_text", {"--screensize", "abc"}},
                       BadCase{"screensize_huge", {"--screensize", "99999x99999"}},
@@ -54,7 +56,8 @@ TEST(Options, HelpListsEveryOptionAndExitsZero) {
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option :
          {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--store", "--level",
-          "--settings", "--windowed", "--fullscreen", "--screensize", "--screenshot", "--bench"})
+          "--settings", "--ads", "--ads-game-id", "--windowed", "--fullscreen", "--screensize", "--screenshot",
+          "--bench"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -101,6 +104,31 @@ TEST(Options, ScreenSizeFromTheSettingsFile) {
     const auto r = parse({"--data-dir", dir.path().string()});
     ASSERT_TRUE(r.options) << r.output;
     EXPECT_EQ(r.options->screenSize, (app::ScreenSize{1024, 600}));
+}
+
+TEST(Options, AdvertBehaviourAndGameId) {
+    test::TempDir dir;
+    auto r = parse({"--data-dir", dir.path().string()});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->ads, eng::AdBehaviour::Ready);
+    EXPECT_EQ(r.options->adsGameId, "");
+
+    const std::pair<const char*, eng::AdBehaviour> behaviours[] = {{"ready", eng::AdBehaviour::Ready},
+                                                                   {"slow", eng::AdBehaviour::Slow},
+                                                                   {"fail", eng::AdBehaviour::Fail},
+                                                                   {"never", eng::AdBehaviour::Never}};
+    for (const auto& [name, behaviour] : behaviours) {
+        r = parse({"--data-dir", dir.path().string(), "--ads", name, "--ads-game-id", "0012345"});
+        ASSERT_TRUE(r.options) << r.output;
+        EXPECT_EQ(r.options->ads, behaviour) << name;
+        EXPECT_EQ(r.options->adsGameId, "0012345");
+    }
+
+    std::ofstream(dir.path() / "settings.ini") << "ads = fail\nads-game-id = 7654321\n";
+    r = parse({"--data-dir", dir.path().string()});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->ads, eng::AdBehaviour::Fail);
+    EXPECT_EQ(r.options->adsGameId, "7654321");
 }
 
 TEST(Options, DefaultsWithoutSettingsFile) {

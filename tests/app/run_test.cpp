@@ -1,5 +1,6 @@
 // Start-up end to end, in-process: a headless run of the start scene writes the default profile.
 #include "app/run.h"
+#include "platform/log/log.h"
 #include "platform/store/prefs_store.h"
 #include "support/globals.h"
 #include "support/temp_dir.h"
@@ -44,9 +45,21 @@ TEST_F(RunTest, BinaryStoreWritesTheProfileFile) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.sqlite3"));
 }
 
-TEST_F(RunTest, HeadlessNeverStartsSdl) {
+TEST_F(RunTest, HeadlessRunSynthesisesTheSoundsAndStartsTheAdsAsConfigured) {
+    app::Options o = headless(app::StoreKind::Prefs);
+    o.ads = eng::AdBehaviour::Never;
+    o.adsGameId = "7654321";
+    eng::log::Capture log;
+    ASSERT_EQ(app::run(o), 0);
+    EXPECT_EQ(log.count("sounds: 19 clips synthesised"), 1u);
+    EXPECT_EQ(log.count("initialised for game 7654321 (never"), 1u);
+    EXPECT_EQ(log.count("audio:"), 0u) << "headless never tries a device";
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "sounds.cache"));
+}
+
+TEST_F(RunTest, HeadlessNeverStartsSdlVideo) {
     ASSERT_EQ(app::run(headless(app::StoreKind::Prefs)), 0);
-    EXPECT_EQ(SDL_WasInit(SDL_INIT_EVERYTHING), 0u) << "no window, no GL context, no SDL video";
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "no window, no GL context, no SDL video";
 }
 
 TEST_F(RunTest, UnknownStartSceneExitsTwo) {

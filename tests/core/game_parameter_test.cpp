@@ -75,16 +75,16 @@ TEST_F(GameParameterTest, CreationCopiesTheRecordAndOptions) {
     EXPECT_EQ(p.iScores, 0);
     EXPECT_EQ(p.iUpdateHut, 1);
     EXPECT_FALSE(p.bTaskFail);
-    EXPECT_EQ(engine.localisation().language, "FR");
+    EXPECT_EQ(engine.localisation().language(), "FR");
     EXPECT_EQ(engine.render().antiAliasing, 4);
     EXPECT_EQ(p.resolutions.size(), 2u);
     EXPECT_TRUE(engine.scene().isKeptAcrossLoads(p.gameObject()));
 }
 
 TEST_F(GameParameterTest, LanguageOutsideTheEnumerationLeavesTheLocalisation) {
-    engine.localisation().language = "DE";
+    ASSERT_TRUE(engine.localisation().setLanguage("DE"));
     create(static_cast<game::enum_Language>(7));
-    EXPECT_EQ(engine.localisation().language, "DE");
+    EXPECT_EQ(engine.localisation().language(), "DE");
 }
 
 TEST_F(GameParameterTest, SecondCopyFromAReloadedSceneRemovesItselfAndTheFirstKeepsItsValues) {

@@ -1,5 +1,8 @@
 #include "support/globals.h"
 
+#include "ads/ads_handler.h"
+#include "audio/level_music.h"
+#include "audio/sound_manager.h"
 #include "core/game_parameter.h"
 #include "core/keep_across_scenes.h"
 #include "persistence/profile.h"
@@ -12,6 +15,11 @@ void resetGlobalsForTest() {
     KeepAcrossScenes::b_GlobalObject = false;
     str_LevelStatistic::fSpendTime = 0.0f;
     str_LevelStatistic::fStartTime = 0.0f;
+    SoundManager::instance = nullptr;
+    SoundManager::b_SoundManager = false;
+    LevelMusic::instance = nullptr;
+    AdsHandler::instace = nullptr;
+    AdsHandler::b_AdsHandlerCreated = false;
     ProFile::ResetForTest();
 }
 

@@ -1,0 +1,98 @@
+#include "ads/ads_handler.h"
+
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
+#include "platform/time/timers.h"
+
+namespace game {
+
+eng::AdServiceSettings adServiceSettings(eng::AdBehaviour behaviour, std::string gameId) {
+    eng::AdServiceSettings s;
+    s.behaviour = behaviour;
+    s.gameId = std::move(gameId);
+    s.placements = {{"video", eng::AdKind::Interstitial},
+                    {"rewardedVideo", eng::AdKind::Rewarded},
+                    {"BottomBaner_01", eng::AdKind::Banner}};
+    s.adverts = {{"Longer boost!", "Upgrade your boosters and stay in the air for longer."},
+                 {"Faster start!", "A stronger engine pushes you further down the run-up."},
+                 {"Higher jump!", "Tune your jump and clear the walls with style."}};
+    return s;
+}
+
+eng::AdService* AdsHandler::service() const {
+    eng::Engine* e = engine();
+    return e ? &e->ads() : nullptr;
+}
+
+void AdsHandler::onCreate() {
+    if (b_AdsHandlerCreated) {
+        scene().destroy(gameObject());
+        return;
+    }
+    instace = this;
+    scene().keepAcrossLoads(gameObject());
+    b_AdsHandlerCreated = true;
+    // The identifier is configuration, not a scene value: take the one the service was set up with.
+    if (eng::AdService* ads = service(); ads && eng::validGameId(ads->settings().gameId))
+        gameId = ads->settings().gameId;
+}
+
+void AdsHandler::onDestroy() {
+    if (instace == this)
+        instace = nullptr;
+}
+
+void AdsHandler::onStart() {
+    if (eng::AdService* ads = service())
+        ads->initialize(gameId, testMode);
+    ShowBanner();
+}
+
+void AdsHandler::ShowBanner() {
+    eng::AdService* ads = service();
+    if (!ads)
+        return;
+    ads->setBannerPosition(eng::BannerPosition::BottomCenter);
+    if (!m_bannerWaiting) {
+        m_bannerWaiting = true;
+        m_nextBannerCheck = scene().time().time();
+        BannerWait();
+    }
+}
+
+void AdsHandler::BannerWait() {
+    eng::AdService* ads = service();
+    if (!ads)
+        return;
+    if (ads->isReady(BannerId)) {
+        ads->showBanner(BannerId);
+        m_bannerWaiting = false;
+        return;
+    }
+    // Every 0.5 s of game time, on a fixed beat (a late frame does not push the later checks back); the
+    // wait stands still while the game is paused.
+    m_nextBannerCheck += 0.5;
+    scene().timers().at(m_nextBannerCheck, id().key(), [this] { BannerWait(); });
+}
+
+void AdsHandler::ShowInterstitial() {
+    eng::AdService* ads = service();
+    if (ads && ads->isReady(VideoId))
+        ads->show(VideoId);
+}
+
+void AdsHandler::HideBanner() {
+    if (eng::AdService* ads = service())
+        ads->hideBanner();
+}
+
+bool AdsHandler::IsRewardedVideoReady() {
+    eng::AdService* ads = service();
+    eng::log::info("IsRewardedVideoReady");
+    eng::log::info("{}", ads && ads->isReady(RewardVideoId));
+    return ads && ads->isReady(RewardVideoId);
+}
+
+} // namespace game

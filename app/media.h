@@ -1,0 +1,15 @@
+// Start-up of the game's sounds, the audio device, the ad service and haptics.
+#pragma once
+
+#include "app/options.h"
+#include "platform/engine/engine.h"
+
+#include <filesystem>
+
+namespace app {
+
+// Synthesises the clips into the engine's library, opens the audio device and the gamepad rumble
+// (not when headless: then playback runs silent on the game clock), and sets up the ad service.
+void startMedia(eng::Engine& engine, const Options& options, const std::filesystem::path& dataDir);
+
+} // namespace app

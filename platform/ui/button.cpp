@@ -1,0 +1,55 @@
+#include "platform/ui/button.h"
+
+#include "platform/ui/toolkit.h"
+
+namespace eng::ui {
+
+Color Button::look() const {
+    if (!isEnabled)
+        return disabledTint;
+    if (pressed())
+        return pressedTint;
+    if (m_hovered)
+        return hoverTint;
+    return Color{1.0f};
+}
+
+void Button::clicked() {
+    if (Toolkit* t = toolkit())
+        t->playSound(clickSound);
+    onClick();
+}
+
+void Button::pointerDown(const PointerEvent& e) {
+    if (!isEnabled || pressed())
+        return; // a second finger on a held button changes nothing
+    m_pressedBy = e.pointer;
+    onPress(true);
+}
+
+void Button::pointerUp(const PointerEvent& e, bool over) {
+    if (m_pressedBy != e.pointer)
+        return;
+    release();
+    if (over && isEnabled && isActiveAndEnabled())
+        clicked();
+}
+
+void Button::pointerCancel(int pointer) {
+    if (m_pressedBy == pointer)
+        release();
+}
+
+void Button::onDisable() {
+    // Hidden while held: the release still comes, so press and release always pair up.
+    m_hovered = false;
+    if (pressed())
+        release();
+}
+
+void Button::release() {
+    m_pressedBy = -1;
+    onPress(false);
+}
+
+} // namespace eng::ui

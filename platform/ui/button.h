@@ -1,0 +1,52 @@
+// A pressable rounded rectangle. A click is a press and a release of the same pointer on the button;
+// press and release are reported on their own too (true on press, false on release or cancel).
+#pragma once
+
+#include "platform/ui/event.h"
+#include "platform/ui/sprite.h"
+
+#include <string>
+
+namespace eng::ui {
+
+class Button : public Sprite {
+public:
+    Button() {
+        size = {240.0f, 96.0f};
+        cornerRadius = 16.0f;
+    }
+
+    // A disabled button keeps pointers from what lies beneath but reacts to nothing.
+    bool isEnabled = true;
+    // Colour multipliers of the looks.
+    Color hoverTint{1.1f, 1.1f, 1.1f, 1.0f};
+    Color pressedTint{0.75f, 0.75f, 0.75f, 1.0f};
+    Color disabledTint{0.5f, 0.5f, 0.5f, 0.8f};
+    // Handed to the UI sound player at the global UI volume on each click; empty for none.
+    std::string clickSound;
+
+    Event<> onClick;
+    Event<bool> onPress;
+
+    bool pressed() const { return m_pressedBy >= 0; }
+    bool hovered() const { return m_hovered; }
+    bool takesPointer() const override { return true; }
+
+protected:
+    Color look() const override;
+    // A completed click: the sound, then onClick.
+    virtual void clicked();
+
+    void pointerDown(const PointerEvent& e) override;
+    void pointerUp(const PointerEvent& e, bool over) override;
+    void pointerCancel(int pointer) override;
+    void hoverChanged(bool hovered) override { m_hovered = hovered; }
+    void onDisable() override;
+
+private:
+    void release();
+    int m_pressedBy = -1; // pointer id, -1 when not pressed
+    bool m_hovered = false;
+};
+
+} // namespace eng::ui

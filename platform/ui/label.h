@@ -1,0 +1,43 @@
+// A line (or wrapped block) of text. With a localisation key the text comes from the current
+// language's table and follows a change of language; without one it is whatever was set.
+#pragma once
+
+#include "platform/ui/widget.h"
+
+#include <string>
+#include <string_view>
+
+namespace eng::ui {
+
+class Label : public Widget {
+public:
+    Label() { size = {300.0f, 50.0f}; }
+
+    float fontSize = 32.0f; // virtual units
+    TextAlign align = TextAlign::Center;
+    bool wrap = false;
+    // A shadow or outline behind the glyphs, for text over busy backgrounds.
+    TextEffect effect = TextEffect::None;
+    Color effectColor{0.0f, 0.0f, 0.0f, 0.6f};
+
+    // Shows `text` as it is and forgets the key.
+    void setText(std::string_view text);
+    // Shows the current language's text for `key`.
+    void setKey(std::string key);
+    const std::string& key() const { return m_key; }
+    // What the label shows now.
+    const std::string& text() const;
+
+    // Width and height of the text on one line (each '\n' starts a line), in virtual units.
+    glm::vec2 preferredSize() const;
+
+protected:
+    void draw(DrawContext& context) const override;
+
+private:
+    mutable std::string m_text;
+    std::string m_key;
+    mutable std::uint64_t m_revision = 0; // of the localisation the text was taken from
+};
+
+} // namespace eng::ui

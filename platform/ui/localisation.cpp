@@ -1,0 +1,154 @@
+#include "platform/ui/localisation.h"
+
+#include "platform/log/log.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cctype>
+#include <fstream>
+#include <system_error>
+
+namespace eng::ui {
+
+namespace {
+
+std::filesystem::path executableFolder() {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::filesystem::path() : exe.parent_path();
+}
+
+bool hasStrings(const std::filesystem::path& folder) {
+    std::error_code ec;
+    return !folder.empty() && std::filesystem::is_directory(folder / "strings", ec);
+}
+
+// Codes name files, so only letters get through: "../x" or "" never reach the file system.
+bool normaliseCode(std::string_view code, std::string& out) {
+    if (code.empty() || code.size() > 8)
+        return false;
+    out.clear();
+    for (char c : code) {
+        if (!std::isalpha(static_cast<unsigned char>(c)))
+            return false;
+        out.push_back(static_cast<char>(std::toupper(static_cast<unsigned char>(c))));
+    }
+    return true;
+}
+
+} // namespace
+
+std::filesystem::path Localisation::defaultContentFolder() {
+    const auto installed = executableFolder() / ".." / "share" / "boostrun" / "content";
+    if (hasStrings(installed))
+        return installed.lexically_normal();
+    return std::filesystem::path(BOOSTRUN_SOURCE_DIR) / "content";
+}
+
+void Localisation::setContentFolder(std::filesystem::path folder) {
+    m_folder = std::move(folder);
+    m_loaded = false;
+    m_reported.clear();
+    ++m_revision;
+}
+
+const std::filesystem::path& Localisation::contentFolder() const {
+    if (m_folder.empty())
+        m_folder = defaultContentFolder();
+    return m_folder;
+}
+
+bool Localisation::loadTable(const std::string& code, Table& out) const {
+    const auto file = contentFolder() / "strings" / (code + ".json");
+    std::ifstream in(file);
+    if (!in) {
+        log::warn("Language '{}' refused: no string table {}", code, file.string());
+        return false;
+    }
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(in);
+    } catch (const nlohmann::json::exception& e) {
+        log::warn("Language '{}' refused: {} is not valid JSON: {}", code, file.string(), e.what());
+        return false;
+    }
+    auto fail = [&](std::string_view field, std::string_view problem) {
+        log::warn("Language '{}' refused: {}: field '{}' {}", code, file.string(), field, problem);
+        return false;
+    };
+    if (!doc.is_object())
+        return fail("(top level)", "must be an object");
+    if (!doc.contains("format") || !doc["format"].is_number_integer())
+        return fail("format", "is missing or not an integer");
+    if (doc["format"].get<int>() != kFormat)
+        return fail("format", "has an unknown version");
+    if (!doc.contains("language") || !doc["language"].is_string() ||
+        doc["language"].get<std::string>() != code)
+        return fail("language", "is missing or does not match the file name");
+    if (!doc.contains("strings") || !doc["strings"].is_object())
+        return fail("strings", "is missing or not an object");
+    Table table;
+    for (const auto& [key, value] : doc["strings"].items()) {
+        if (!value.is_string())
+            return fail("strings." + key, "is not a string");
+        table.emplace(key, value.get<std::string>());
+    }
+    out = std::move(table);
+    return true;
+}
+
+void Localisation::ensureLoaded() {
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    Table table;
+    if (!loadTable(m_language, table))
+        table.clear(); // keys show as themselves; the reason is in the log
+    m_table = std::move(table);
+}
+
+bool Localisation::setLanguage(std::string_view code) {
+    std::string normal;
+    if (!normaliseCode(code, normal)) {
+        log::warn("Language '{}' refused: not a language code", code);
+        return false;
+    }
+    if (normal == m_language && m_loaded && !m_table.empty())
+        return true;
+    Table table;
+    if (!loadTable(normal, table))
+        return false;
+    m_language = std::move(normal);
+    m_table = std::move(table);
+    m_loaded = true;
+    m_reported.clear();
+    ++m_revision;
+    log::info("Language: {}", m_language);
+    return true;
+}
+
+std::string_view Localisation::text(std::string_view key) {
+    ensureLoaded();
+    if (auto it = m_table.find(key); it != m_table.end())
+        return it->second;
+    if (m_reported.find(key) == m_reported.end()) {
+        m_reported.emplace(key);
+        log::warn("Missing string '{}' in language {}", key, m_language);
+    }
+    return key;
+}
+
+bool Localisation::has(std::string_view key) {
+    ensureLoaded();
+    return m_table.find(key) != m_table.end();
+}
+
+std::set<std::string> Localisation::keys() {
+    ensureLoaded();
+    std::set<std::string> out;
+    for (const auto& [k, v] : m_table)
+        out.insert(k);
+    return out;
+}
+
+} // namespace eng::ui

@@ -1,0 +1,116 @@
+// The UI toolkit's shared state, owned by the engine: the language, the global UI sound volume, the
+// text metrics, the window size, and the UI roots it lays out, routes pointers to and draws.
+#pragma once
+
+#include "platform/scene/object.h"
+#include "platform/ui/draw_list.h"
+#include "platform/ui/geometry.h"
+#include "platform/ui/localisation.h"
+#include "platform/ui/text_measure.h"
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace eng {
+class GameObject;
+}
+
+namespace eng::ui {
+
+class UiRoot;
+class Widget;
+
+// Plays the UI's sounds (button clicks); the audio system provides it.
+class UiSoundPlayer {
+public:
+    virtual ~UiSoundPlayer() = default;
+    virtual void play(std::string_view sound, float volume) = 0;
+};
+
+class Toolkit {
+public:
+    Toolkit();
+    ~Toolkit();
+    Toolkit(const Toolkit&) = delete;
+    Toolkit& operator=(const Toolkit&) = delete;
+
+    Localisation& localisation() { return m_localisation; }
+
+    // Global volume of UI sounds, 0..1 (values outside are clamped, NaN counts as 0).
+    float soundVolume() const { return m_soundVolume; }
+    void setSoundVolume(float volume);
+    // Not owned; null silences the UI.
+    void setSoundPlayer(UiSoundPlayer* player) { m_soundPlayer = player; }
+    // Plays `sound` at the global volume; nothing for an empty name, no player or volume 0.
+    void playSound(std::string_view sound);
+
+    const TextMeasure& textMeasure() const { return *m_measure; }
+    // Not owned; null goes back to the headless fixed-advance metrics.
+    void setTextMeasure(const TextMeasure* measure) { m_measure = measure ? measure : &m_fixedMeasure; }
+
+    // The drawable size in pixels; pointer positions use the same pixels.
+    glm::vec2 screenSize() const { return m_screenSize; }
+    void setScreenSize(glm::vec2 size) { m_screenSize = glm::max(size, glm::vec2(0.0f)); }
+
+    // Pointer input in window pixels. Mouse and each touch use their own pointer id. A press goes to
+    // the top-most widget under it that takes the pointer, which then gets that pointer's moves and
+    // its release.
+    void pointerDown(int pointer, glm::vec2 position);
+    void pointerMove(int pointer, glm::vec2 position);
+    void pointerUp(int pointer, glm::vec2 position);
+    // The pointer has left (a lifted finger, the mouse out of the window): it hovers nothing.
+    void pointerLeave(int pointer);
+    // Releases every pressed widget without a click and clears hovering (focus lost, app paused).
+    void cancelPointers();
+
+    // Places every widget under the active roots for the current window size.
+    void layout();
+    // Lays out, then returns the top-most widget under `position` that takes the pointer.
+    Widget* widgetAt(glm::vec2 position);
+    // Visible widgets in drawing order (back to front) as of the last layout; valid until objects are
+    // destroyed, so call layout() first.
+    std::span<Widget* const> drawOrder() const { return m_order; }
+    // Whether `widget` was placed and visible in the last layout.
+    bool laidOut(const Widget& widget) const;
+
+    // Lays out and rebuilds the draw list; the reference stays valid, the contents change each call.
+    const DrawList& buildDrawList();
+    const DrawList& drawList() const { return m_drawList; }
+
+private:
+    friend class UiRoot;
+    struct Frame;
+    struct Pointer {
+        int id = 0;
+        Handle<Widget> pressed;
+        Handle<Widget> hovered;
+    };
+
+    void addRoot(UiRoot& root);
+    void removeRoot(UiRoot& root);
+    void layoutChildren(GameObject& parent, const Frame& frame);
+    Widget* hitTest(glm::vec2 position) const;
+    Pointer& pointer(int id);
+    void setHover(Pointer& p, Widget* now);
+
+    Localisation m_localisation;
+    FixedAdvanceMeasure m_fixedMeasure;
+    const TextMeasure* m_measure = &m_fixedMeasure;
+    UiSoundPlayer* m_soundPlayer = nullptr;
+    float m_soundVolume = 1.0f;
+    glm::vec2 m_screenSize{1280.0f, 720.0f};
+
+    std::vector<UiRoot*> m_roots; // in the order they were enabled
+    std::vector<UiRoot*> m_rootOrder;
+    std::vector<std::pair<GameObject*, Widget*>> m_siblings; // a stack of sibling ranges
+    std::vector<Widget*> m_order;
+    std::uint64_t m_layoutStamp = 0;
+    std::vector<Pointer> m_pointers;
+    DrawList m_drawList;
+    std::vector<TextSpan> m_spans;
+};
+
+} // namespace eng::ui

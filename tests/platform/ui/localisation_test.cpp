@@ -1,0 +1,113 @@
+#include "platform/log/log.h"
+#include "platform/ui/label.h"
+#include "platform/ui/localisation.h"
+
+#include "support/temp_dir.h"
+#include "ui_fixture.h"
+
+#include <set>
+#include <string>
+
+namespace {
+
+using namespace eng::ui;
+
+// A content folder of its own with two small tables.
+class LocalisationTest : public test::UiFixture {
+protected:
+    test::TempDir dir;
+    Localisation& loc = engine.localisation();
+
+    LocalisationTest() {
+        std::filesystem::create_directories(dir.path() / "strings");
+        table("EN", R"({"play": "Play", "coins": "Coins"})");
+        table("DE", R"({"play": "Spielen", "coins": "Münzen"})");
+        loc.setContentFolder(dir.path());
+    }
+    void table(const std::string& code, const std::string& strings) {
+        write(code, R"({"format": 1, "language": ")" + code + R"(", "strings": )" + strings + "}");
+    }
+    void write(const std::string& code, const std::string& text) {
+        test::writeText(dir.path() / "strings" / (code + ".json"), text);
+    }
+};
+
+TEST_F(LocalisationTest, LabelsWithAKeyFollowTheLanguage) {
+    Label& play = add<Label>("Play");
+    play.setKey("play");
+    Label& plain = add<Label>("Score");
+    plain.setText("120");
+    EXPECT_EQ(play.text(), "Play");
+    ASSERT_TRUE(loc.setLanguage("de")); // codes are read in any case
+    EXPECT_EQ(loc.language(), "DE");
+    EXPECT_EQ(play.text(), "Spielen");
+    EXPECT_EQ(plain.text(), "120");
+    plain.setKey("coins");
+    EXPECT_EQ(plain.text(), "Münzen");
+    plain.setText("7"); // a text set later replaces the key
+    ASSERT_TRUE(loc.setLanguage("EN"));
+    EXPECT_EQ(plain.text(), "7");
+    EXPECT_EQ(play.text(), "Play");
+}
+
+TEST_F(LocalisationTest, AMissingKeyShowsTheKeyAndIsLoggedOncePerLanguage) {
+    eng::log::Capture capture;
+    Label& a = add<Label>("A");
+    Label& b = add<Label>("B");
+    a.setKey("menu_title");
+    b.setKey("menu_title");
+    EXPECT_EQ(a.text(), "menu_title");
+    EXPECT_EQ(b.text(), "menu_title");
+    EXPECT_EQ(loc.text("menu_title"), "menu_title");
+    ui.buildDrawList();
+    EXPECT_EQ(capture.count("menu_title"), 1u);
+    ASSERT_TRUE(loc.setLanguage("DE"));
+    EXPECT_EQ(a.text(), "menu_title");
+    EXPECT_EQ(capture.count("menu_title"), 2u);
+}
+
+TEST_F(LocalisationTest, RefusedLanguagesKeepTheCurrentOneAndSayWhy) {
+    write("XX", R"({"format": 1, "language": "XX", "strings": {"play": 5}})");
+    write("YY", R"({"format": 1, "language": "YY", "strings": )");
+    write("ZZ", R"({"format": 1, "language": "DE", "strings": {}})");
+    write("VV", R"({"format": 9, "language": "VV", "strings": {}})");
+    ASSERT_TRUE(loc.setLanguage("DE"));
+    struct Case {
+        const char* code;
+        const char* reason;
+    };
+    for (const Case& c : {Case{"FI", "no string table"}, Case{"XX", "strings.play"},
+                          Case{"YY", "not valid JSON"}, Case{"ZZ", "'language'"}, Case{"VV", "'format'"},
+                          Case{"../DE", "not a language code"}, Case{"", "not a language code"}}) {
+        eng::log::Capture capture;
+        EXPECT_FALSE(loc.setLanguage(c.code)) << c.code;
+        EXPECT_TRUE(capture.contains(c.reason)) << c.code;
+        EXPECT_EQ(loc.language(), "DE") << c.code;
+        EXPECT_EQ(loc.text("play"), "Spielen") << c.code;
+    }
+}
+
+TEST_F(LocalisationTest, AMissingDefaultTableShowsKeys) {
+    std::filesystem::remove(dir.path() / "strings" / "EN.json");
+    eng::log::Capture capture;
+    loc.setContentFolder(dir.path()); // forget the table read so far
+    EXPECT_EQ(loc.text("play"), "play");
+    EXPECT_TRUE(capture.contains("no string table"));
+}
+
+// The game's own tables: every language has every key of English, and no empty text.
+TEST(StringTables, EveryLanguageHasTheSameKeys) {
+    Localisation english;
+    ASSERT_TRUE(english.setLanguage("EN"));
+    const std::set<std::string> keys = english.keys();
+    EXPECT_GE(keys.size(), 25u);
+    for (const char* code : {"DE", "ES", "FR", "IT", "NL", "PT"}) {
+        Localisation loc;
+        ASSERT_TRUE(loc.setLanguage(code)) << code;
+        EXPECT_EQ(loc.keys(), keys) << code;
+        for (const std::string& key : keys)
+            EXPECT_FALSE(loc.text(key).empty()) << code << " " << key;
+    }
+}
+
+} // namespace

@@ -38,11 +38,14 @@ void Engine::runFrame(double realSeconds) {
     m_ads.update(m_time.unscaledDeltaTime());
     m_haptics.update(m_time.unscaledDeltaTime());
     m_input.beginFrame();
-    // Headless, the screen is whatever the game last set; pointers of scripted input map to the UI by it.
-    if (!m_screen.hasBackend())
+    // Headless, the screen is whatever the game last set; scripted pointers and the UI follow it.
+    if (!m_screen.hasBackend()) {
         m_input.setWindowSize(m_screen.width(), m_screen.height());
+        m_ui.setScreenSize({m_screen.width(), m_screen.height()});
+    }
     for (EngineSystem* s : m_systems)
         s->onInput(*this);
+    routePointersToUi();
     for (int i = 0; i < steps; ++i) {
         m_scene.runStarts();
         m_scene.fixedUpdate();
@@ -60,6 +63,38 @@ void Engine::runFrame(double realSeconds) {
         m_scenes.applyPendingLoad();
         // Copies that remove themselves on creation go before the first frame of the new scene.
         m_scene.flushDestroyed();
+    }
+}
+
+void Engine::routePointersToUi() {
+    // The UI works in drawable pixels, the input in window units; they differ on high-density screens.
+    const glm::vec2 window = glm::max(glm::vec2(m_input.windowSize()), glm::vec2(1.0f));
+    const glm::vec2 scale = m_ui.screenSize() / window;
+    bool cancelled = false;
+    for (const PointerEvent& e : m_input.pointerEvents()) {
+        // The UI keeps -1 for "no pointer": the mouse is 0 there, fingers count from 1.
+        const int id = e.id == kMousePointer ? 0 : static_cast<int>(e.id & 0x3fffffff) + 1;
+        const glm::vec2 at = e.window * scale;
+        switch (e.phase) {
+        case PointerEvent::Phase::Down:
+            m_ui.pointerDown(id, at);
+            cancelled = false;
+            break;
+        case PointerEvent::Phase::Move:
+            m_ui.pointerMove(id, at);
+            break;
+        case PointerEvent::Phase::Up:
+            m_ui.pointerUp(id, at);
+            if (e.id != kMousePointer)
+                m_ui.pointerLeave(id); // a lifted finger hovers nothing
+            break;
+        case PointerEvent::Phase::Cancel:
+            // A cancel comes for every held pointer at once; the UI lets go of all of them.
+            if (!cancelled)
+                m_ui.cancelPointers();
+            cancelled = true;
+            break;
+        }
     }
 }
 

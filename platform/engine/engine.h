@@ -77,6 +77,8 @@ public:
     void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
 
 private:
+    void routePointersToUi();
+
     // Declared before the scene, so components can still reach them while the scene is torn down.
     Audio m_audio;
     AdService m_ads;

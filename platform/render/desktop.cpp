@@ -22,6 +22,8 @@ std::unique_ptr<Desktop> Desktop::open(Engine& engine, const DesktopSettings& se
         return nullptr;
 
     engine.render().resolutions = desktop->m_window->displayModes();
+    engine.overlays().add(desktop->m_uiDrawer);
+    engine.ui().setTextMeasure(&desktop->m_uiDrawer);
     engine.screen().setBackend(desktop.get());
     desktop->reportScreen();
     engine.setUrlOpener([](const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; });
@@ -36,6 +38,8 @@ Desktop::~Desktop() {
     if (m_renderer) {
         m_engine.screen().setBackend(nullptr);
         m_engine.setUrlOpener(nullptr);
+        m_engine.overlays().remove(m_uiDrawer);
+        m_engine.ui().setTextMeasure(nullptr);
     }
     for (auto& [id, pad] : m_pads)
         SDL_GameControllerClose(pad);
@@ -48,6 +52,7 @@ void Desktop::reportScreen() {
     const glm::ivec2 pixels = m_window->drawableSize();
     m_engine.screen().reportSize(pixels.x, pixels.y);
     m_engine.screen().reportFullScreen(m_window->fullScreen());
+    m_engine.ui().setScreenSize(pixels);
     const glm::ivec2 size = m_window->size();
     m_engine.input().setWindowSize(size.x, size.y);
 }

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/ui_drawer.h"
 #include "platform/render/window.h"
 #include "platform/store/files.h"
 
@@ -65,6 +66,7 @@ private:
     DesktopSettings m_settings;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Renderer> m_renderer;
+    UiDrawer m_uiDrawer;
     std::map<int, SDL_GameController*> m_pads; // by instance id
     std::optional<std::filesystem::path> m_screenshotFile;
     std::optional<IoResult> m_lastScreenshot;

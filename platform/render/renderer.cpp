@@ -221,11 +221,14 @@ bool Renderer::Impl::init(Window& w, std::string& error) {
     io.IniFilename = nullptr; // nothing written beside the game
     io.LogFilename = nullptr;
     if (std::filesystem::exists(kFontFile)) {
-        io.Fonts->AddFontFromFileTTF(kFontFile, 18.0f);
-        io.Fonts->AddFontFromFileTTF(kFontFile, 40.0f);
+        // The first is ImGui's default (the inspector's); the UI picks the nearest size for its text.
+        for (const float size : {18.0f, 28.0f, 44.0f, 68.0f})
+            io.Fonts->AddFontFromFileTTF(kFontFile, size);
     } else {
         log::warn("font {} not found (package fonts-dejavu-core); using ImGui's built-in font", kFontFile);
     }
+    // Built now, so text can be measured before the first frame is drawn.
+    io.Fonts->Build();
     ImGui::StyleColorsDark();
     if (!ImGui_ImplSDL2_InitForOpenGL(w.sdl(), w.glContext()) ||
         !ImGui_ImplOpenGL3_Init("#version 330 core")) {

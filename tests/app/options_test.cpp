@@ -54,10 +54,9 @@ TEST(Options, HelpListsEveryOptionAndExitsZero) {
     const auto r = parse({"--help"});
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option :
-         {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--store", "--level",
-          "--settings", "--ads", "--ads-game-id", "--windowed", "--fullscreen", "--screensize", "--screenshot",
-          "--bench"})
+    for (const char* option : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames",
+                               "--store", "--level", "--settings", "--ads", "--ads-game-id", "--windowed",
+                               "--fullscreen", "--screensize", "--screenshot", "--bench"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 

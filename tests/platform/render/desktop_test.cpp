@@ -2,6 +2,8 @@
 // requests reach the window.
 #include "gl_fixture.h"
 #include "platform/render/inspector.h"
+#include "platform/ui/button.h"
+#include "platform/ui/widget.h"
 
 #include <SDL.h>
 
@@ -46,6 +48,25 @@ TEST_F(Desktop, KeysReachTheGameAndFocusLossLetsGo) {
     pushKey(SDL_KEYUP, SDLK_SPACE);
     frame();
     EXPECT_FALSE(engine.input().getButtonUp(eng::Button::Fire1)) << "released once, not twice";
+}
+
+TEST_F(Desktop, AMouseClickReachesAToolkitButton) {
+    auto& root = engine.scene().createObject("Root").addComponent<eng::ui::UiRoot>();
+    auto& button = engine.scene().createObject("Play", &root.transform()).addComponent<eng::ui::Button>();
+    int clicks = 0;
+    button.onClick.add([&] { ++clicks; });
+    frame();
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = 160; // the middle of the 320 x 240 window
+        e.button.y = 120;
+        e.button.windowID = SDL_GetWindowID(desktop->window().sdl());
+        push(e);
+    }
+    frame();
+    EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(Desktop, F12SavesAScreenshotIntoTheFolder) {

@@ -2,6 +2,10 @@
 // overlays. Each test looks at the pixels of a real frame.
 #include "gl_fixture.h"
 
+#include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/widget.h"
+
 #include <imgui.h>
 
 #include <functional>
@@ -178,6 +182,38 @@ TEST_F(Renderer, OverlaysDrawOverTheSceneInTheSameImGuiFrame) {
     EXPECT_TRUE(test::isRed(test::rgb(p, 160, 120)));
     engine.overlays().remove(square);
     EXPECT_TRUE(test::isRed(test::rgb(frame(), 20, 20)));
+}
+
+TEST_F(Renderer, TheUiToolkitIsDrawnInTheFontItIsMeasuredWith) {
+    open(640, 360); // the UI's 1280 x 720 reference at half scale
+    camera();
+    auto& root = engine.scene().createObject("Root").addComponent<eng::ui::UiRoot>();
+    eng::GameObject& panel = engine.scene().createObject("Panel", &root.transform());
+    auto& sprite = panel.addComponent<eng::ui::Sprite>();
+    sprite.size = {400, 200};
+    sprite.offset = {-300, 0};
+    sprite.color = {0, 1, 0, 1};
+    eng::GameObject& title = engine.scene().createObject("Title", &root.transform());
+    auto& label = title.addComponent<eng::ui::Label>();
+    label.size = {600, 100};
+    label.offset = {300, 0};
+    label.fontSize = 60;
+    label.setText("BOOST RUN");
+    const eng::Picture& p = frame();
+
+    const auto green = [](const Rgb& c) { return c.g > 200 && c.r < 40 && c.b < 40; };
+    const Rect panelPx = test::boundsOf(p, green);
+    EXPECT_NEAR(panelPx.width(), 200, 2);
+    EXPECT_NEAR(panelPx.height(), 100, 2);
+    EXPECT_NEAR(panelPx.x0, 320 - 150 - 100, 2);
+
+    const eng::ui::TextMeasure& measure = engine.ui().textMeasure();
+    EXPECT_LT(measure.width("iiii", 30), measure.width("WWWW", 30)) << "the real font, not a fixed advance";
+    const Rect ink = test::boundsOf(p, [](const Rgb& c) { return c.r > 128 && c.g > 128 && c.b > 128; });
+    const float advance = measure.width("BOOST RUN", 30);
+    EXPECT_GT(ink.width(), advance * 0.85f);
+    EXPECT_LT(ink.width(), advance * 1.02f);
+    EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, 320 + 150, 4) << "centred in its box";
 }
 
 TEST_F(Renderer, WithoutACameraOnlyTheBackdropAndOverlays) {

@@ -14,3 +14,5 @@ endif()
 if(BOOSTRUN_BENCH)
     find_package(benchmark REQUIRED)
 endif()
+# Debian's Bullet is the single-precision build; its headers live under /usr/include/bullet.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

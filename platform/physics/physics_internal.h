@@ -40,31 +40,47 @@ enum class Motion { Static, Kinematic, Dynamic };
 
 struct JointSlot;
 
+struct Actor;
+
+// Bullet hands each body that moved in a step to its motion state; the world collects them.
+struct ActorMotion : btMotionState {
+    explicit ActorMotion(Actor& a) : actor(a) {}
+    void getWorldTransform(btTransform& out) const override;
+    void setWorldTransform(const btTransform& pose) override;
+    Actor& actor;
+    std::vector<Actor*>* moved = nullptr;
+};
+
 // One Bullet object: a Rigidbody with its compound of colliders, a static collider, or a trigger
 // collider (which follows its transform, also when it belongs to a body).
 struct Actor {
-    Actor() : body(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, nullptr)) {}
+    Actor() : motionState(*this), body(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, nullptr)) {}
     Actor(const Actor&) = delete;
     Actor& operator=(const Actor&) = delete;
 
+    // Read at every step, kept together ahead of the large Bullet object.
+    Transform* transform = nullptr; // a body actor's object transform
+    Motion motion = Motion::Static;
+    bool isBody = false;          // a Rigidbody's own actor (not a static or trigger collider)
+    bool awakeBeforeStep = false; // as Bullet saw it when it looked for contacts
+    std::uint64_t writtenStep = 0;
+    // The pose last exchanged with the transform; a difference means game code moved the object.
+    glm::vec3 lastPosition{0.0f};
+    glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    ActorMotion motionState;
     btRigidBody body;
     std::unique_ptr<btCompoundShape> compound; // when the colliders do not fit one direct shape
     Rigidbody* rigidbody = nullptr;            // the owner of a body actor, or the body a trigger moves with
-    bool isBody = false;                       // a Rigidbody's own actor (not a static or trigger collider)
     std::vector<Collider*> colliders;          // by compound child index; one entry when the shape is direct
     std::vector<JointSlot*> joints;
     // Shapes of colliders that left the compound, kept until the compound is rebuilt without them.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
     bool rebuildQueued = false;
-    Motion motion = Motion::Static;
     bool trigger = false;
     bool detect = true;
     bool inWorld = false;
-    bool awakeBeforeStep = false;
     std::size_t index = 0; // in the world's actor list
-    // The pose last exchanged with the transform; a difference means game code moved the object.
-    glm::vec3 lastPosition{0.0f};
-    glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
     glm::vec3 preVelocity{0.0f};
     glm::vec3 preAngularVelocity{0.0f};
 
@@ -76,6 +92,15 @@ struct Actor {
         return colliders[static_cast<std::size_t>(childIndex)];
     }
 };
+
+inline void ActorMotion::getWorldTransform(btTransform& out) const {
+    out = actor.body.getWorldTransform();
+}
+
+inline void ActorMotion::setWorldTransform(const btTransform&) {
+    if (moved)
+        moved->push_back(&actor);
+}
 
 struct JointSlot {
     ConeTwistJoint* joint = nullptr;
@@ -97,6 +122,10 @@ struct Pair {
     const btPersistentManifold* manifold = nullptr; // this step's, for the contact points of an enter
     float distance = 0.0f;                          // deepest point; negative is overlap
     bool trigger = false;
+    // The two actors, valid while no Bullet object has left the world since `version`.
+    const Actor* actorA = nullptr;
+    const Actor* actorB = nullptr;
+    std::uint64_t version = 0;
 };
 
 class WorldImpl {
@@ -159,7 +188,14 @@ private:
     PhysicsWorld& m_owner;
     Engine& m_engine;
     btDefaultCollisionConfiguration m_config;
-    btCollisionDispatcher m_dispatcher;
+    // Hears which pairs Bullet brought up to date in a step: only their contacts can have changed.
+    struct Dispatcher : btCollisionDispatcher {
+        Dispatcher(btCollisionConfiguration* config, WorldImpl& owner);
+        static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                 const btDispatcherInfo& info);
+        WorldImpl& owner;
+    } m_dispatcher;
+    btManifoldArray m_updated;
     btDbvtBroadphase m_broadphase;
     btSequentialImpulseConstraintSolver m_solver;
     struct Filter : btOverlapFilterCallback {
@@ -181,8 +217,11 @@ private:
     std::vector<Pair> m_enters;
     std::vector<Pair> m_dropped;
     std::vector<std::pair<std::size_t, Actor*>> m_nested;
+    std::vector<Actor*> m_moved; // bodies awake before the step or moved by Bullet in it
+    std::uint64_t m_stepCount = 0;
     std::vector<ContactPoint> m_contacts;
     std::uint32_t m_nextSerial = 1;
+    std::uint64_t m_structureVersion = 1; // counts Bullet objects leaving the world
     bool m_busy = false;
 };
 

@@ -82,11 +82,28 @@ bool WorldImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadph
     return a && b && shouldPair(*a, *b);
 }
 
+WorldImpl::Dispatcher::Dispatcher(btCollisionConfiguration* config, WorldImpl& o)
+    : btCollisionDispatcher(config), owner(o) {
+    setNearCallback(&Dispatcher::nearCallback);
+}
+
+void WorldImpl::Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
+                                         const btDispatcherInfo& info) {
+    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
+    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+    if (pair.m_algorithm && (o0->isActive() || o1->isActive()))
+        pair.m_algorithm->getAllContactManifolds(static_cast<Dispatcher&>(dispatcher).owner.m_updated);
+}
+
 WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine)
-    : m_owner(owner), m_engine(engine), m_dispatcher(&m_config),
+    : m_owner(owner), m_engine(engine), m_dispatcher(&m_config, *this),
       m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_config) {
     m_world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     m_world.getPairCache()->setOverlapFilterCallback(&m_filter);
+    // Sleeping bodies do not move, and static colliders update their bounds when they are moved
+    // (followTransform), so only awake objects need new bounds each step.
+    m_world.setForceUpdateAllAabbs(false);
 }
 
 WorldImpl::~WorldImpl() {
@@ -309,6 +326,7 @@ void WorldImpl::addToWorld(Actor& actor) {
 void WorldImpl::removeFromWorld(Actor& actor) {
     if (!actor.inWorld)
         return;
+    ++m_structureVersion;
     detachJointsOf(actor);
     m_world.removeRigidBody(&actor.body);
     actor.inWorld = false;
@@ -418,6 +436,9 @@ void WorldImpl::applyProperties(Rigidbody& rb, Actor& actor) {
     if (rb.isKinematic())
         flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
     body.setCollisionFlags(flags);
+    actor.motionState.moved = &m_moved;
+    // Kinematic bodies are placed by us before the step; Bullet would read a motion state instead.
+    body.setMotionState(rb.isKinematic() ? nullptr : &actor.motionState);
     if (rb.isKinematic()) {
         body.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
     } else {
@@ -607,6 +628,7 @@ void WorldImpl::flushPending() {
             Actor& a = newActor();
             a.isBody = true;
             a.rigidbody = &rb;
+            a.transform = &rb.transform();
             rb.m_actor = &a;
             a.body.setLinearVelocity(toBt(rb.m_velocity));
             a.body.setAngularVelocity(toBt(rb.m_angularVelocity));
@@ -691,8 +713,11 @@ void WorldImpl::followTransform(Actor& actor) {
         return;
     }
     const btTransform pose = makeTransform(p, q);
+    const bool isStatic = actor.motion == Motion::Static && !actor.rigidbody;
+    if (isStatic)
+        wakeOverlapping(actor); // what it leaves behind must notice it went
     actor.body.setWorldTransform(pose);
-    if (actor.motion == Motion::Static && !actor.rigidbody) {
+    if (isStatic) {
         actor.body.setInterpolationWorldTransform(pose);
         m_world.updateSingleAabb(&actor.body);
         wakeOverlapping(actor);
@@ -702,14 +727,16 @@ void WorldImpl::followTransform(Actor& actor) {
 void WorldImpl::preStep() {
     flushPending();
     applyForces();
+    m_moved.clear();
     for (auto& owned : m_actors) {
         Actor& a = *owned;
         if (!a.isBody || a.motion != Motion::Dynamic) {
             followTransform(a);
+            a.awakeBeforeStep = a.body.isActive();
             continue;
         }
         btRigidBody& body = a.body;
-        const Transform& t = a.rigidbody->transform();
+        const Transform& t = *a.transform;
         glm::vec3 p;
         glm::quat q;
         readPose(t, p, q);
@@ -725,14 +752,19 @@ void WorldImpl::preStep() {
                 a.lastRotation = q;
             } else {
                 log::warn("physics: '{}' was moved to a non-finite pose; put back", t.gameObject().name());
-                a.rigidbody->transform().setPosition(toGlm(body.getWorldTransform().getOrigin()));
-                a.rigidbody->transform().setRotation(toGlm(body.getWorldTransform().getRotation()));
+                a.transform->setPosition(toGlm(body.getWorldTransform().getOrigin()));
+                a.transform->setRotation(toGlm(body.getWorldTransform().getRotation()));
                 readPose(t, a.lastPosition, a.lastRotation);
             }
         }
         a.awakeBeforeStep = body.isActive();
-        a.preVelocity = toGlm(body.getLinearVelocity());
-        a.preAngularVelocity = toGlm(body.getAngularVelocity());
+        if (a.awakeBeforeStep) {
+            m_moved.push_back(&a); // written back even if it falls asleep in this step
+            a.preVelocity = toGlm(body.getLinearVelocity());
+            a.preAngularVelocity = toGlm(body.getAngularVelocity());
+        } else {
+            a.preVelocity = a.preAngularVelocity = glm::vec3(0.0f);
+        }
     }
 }
 
@@ -741,7 +773,7 @@ void WorldImpl::writeBack(Actor& a) {
     const btTransform& w = body.getWorldTransform();
     const glm::vec3 p = toGlm(w.getOrigin());
     const glm::quat q = toGlm(w.getRotation());
-    Transform& t = a.rigidbody->transform();
+    Transform& t = *a.transform;
     if (!finite(p) || !finite(toGlm(body.getLinearVelocity())) || !finite(toGlm(body.getAngularVelocity())) ||
         !std::isfinite(q.w)) {
         log::warn("physics: '{}' reached a non-finite state; reset to its last pose at rest",
@@ -764,20 +796,21 @@ void WorldImpl::writeBack(Actor& a) {
 }
 
 void WorldImpl::postStep() {
+    ++m_stepCount;
     m_nested.clear();
-    for (auto& owned : m_actors) {
-        Actor& a = *owned;
-        if (!a.isBody || a.motion != Motion::Dynamic || !(a.awakeBeforeStep || a.body.isActive()))
+    for (Actor* a : m_moved) {
+        if (a->writtenStep == m_stepCount || !a->isBody || a->motion != Motion::Dynamic)
             continue;
-        const Transform* parent = a.rigidbody->transform().parent();
+        a->writtenStep = m_stepCount;
+        const Transform* parent = a->transform->parent();
         if (!parent) {
-            writeBack(a);
+            writeBack(*a);
             continue;
         }
         std::size_t depth = 1;
         for (; parent->parent(); parent = parent->parent())
             ++depth;
-        m_nested.emplace_back(depth, &a);
+        m_nested.emplace_back(depth, a);
     }
     // A body nested under another (the limbs of a rag-doll) is written after its ancestors, so
     // moving a parent does not carry an already placed child away.
@@ -786,10 +819,12 @@ void WorldImpl::postStep() {
     });
     for (auto& [depth, a] : m_nested)
         writeBack(*a);
+    m_moved.clear();
 }
 
 void WorldImpl::step(float dt) {
     preStep();
+    m_updated.resize(0);
     m_world.stepSimulation(dt, 0, dt);
     postStep();
     collectPairs();
@@ -798,9 +833,10 @@ void WorldImpl::step(float dt) {
 
 void WorldImpl::collectPairs() {
     m_current.clear();
-    const int n = m_dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = m_dispatcher.getManifoldByIndexInternal(i);
+    // Only the pairs Bullet looked at: it leaves those of two sleeping (or static) sides untouched,
+    // and diffPairs keeps them as they were.
+    for (int i = 0; i < m_updated.size(); ++i) {
+        const btPersistentManifold* m = m_updated[i];
         const int points = m->getNumContacts();
         if (points == 0)
             continue;
@@ -826,6 +862,9 @@ void WorldImpl::collectPairs() {
         p.manifold = m;
         p.distance = pt.getDistance();
         p.trigger = c0->isTrigger() || c1->isTrigger();
+        p.actorA = p.a->m_actor;
+        p.actorB = p.b->m_actor;
+        p.version = m_structureVersion;
         m_current.push_back(p);
     }
     std::sort(m_current.begin(), m_current.end(), [](const Pair& x, const Pair& y) {
@@ -845,34 +884,69 @@ void WorldImpl::diffPairs() {
         return p.a->isDestroying() || p.b->isDestroying() || p.a->gameObject().isDestroying() ||
                p.b->gameObject().isDestroying();
     };
-    auto consider = [&](const Pair& cur) {
-        if (cur.distance <= kEnterDistance && !dying(cur)) {
-            m_enters.push_back(cur);
-            m_next.push_back(cur);
+    // A pair both of whose sides sleep (or are static) cannot have changed: it is not collected
+    // again, and stays as it was while both colliders remain in the world.
+    auto resting = [this](Pair& p) {
+        if (p.version == m_structureVersion) // no Bullet object went away since: the pointers hold
+            return !p.actorA->awakeBeforeStep && !p.actorB->awakeBeforeStep;
+        auto still = [](const Collider* c) {
+            return c->m_inWorld && c->m_actor && c->m_actor->inWorld && !c->m_actor->awakeBeforeStep;
+        };
+        if (!still(p.a) || !still(p.b))
+            return false;
+        p.actorA = p.a->m_actor;
+        p.actorB = p.b->m_actor;
+        p.version = m_structureVersion;
+        return true;
+    };
+    auto enters = [&](const Pair& cur) { return cur.distance <= kEnterDistance && !dying(cur); };
+    // Most steps change nothing: the list is only copied from the first change on.
+    bool copying = false;
+    auto change = [&](std::size_t keptSoFar) {
+        if (!copying) {
+            m_next.assign(m_touching.begin(), m_touching.begin() + static_cast<std::ptrdiff_t>(keptSoFar));
+            copying = true;
         }
     };
     std::size_t i = 0, j = 0;
     while (i < m_touching.size() || j < m_current.size()) {
         if (j == m_current.size() || (i < m_touching.size() && m_touching[i].key < m_current[j].key)) {
-            if (m_touching[i].trigger)
-                m_exits.push_back(m_touching[i]);
+            if (resting(m_touching[i])) {
+                if (copying)
+                    m_next.push_back(m_touching[i]);
+            } else {
+                change(i);
+                if (m_touching[i].trigger)
+                    m_exits.push_back(m_touching[i]);
+            }
             ++i;
         } else if (i == m_touching.size() || m_current[j].key < m_touching[i].key) {
-            consider(m_current[j]);
+            if (enters(m_current[j])) {
+                change(i);
+                m_enters.push_back(m_current[j]);
+                m_next.push_back(m_current[j]);
+            }
             ++j;
         } else {
             if (m_touching[i].trigger != m_current[j].trigger) {
+                change(i);
                 if (m_touching[i].trigger)
                     m_exits.push_back(m_touching[i]);
-                consider(m_current[j]);
-            } else {
+                if (enters(m_current[j])) {
+                    m_enters.push_back(m_current[j]);
+                    m_next.push_back(m_current[j]);
+                }
+            } else if (copying) {
                 m_next.push_back(m_current[j]);
+            } else {
+                m_touching[i] = m_current[j];
             }
             ++i;
             ++j;
         }
     }
-    m_touching.swap(m_next);
+    if (copying)
+        m_touching.swap(m_next);
 
     m_busy = true;
     for (const Pair& p : m_exits)

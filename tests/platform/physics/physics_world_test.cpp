@@ -380,9 +380,10 @@ TEST(PhysicsWorld, NestedDynamicBodiesWriteParentsBeforeChildren) {
     eng::Rigidbody& leg = s.makeBox("leg", {2.0f, 5.0f, 0.0f}, 0.5f, 1.0f, &pelvis.transform());
     leg.setVelocity({0.0f, 0.0f, 3.0f});
     // Created after the child, so a write in creation order would place the child first.
+    eng::GameObject& pelvisObject = pelvis.gameObject();
     s.scene().destroy(pelvis);
     s.step();
-    eng::Rigidbody& pelvis2 = pelvis.gameObject().addComponent<eng::Rigidbody>();
+    eng::Rigidbody& pelvis2 = pelvisObject.addComponent<eng::Rigidbody>();
     for (int i = 0; i < 60; ++i) {
         s.step();
         ASSERT_NEAR(glm::length(leg.transform().position() - leg.position()), 0.0f, 1e-4f) << "step " << i;

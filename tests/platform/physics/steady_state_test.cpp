@@ -2,46 +2,21 @@
 // of a trigger), the physics step and the contact diff allocate nothing.
 #include "physics_fixture.h"
 
+#include "support/allocation_counter.h"
+
 #include <LinearMath/btAlignedAllocator.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
-#include <new>
 
 namespace {
 
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void* countedMalloc(std::size_t size) {
-    if (g_counting)
-        ++g_allocations;
-    return std::malloc(size);
-}
-
 void* bulletAlloc(std::size_t size) {
-    return countedMalloc(size);
+    return test::countedAllocation(size);
 }
 void bulletFree(void* p) {
     std::free(p);
 }
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = countedMalloc(size == 0 ? 1 : size))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-
-namespace {
 
 struct Counter : eng::Component {
     int enters = 0, exits = 0, hits = 0;
@@ -78,12 +53,14 @@ TEST(SteadyState, StepAndContactDiffDoNotAllocate) {
         cycle();
         cycle(); // warm-up: buffers and Bullet's pools reach their size
         const int entersBefore = zone.enters, hitsBefore = ball.hits;
-        g_allocations = 0;
-        g_counting = true;
-        cycle();
-        cycle();
-        g_counting = false;
-        EXPECT_EQ(g_allocations.load(), 0);
+        long allocations = 0;
+        {
+            test::AllocationCounter counter;
+            cycle();
+            cycle();
+            allocations = counter.count();
+        }
+        EXPECT_EQ(allocations, 0);
         EXPECT_EQ(zone.enters - entersBefore, 4) << "the measured cycles did go through the zone";
         EXPECT_EQ(zone.exits, zone.enters);
         EXPECT_GE(ball.hits - hitsBefore, 2) << "and the ball did land again";

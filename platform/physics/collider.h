@@ -1,6 +1,8 @@
 // Collision volumes. A collider joins the nearest Rigidbody on its object or its ancestors (several
 // colliders of one body form one compound shape); without a body it is static. Its object's tag is
-// what game code tests in its contact callbacks.
+// what game code tests in its contact callbacks. The size follows the object's scale, and a collider
+// on a child keeps the offset from its body, as they were when it joined the world: switch it off and
+// on to measure them again.
 #pragma once
 
 #include "platform/scene/component.h"

@@ -6,6 +6,7 @@
 #include "platform/physics/joint.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/scene/transform.h"
 
 #include <btBulletDynamicsCommon.h>
 #include <glm/glm.hpp>
@@ -34,6 +35,17 @@ inline glm::quat toGlm(const btQuaternion& q) {
 }
 inline bool finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+// The pose the transform reports, read the same way after each write so equal means untouched.
+inline void readPose(const Transform& t, glm::vec3& p, glm::quat& q) {
+    if (!t.parent()) {
+        p = t.localPosition();
+        q = t.localRotation();
+    } else {
+        p = t.position();
+        q = t.rotation();
+    }
 }
 
 enum class Motion { Static, Kinematic, Dynamic };

@@ -31,17 +31,6 @@ btTransform makeTransform(const glm::vec3& p, const glm::quat& q) {
     return btTransform(toBt(q), toBt(p));
 }
 
-// The pose the transform reports, read the same way after each write so equal means untouched.
-void readPose(const Transform& t, glm::vec3& p, glm::quat& q) {
-    if (!t.parent()) {
-        p = t.localPosition();
-        q = t.localRotation();
-    } else {
-        p = t.position();
-        q = t.rotation();
-    }
-}
-
 float bulletDamping(float drag) {
     // Bullet scales velocity by (1 - d)^dt per step; drag asks for 1 / (1 + drag * dt).
     const float dt = static_cast<float>(Time::kFixedStep);

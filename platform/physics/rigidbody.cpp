@@ -170,12 +170,27 @@ glm::quat Rigidbody::rotation() const {
     return m_actor ? toGlm(m_actor->body.getWorldTransform().getRotation()) : transform().rotation();
 }
 
+void Rigidbody::teleported() {
+    if (!m_actor)
+        return;
+    physics_detail::Actor& a = *m_actor;
+    if (a.motion == physics_detail::Motion::Dynamic) {
+        // Dynamic bodies move at once; kinematic ones follow their transform at the next step.
+        const btTransform pose(toBt(transform().rotation()), toBt(transform().position()));
+        a.body.setWorldTransform(pose);
+        a.body.setInterpolationWorldTransform(pose);
+        physics_detail::readPose(transform(), a.lastPosition, a.lastRotation);
+        if (PhysicsWorld* w = world(); w && a.inWorld)
+            w->impl().dynamics().updateSingleAabb(&a.body); // line casts see it there too
+    }
+    a.body.activate(true);
+}
+
 void Rigidbody::setPosition(const glm::vec3& position) {
     if (refuseNonFinite(position, "position"))
         return;
-    transform().setPosition(position); // the world sees the move before the next step
-    if (m_actor)
-        m_actor->body.activate(true);
+    transform().setPosition(position);
+    teleported();
 }
 
 void Rigidbody::setRotation(const glm::quat& rotation) {
@@ -183,8 +198,7 @@ void Rigidbody::setRotation(const glm::quat& rotation) {
         refuseNonFinite(glm::vec3(rotation.x, rotation.y, rotation.z), "rotation"))
         return;
     transform().setRotation(rotation);
-    if (m_actor)
-        m_actor->body.activate(true);
+    teleported();
 }
 
 void Rigidbody::addForce(const glm::vec3& force, ForceMode mode) {

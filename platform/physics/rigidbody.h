@@ -73,7 +73,8 @@ public:
     glm::vec3 angularVelocity() const;
     void setAngularVelocity(const glm::vec3& velocity);
 
-    // World pose of the body (its object's origin). Setting it teleports the body and its object.
+    // World pose of the body (its object's origin). Setting it teleports the body and its object
+    // (moving the transform does the same, seen at the next step).
     glm::vec3 position() const;
     glm::quat rotation() const;
     void setPosition(const glm::vec3& position);
@@ -102,6 +103,7 @@ private:
     PhysicsWorld* world() const;
     bool refuseNonFinite(const glm::vec3& v, const char* what) const;
     void markChanged();
+    void teleported();
 
     float m_mass = 1.0f;
     bool m_kinematic = false;

@@ -484,3 +484,45 @@ TEST(PhysicsWorld, ScriptedRunIsDeterministic) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PhysicsWorld, SettingTheBodysPositionMovesItAtOnce) {
+    test::PhysicsScene s;
+    eng::Rigidbody& box = s.makeBox("box", {0.0f, 5.0f, 0.0f});
+    s.step();
+    box.setPosition({3.0f, 1.0f, 0.0f});
+    EXPECT_EQ(box.position(), glm::vec3(3.0f, 1.0f, 0.0f));
+    const auto hit = s.physics.lineCast({3.0f, 4.0f, 0.0f}, {3.0f, -4.0f, 0.0f});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider->attachedRigidbody(), &box);
+}
+
+TEST(PhysicsWorld, AWorldMadeLaterTakesInTheSceneAndOneGoneFirstLeavesItIntact) {
+    eng::Engine engine;
+    auto physics = std::make_unique<eng::PhysicsWorld>(engine);
+    eng::GameObject& floor = engine.scene().createObject("floor");
+    floor.transform().setPosition({0.0f, -0.5f, 0.0f});
+    floor.addComponent<eng::BoxCollider>().setSize({20.0f, 1.0f, 20.0f});
+    eng::GameObject& box = engine.scene().createObject("box");
+    box.transform().setPosition({0.0f, 3.0f, 0.0f});
+    box.addComponent<eng::BoxCollider>();
+    eng::Rigidbody& body = box.addComponent<eng::Rigidbody>();
+    engine.runFrame(0.02);
+    physics.reset(); // the physics goes, the scene stays: nothing moves, nothing breaks
+    const float y = box.transform().position().y;
+    for (int i = 0; i < 10; ++i)
+        engine.runFrame(0.02);
+    EXPECT_EQ(box.transform().position().y, y);
+    engine.scene().destroy(*floor.getComponent<eng::BoxCollider>()); // changed while there is no world
+    engine.runFrame(0.02);
+    floor.addComponent<eng::BoxCollider>().setSize({20.0f, 1.0f, 20.0f});
+
+    physics = std::make_unique<eng::PhysicsWorld>(engine); // takes in what is there
+    for (int i = 0; i < 150; ++i)
+        engine.runFrame(0.02);
+    EXPECT_NEAR(box.transform().position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(body.velocity().y, 0.0f, 0.01f);
+}
+
+} // namespace

@@ -526,3 +526,92 @@ TEST(PhysicsWorld, AWorldMadeLaterTakesInTheSceneAndOneGoneFirstLeavesItIntact) 
 }
 
 } // namespace
+
+namespace {
+
+struct ShapeCase {
+    const char* name;
+    std::function<void(eng::GameObject&)> build;
+    float restingY;          // height of the object's origin once it lies still on the floor
+    glm::vec3 axis{0, 1, 0}; // the shape's own axis, which must keep standing or lying
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class Shapes : public ::testing::TestWithParam<ShapeCase> {};
+
+TEST_P(Shapes, RestOnTheFloorAtTheirSize) {
+    test::PhysicsScene s;
+    s.makeFloor();
+    eng::GameObject& object = s.scene().createObject("shape");
+    object.transform().setPosition({0.0f, 3.0f, 0.0f});
+    GetParam().build(object);
+    object.addComponent<eng::Rigidbody>();
+    s.simulate(3.0);
+    EXPECT_NEAR(object.transform().position().y, GetParam().restingY, 0.02f);
+    const float upness = glm::dot(object.transform().transformDirection(GetParam().axis), glm::vec3(0, 1, 0));
+    if (GetParam().axis.y != 0.0f)
+        EXPECT_GT(upness, 0.999f) << "it stays standing";
+    else
+        EXPECT_NEAR(upness, 0.0f, 0.01f) << "it stays lying";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Physics, Shapes,
+    ::testing::Values(
+        ShapeCase{"TallBox",
+                  [](eng::GameObject& o) {
+                      o.addComponent<eng::BoxCollider>().setSize({1, 2, 1});
+                  },
+                  1.0f},
+        ShapeCase{"BoxScaledByItsObject",
+                  [](eng::GameObject& o) {
+                      o.transform().setLocalScale({2, 3, 2});
+                      o.addComponent<eng::BoxCollider>();
+                  },
+                  1.5f},
+        ShapeCase{"BoxOffCentre",
+                  [](eng::GameObject& o) {
+                      auto& box = o.addComponent<eng::BoxCollider>();
+                      box.setCenter({0, 1, 0});
+                  },
+                  -0.5f},
+        ShapeCase{"Sphere", [](eng::GameObject& o) { o.addComponent<eng::SphereCollider>().setRadius(0.4f); },
+                  0.4f},
+        ShapeCase{"CapsuleStanding",
+                  [](eng::GameObject& o) {
+                      auto& c = o.addComponent<eng::CapsuleCollider>();
+                      c.setRadius(0.3f);
+                      c.setHeight(2.0f);
+                  },
+                  1.0f},
+        ShapeCase{"CapsuleLyingAlongX",
+                  [](eng::GameObject& o) {
+                      auto& c = o.addComponent<eng::CapsuleCollider>();
+                      c.setRadius(0.3f);
+                      c.setHeight(2.0f);
+                      c.setDirection(eng::Axis::X);
+                  },
+                  0.3f,
+                  {1, 0, 0}},
+        ShapeCase{"CylinderStanding",
+                  [](eng::GameObject& o) {
+                      auto& c = o.addComponent<eng::CylinderCollider>();
+                      c.setRadius(0.5f);
+                      c.setHeight(1.2f);
+                  },
+                  0.6f},
+        ShapeCase{"CylinderLyingAlongZ",
+                  [](eng::GameObject& o) {
+                      auto& c = o.addComponent<eng::CylinderCollider>();
+                      c.setRadius(0.5f);
+                      c.setHeight(1.2f);
+                      c.setDirection(eng::Axis::Z);
+                  },
+                  0.5f,
+                  {0, 0, 1}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace

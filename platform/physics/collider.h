@@ -64,7 +64,6 @@ private:
     std::unique_ptr<btCollisionShape> m_shape;
     physics_detail::Actor* m_actor = nullptr; // the Bullet object carrying this collider's shape
     int m_childIndex = -1;                    // index in the actor's compound, -1 when the shape is direct
-    std::uint32_t m_serial = 0;               // stable order of contact pairs
     bool m_pending = false;
     bool m_inWorld = false;
 };

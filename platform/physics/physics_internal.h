@@ -13,6 +13,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <compare>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -126,9 +127,14 @@ struct JointSlot {
     bool pending = false;
 };
 
-// A collider pair in touch, lower serial first.
+struct PairKey {
+    std::uint64_t a = 0, b = 0;
+    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+};
+
+// A collider pair in touch, lower scene id first.
 struct Pair {
-    std::uint64_t key = 0;
+    PairKey key;
     Collider* a = nullptr;
     Collider* b = nullptr;
     const btPersistentManifold* manifold = nullptr; // this step's, for the contact points of an enter
@@ -232,7 +238,6 @@ private:
     std::vector<Actor*> m_moved; // bodies awake before the step or moved by Bullet in it
     std::uint64_t m_stepCount = 0;
     std::vector<ContactPoint> m_contacts;
-    std::uint32_t m_nextSerial = 1;
     std::uint64_t m_structureVersion = 1; // counts Bullet objects leaving the world
     bool m_busy = false;
 };

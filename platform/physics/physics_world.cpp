@@ -145,8 +145,6 @@ void WorldImpl::adoptScene() {
 // ---- component notifications -------------------------------------------------------------------
 
 void WorldImpl::colliderChanged(Collider& c) {
-    if (c.m_serial == 0)
-        c.m_serial = m_nextSerial++;
     if (!c.m_pending) {
         c.m_pending = true;
         m_pendingColliders.push_back(&c);
@@ -290,8 +288,6 @@ Actor& WorldImpl::newActor() {
 }
 
 void WorldImpl::removeActor(Actor& actor) {
-    if (actor.inWorld)
-        wakeOverlapping(actor); // what rested on it must fall
     removeFromWorld(actor);
     if (actor.rebuildQueued)
         std::erase(m_rebuild, &actor);
@@ -315,6 +311,7 @@ void WorldImpl::addToWorld(Actor& actor) {
 void WorldImpl::removeFromWorld(Actor& actor) {
     if (!actor.inWorld)
         return;
+    wakeOverlapping(actor); // what rested on it must notice it went
     ++m_structureVersion;
     detachJointsOf(actor);
     m_world.removeRigidBody(&actor.body);
@@ -465,7 +462,10 @@ void WorldImpl::applyProperties(Rigidbody& rb, Actor& actor) {
 }
 
 void WorldImpl::rebuildBody(Actor& actor) {
-    actor.rebuildQueued = false;
+    if (actor.rebuildQueued) { // rebuilt ahead of the queue
+        std::erase(m_rebuild, &actor);
+        actor.rebuildQueued = false;
+    }
     removeFromWorld(actor);
     std::erase(actor.colliders, nullptr);
     Rigidbody& rb = *actor.rigidbody;
@@ -658,8 +658,11 @@ void WorldImpl::flushPending() {
     }
     m_pendingColliders.clear();
 
-    for (std::size_t i = 0; i < m_rebuild.size(); ++i)
-        rebuildBody(*m_rebuild[i]);
+    for (std::size_t i = 0; i < m_rebuild.size(); ++i) {
+        Actor& a = *m_rebuild[i];
+        a.rebuildQueued = false;
+        rebuildBody(a);
+    }
     m_rebuild.clear();
 
     for (std::size_t i = 0; i < m_pendingJoints.size(); ++i)
@@ -842,10 +845,11 @@ void WorldImpl::collectPairs() {
         Collider* c1 = a1->colliderAt(pt.m_index1);
         if (!c0 || !c1 || c0 == c1)
             continue;
-        if (c1->m_serial < c0->m_serial)
+        // Ordered by the colliders' scene ids, which a scripted run hands out the same every time.
+        if (c1->id().key() < c0->id().key())
             std::swap(c0, c1);
         Pair p;
-        p.key = (static_cast<std::uint64_t>(c0->m_serial) << 32) | c1->m_serial;
+        p.key = PairKey{c0->id().key(), c1->id().key()};
         p.a = c0;
         p.b = c1;
         p.manifold = m;

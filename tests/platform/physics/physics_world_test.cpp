@@ -615,3 +615,43 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+TEST(PhysicsWorld, SleepingStackFallsWhenTheBoxBelowIsDestroyed) {
+    test::PhysicsScene s;
+    s.makeFloor();
+    eng::Rigidbody& bottom = s.makeBox("bottom", {0.0f, 0.5f, 0.0f});
+    eng::Rigidbody& top = s.makeBox("top", {0.0f, 1.5f, 0.0f});
+    s.simulate(3.0);
+    ASSERT_TRUE(top.isSleeping());
+    s.scene().destroy(bottom.gameObject());
+    s.simulate(1.0);
+    EXPECT_NEAR(top.transform().position().y, 0.5f, 0.02f);
+}
+
+TEST(PhysicsWorld, CompoundLosingPartsInOneFrameStaysWhole) {
+    test::PhysicsScene s;
+    s.makeFloor();
+    eng::Rigidbody& car = s.makeBox("car", {0.0f, 2.0f, 0.0f});
+    std::vector<eng::GameObject*> parts;
+    for (int i = 0; i < 3; ++i) {
+        eng::GameObject& part = s.scene().createObject("part" + std::to_string(i), &car.transform());
+        part.transform().setLocalPosition({static_cast<float>(i) - 1.0f, -1.0f, 0.0f});
+        part.addComponent<eng::BoxCollider>().setSize(glm::vec3(0.4f));
+        parts.push_back(&part);
+    }
+    s.step();
+    // One part switched off, another destroyed, then the whole body in the same frame.
+    parts[0]->getComponent<eng::BoxCollider>()->setEnabled(false);
+    s.scene().destroy(*parts[1]);
+    s.step();
+    EXPECT_EQ(s.physics.stats().bodies, 1u);
+    s.scene().destroy(car.gameObject());
+    s.step();
+    EXPECT_EQ(s.physics.stats().bodies, 0u);
+    EXPECT_EQ(s.physics.stats().staticColliders, 1u) << "only the floor is left";
+    s.step(5);
+}
+
+} // namespace

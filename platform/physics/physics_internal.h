@@ -206,14 +206,7 @@ private:
     PhysicsWorld& m_owner;
     Engine& m_engine;
     btDefaultCollisionConfiguration m_config;
-    // Hears which pairs Bullet brought up to date in a step: only their contacts can have changed.
-    struct Dispatcher : btCollisionDispatcher {
-        Dispatcher(btCollisionConfiguration* config, WorldImpl& owner);
-        static void nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                                 const btDispatcherInfo& info);
-        WorldImpl& owner;
-    } m_dispatcher;
-    btManifoldArray m_updated;
+    btCollisionDispatcher m_dispatcher;
     btDbvtBroadphase m_broadphase;
     btSequentialImpulseConstraintSolver m_solver;
     struct Filter : btOverlapFilterCallback {

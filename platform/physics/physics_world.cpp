@@ -71,22 +71,8 @@ bool WorldImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadph
     return a && b && shouldPair(*a, *b);
 }
 
-WorldImpl::Dispatcher::Dispatcher(btCollisionConfiguration* config, WorldImpl& o)
-    : btCollisionDispatcher(config), owner(o) {
-    setNearCallback(&Dispatcher::nearCallback);
-}
-
-void WorldImpl::Dispatcher::nearCallback(btBroadphasePair& pair, btCollisionDispatcher& dispatcher,
-                                         const btDispatcherInfo& info) {
-    btCollisionDispatcher::defaultNearCallback(pair, dispatcher, info);
-    const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
-    const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
-    if (pair.m_algorithm && (o0->isActive() || o1->isActive()))
-        pair.m_algorithm->getAllContactManifolds(static_cast<Dispatcher&>(dispatcher).owner.m_updated);
-}
-
 WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine)
-    : m_owner(owner), m_engine(engine), m_dispatcher(&m_config, *this),
+    : m_owner(owner), m_engine(engine), m_dispatcher(&m_config),
       m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_config) {
     m_world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     m_world.getPairCache()->setOverlapFilterCallback(&m_filter);
@@ -816,7 +802,6 @@ void WorldImpl::postStep() {
 
 void WorldImpl::step(float dt) {
     preStep();
-    m_updated.resize(0);
     m_world.stepSimulation(dt, 0, dt);
     postStep();
     collectPairs();
@@ -825,12 +810,17 @@ void WorldImpl::step(float dt) {
 
 void WorldImpl::collectPairs() {
     m_current.clear();
-    // Only the pairs Bullet looked at: it leaves those of two sleeping (or static) sides untouched,
-    // and diffPairs keeps them as they were.
-    for (int i = 0; i < m_updated.size(); ++i) {
-        const btPersistentManifold* m = m_updated[i];
+    // Only the pairs Bullet looked at: it leaves those whose sides both slept (or are static)
+    // untouched, and diffPairs keeps them as they were.
+    const int n = m_dispatcher.getNumManifolds();
+    for (int i = 0; i < n; ++i) {
+        const btPersistentManifold* m = m_dispatcher.getManifoldByIndexInternal(i);
         const int points = m->getNumContacts();
         if (points == 0)
+            continue;
+        const Actor* s0 = actorOf(m->getBody0());
+        const Actor* s1 = actorOf(m->getBody1());
+        if (!s0->awakeBeforeStep && !s1->awakeBeforeStep)
             continue;
         int deepest = 0;
         for (int k = 1; k < points; ++k)

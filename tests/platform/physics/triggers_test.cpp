@@ -61,6 +61,14 @@ const TriggerCase kTriggerCases[] = {
      },
      {"zone.enter(box)", "box.enter(zone)", "box.hit(floor)", "zone.exit(box)", "box.exit(zone)",
       "zone.enter(box)", "box.enter(zone)"}},
+    {"StaticTriggerMovedAwayFromASleeperExits",
+     [](PhysicsScene& s) {
+         eng::Rigidbody& box = dropIntoZone(s);
+         EXPECT_TRUE(box.isSleeping());
+         s.scene().findObject("zone")->transform().setPosition({10.0f, 1.0f, 0.0f});
+         s.step(2);
+     },
+     {"zone.enter(box)", "box.enter(zone)", "box.hit(floor)", "zone.exit(box)", "box.exit(zone)"}},
     {"ObjectDestroyedInsideExitsOnlyForTheOtherSide",
      [](PhysicsScene& s) {
          eng::Rigidbody& box = dropIntoZone(s);

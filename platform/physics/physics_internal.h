@@ -93,7 +93,8 @@ struct Actor {
     bool trigger = false;
     bool detect = true;
     bool inWorld = false;
-    std::size_t index = 0; // in the world's actor list
+    std::size_t index = 0;    // in the world's actor list
+    std::uint64_t serial = 0; // never reused, unlike addresses
     glm::vec3 preVelocity{0.0f};
     glm::vec3 preAngularVelocity{0.0f};
 
@@ -143,6 +144,7 @@ struct Pair {
     // The two actors, valid while no Bullet object has left the world since `version`.
     const Actor* actorA = nullptr;
     const Actor* actorB = nullptr;
+    std::uint64_t serialA = 0, serialB = 0; // which actors they were, should they be gone
     std::uint64_t version = 0;
 };
 
@@ -232,6 +234,7 @@ private:
     std::uint64_t m_stepCount = 0;
     std::vector<ContactPoint> m_contacts;
     std::uint64_t m_structureVersion = 1; // counts Bullet objects leaving the world
+    std::uint64_t m_nextActorSerial = 1;
     bool m_busy = false;
 };
 

@@ -268,6 +268,7 @@ Actor& WorldImpl::newActor() {
     auto owned = std::make_unique<Actor>();
     Actor& a = *owned;
     a.body.setUserPointer(&a);
+    a.serial = m_nextActorSerial++;
     a.index = m_actors.size();
     m_actors.push_back(std::move(owned));
     return a;
@@ -847,6 +848,8 @@ void WorldImpl::collectPairs() {
         p.trigger = c0->isTrigger() || c1->isTrigger();
         p.actorA = p.a->m_actor;
         p.actorB = p.b->m_actor;
+        p.serialA = p.actorA->serial;
+        p.serialB = p.actorB->serial;
         p.version = m_structureVersion;
         m_current.push_back(p);
     }
@@ -868,14 +871,15 @@ void WorldImpl::diffPairs() {
                p.b->gameObject().isDestroying();
     };
     // A pair both of whose sides sleep (or are static) cannot have changed: it is not collected
-    // again, and stays as it was while both colliders remain in the world.
+    // again, and stays as it was while both colliders remain on the same Bullet objects.
     auto resting = [this](Pair& p) {
         if (p.version == m_structureVersion) // no Bullet object went away since: the pointers hold
             return !p.actorA->awakeBeforeStep && !p.actorB->awakeBeforeStep;
-        auto still = [](const Collider* c) {
-            return c->m_inWorld && c->m_actor && c->m_actor->inWorld && !c->m_actor->awakeBeforeStep;
+        auto still = [](const Collider* c, std::uint64_t serial) {
+            return c->m_inWorld && c->m_actor && c->m_actor->serial == serial && c->m_actor->inWorld &&
+                   !c->m_actor->awakeBeforeStep;
         };
-        if (!still(p.a) || !still(p.b))
+        if (!still(p.a, p.serialA) || !still(p.b, p.serialB))
             return false;
         p.actorA = p.a->m_actor;
         p.actorB = p.b->m_actor;

@@ -655,3 +655,28 @@ TEST(PhysicsWorld, CompoundLosingPartsInOneFrameStaysWhole) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PhysicsWorld, GravityIsSwitchedPerBodyAndSetForTheWorld) {
+    test::PhysicsScene s;
+    eng::Rigidbody& floater = s.makeBox("floater", {0.0f, 10.0f, 0.0f});
+    floater.setUseGravity(false);
+    eng::Rigidbody& faller = s.makeBox("faller", {5.0f, 10.0f, 0.0f});
+    s.simulate(1.0);
+    EXPECT_EQ(floater.transform().position().y, 10.0f);
+    EXPECT_NEAR(faller.velocity().y, -9.81f, 1e-3f);
+
+    s.physics.setGravity({0.0f, -2.0f, 0.0f});
+    EXPECT_EQ(s.physics.gravity(), glm::vec3(0.0f, -2.0f, 0.0f));
+    faller.setVelocity({0.0f, 0.0f, 0.0f});
+    s.simulate(1.0);
+    EXPECT_NEAR(faller.velocity().y, -2.0f, 1e-3f);
+    EXPECT_EQ(floater.transform().position().y, 10.0f) << "a new world gravity leaves it alone";
+
+    floater.setUseGravity(true);
+    s.simulate(1.0);
+    EXPECT_NEAR(floater.velocity().y, -2.0f, 1e-3f);
+}
+
+} // namespace

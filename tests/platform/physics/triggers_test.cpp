@@ -69,6 +69,13 @@ const TriggerCase kTriggerCases[] = {
          s.step(2);
      },
      {"zone.enter(box)", "box.enter(zone)", "box.hit(floor)", "zone.exit(box)", "box.exit(zone)"}},
+    {"BodyRemovedInsideLeavesAStaticColliderThatNoLongerCounts",
+     [](PhysicsScene& s) {
+         eng::Rigidbody& box = dropIntoZone(s);
+         s.scene().destroy(box); // the collider stays, static now: static meets static trigger silently
+         s.step(2);
+     },
+     {"zone.enter(box)", "box.enter(zone)", "box.hit(floor)", "zone.exit(box)", "box.exit(zone)"}},
     {"ObjectDestroyedInsideExitsOnlyForTheOtherSide",
      [](PhysicsScene& s) {
          eng::Rigidbody& box = dropIntoZone(s);

@@ -37,6 +37,14 @@ inline glm::quat toGlm(const btQuaternion& q) {
 inline bool finite(const glm::vec3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
+inline btTransform makeTransform(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(toBt(q), toBt(p));
+}
+// The size of the object in the world, its parents' scale included.
+inline glm::vec3 lossyScale(const Transform& t) {
+    const glm::mat4& m = t.localToWorld();
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
 
 // The pose the transform reports, read the same way after each write so equal means untouched.
 inline void readPose(const Transform& t, glm::vec3& p, glm::quat& q) {
@@ -106,6 +114,10 @@ struct Actor {
         return colliders[static_cast<std::size_t>(childIndex)];
     }
 };
+
+inline Actor* actorOf(const btCollisionObject* object) {
+    return static_cast<Actor*>(object->getUserPointer());
+}
 
 inline void ActorMotion::getWorldTransform(btTransform& out) const {
     out = actor.body.getWorldTransform();

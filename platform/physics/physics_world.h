@@ -1,6 +1,14 @@
 // The physics world on Bullet: an engine system that runs one simulation step per fixed step, writes
 // the bodies' poses to their transforms and tells components about contacts. Colliders, bodies and
 // joints of the engine's scene join it by themselves while it is offered by the engine.
+//
+// Contacts are reported after each step: first the pairs that parted (onTriggerExit), then the new
+// ones (onTriggerEnter, or onCollisionEnter when neither collider is a trigger), in the same order
+// in every run. Each goes to the enabled components on the collider's object and, when its body is
+// on another object, on the body's object too; both colliders' sides hear it. A collider switched off
+// (or on an object made inactive) reports its exits at the next step; a destroyed one reports them to
+// the other side when it goes at the end of the frame and hears nothing more itself. Kinematic and
+// static colliders meet only through triggers.
 #pragma once
 
 #include "platform/engine/engine.h"

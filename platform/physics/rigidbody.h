@@ -49,6 +49,8 @@ public:
     // Must be positive and finite; anything else is refused with a log line.
     void setMass(float mass);
     bool isKinematic() const { return m_kinematic; }
+    // A kinematic body let go of keeps the velocity it was moved with (a booster dropped from a
+    // speeding car flies on and falls).
     void setKinematic(bool kinematic);
     bool useGravity() const { return m_useGravity; }
     void setUseGravity(bool useGravity);

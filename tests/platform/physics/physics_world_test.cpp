@@ -680,3 +680,24 @@ TEST(PhysicsWorld, GravityIsSwitchedPerBodyAndSetForTheWorld) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(PhysicsWorld, KinematicBodyLetGoKeepsTheVelocityItWasCarriedWith) {
+    test::PhysicsScene s;
+    s.physics.setGravity({0.0f, 0.0f, 0.0f});
+    eng::GameObject& car = s.scene().createObject("car");
+    eng::Rigidbody& booster = s.makeBox("booster", {1.0f, 0.0f, 0.0f}, 0.3f, 1.0f, &car.transform());
+    booster.setKinematic(true);
+    for (int i = 0; i < 10; ++i) {
+        car.transform().translate({0.0f, 0.0f, 0.2f}); // 10 m/s
+        s.step();
+    }
+    booster.transform().setParent(nullptr, true);
+    booster.setKinematic(false);
+    s.simulate(0.5);
+    EXPECT_NEAR(booster.velocity().z, 10.0f, 0.01f);
+    EXPECT_NEAR(booster.transform().position().z, 2.0f + 5.0f, 0.25f);
+}
+
+} // namespace

@@ -1,4 +1,4 @@
-// A tiny physics world for tests: an engine with the physics system, helpers that build floors and
+// A tiny physics world for tests: an engine with the physics system, functions that build floors and
 // boxes, and a listener that writes every contact callback into a journal.
 #pragma once
 

@@ -5,6 +5,7 @@
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/physics/physics_world.h"
 #include "platform/store/files.h"
 
 #include <atomic>
@@ -43,6 +44,7 @@ int run(const Options& options) {
     const std::uint64_t seed = options.seed.value_or(seedFromClock());
     eng::Engine engine(seed);
     startMedia(engine, options, dataDir);
+    eng::PhysicsWorld physics(engine);
     content::registerScenes(engine.scenes());
     const std::string startScene = options.level.empty() ? content::kStartScene : options.level;
     if (!engine.scenes().hasScene(startScene)) {

@@ -20,3 +20,5 @@ pkg_check_modules(OPENAL REQUIRED IMPORTED_TARGET openal)
 if(NOT TARGET PkgConfig::SDL2)
     pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 endif()
+# Debian's Bullet is the single-precision build; its headers live under /usr/include/bullet.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)

@@ -5,6 +5,7 @@
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/physics/physics_world.h"
 #include "platform/render/desktop.h"
 #include "platform/store/files.h"
 
@@ -32,6 +33,22 @@ constexpr int kBenchWarmUp = 10; // shaders and buffers are made on the first fr
 std::uint64_t seedFromClock() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
+
+// The physics world's numbers in the debug inspector (only drawn frames need them).
+class PhysicsCounters final : public eng::EngineSystem {
+public:
+    explicit PhysicsCounters(const eng::PhysicsWorld& world) : m_world(world) {}
+    void onDraw(eng::Engine& engine) override {
+        const eng::PhysicsStats s = m_world.stats();
+        engine.counters().set("physics.bodies", static_cast<double>(s.bodies));
+        engine.counters().set("physics.awakeBodies", static_cast<double>(s.awakeBodies));
+        engine.counters().set("physics.staticColliders", static_cast<double>(s.staticColliders));
+        engine.counters().set("physics.contactPairs", static_cast<double>(s.contactPairs));
+    }
+
+private:
+    const eng::PhysicsWorld& m_world;
+};
 
 bool running(const eng::Engine& engine) {
     return !engine.quitRequested() && !g_stopRequested;
@@ -118,6 +135,7 @@ int run(const Options& options) {
     const std::uint64_t seed = options.seed.value_or(seedFromClock());
     eng::Engine engine(seed);
     startMedia(engine, options, dataDir);
+    eng::PhysicsWorld physics(engine);
     content::registerScenes(engine.scenes());
     const std::string startScene = options.level.empty() ? content::kStartScene : options.level;
     if (!engine.scenes().hasScene(startScene)) {
@@ -134,6 +152,7 @@ int run(const Options& options) {
     std::signal(SIGTERM, onStopSignal);
 
     // The window comes before the start scene, whose global state reads the display's modes.
+    PhysicsCounters physicsCounters(physics);
     std::unique_ptr<eng::Desktop> desktop;
     if (!options.headless) {
         eng::DesktopSettings settings;
@@ -156,6 +175,7 @@ int run(const Options& options) {
             eng::log::error("no display to open a window on; run with --headless, or under xvfb-run");
             return 1;
         }
+        engine.addSystem(physicsCounters);
     }
 
     engine.start(startScene);
@@ -171,6 +191,7 @@ int run(const Options& options) {
     } else {
         runPaced(engine, desktop.get());
     }
+    engine.removeSystem(physicsCounters);
     eng::log::info("boostrun stopped after {} frames", engine.time().frameCount());
     return exitCode;
 }

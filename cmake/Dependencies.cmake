@@ -21,6 +21,9 @@ if(NOT TARGET PkgConfig::SDL2)
     pkg_check_modules(SDL2 REQUIRED IMPORTED_TARGET sdl2)
 endif()
 
+# Debian's Bullet is the single-precision build; its headers live under /usr/include/bullet.
+pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
+
 # Window, rendering and the debug UI.
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)

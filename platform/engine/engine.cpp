@@ -22,6 +22,23 @@ void Engine::removeSystem(EngineSystem& system) {
     std::erase(m_systems, &system);
 }
 
+void Engine::setService(std::type_index type, void* service) {
+    for (auto& [t, s] : m_services) {
+        if (t == type) {
+            s = service;
+            return;
+        }
+    }
+    m_services.emplace_back(type, service);
+}
+
+void* Engine::findService(std::type_index type) const {
+    for (const auto& [t, s] : m_services)
+        if (t == type)
+            return s;
+    return nullptr;
+}
+
 bool Engine::start(std::string_view scene) {
     if (!m_scenes.loadScene(scene))
         return false;

@@ -2,31 +2,8 @@
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 
+#include "support/allocation_counter.h"
 #include "ui_fixture.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-// Counts heap allocations while armed, to show that a steady UI rebuilds its list without any.
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (g_counting.load(std::memory_order_relaxed))
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
 
 namespace {
 
@@ -113,14 +90,16 @@ TEST_F(DrawListTest, InvisibleThingsDrawNothing) {
 TEST_F(DrawListTest, ASteadyUiRebuildsItsListWithoutAllocating) {
     ui.buildDrawList();
     ui.buildDrawList();
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 10; ++i)
+    long allocations = 0;
+    {
+        test::AllocationCounter counter;
+        for (int i = 0; i < 10; ++i)
+            ui.buildDrawList();
+        caption.setText("Go"); // a shorter text fits the storage already there
         ui.buildDrawList();
-    caption.setText("Go"); // a shorter text fits the storage already there
-    ui.buildDrawList();
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
     EXPECT_EQ(ui.drawList().size(), 5u);
 }
 

@@ -1,0 +1,109 @@
+#include "platform/anim/animation_clip.h"
+
+#include "platform/log/log.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace eng {
+
+namespace {
+
+bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+template <typename T> void insertKey(std::vector<Keyframe<T>>& keys, float time, const T& value) {
+    auto at = std::lower_bound(keys.begin(), keys.end(), time,
+                               [](const Keyframe<T>& k, float t) { return k.time < t; });
+    if (at != keys.end() && at->time == time)
+        at->value = value;
+    else
+        keys.insert(at, Keyframe<T>{time, value});
+}
+
+// The pair of keys around `time` and the fraction between them.
+template <typename T>
+void bracket(const std::vector<Keyframe<T>>& keys, float time, std::size_t& lo, std::size_t& hi, float& f) {
+    auto after = std::upper_bound(keys.begin(), keys.end(), time,
+                                  [](float t, const Keyframe<T>& k) { return t < k.time; });
+    hi = static_cast<std::size_t>(after - keys.begin());
+    if (hi == 0) {
+        lo = hi = 0;
+        f = 0.0f;
+        return;
+    }
+    if (hi == keys.size()) {
+        lo = hi = keys.size() - 1;
+        f = 0.0f;
+        return;
+    }
+    lo = hi - 1;
+    const float span = keys[hi].time - keys[lo].time;
+    f = span > 0.0f ? (time - keys[lo].time) / span : 0.0f;
+}
+
+} // namespace
+
+AnimationClip::AnimationClip(std::string name, WrapMode wrap) : m_name(std::move(name)), m_wrap(wrap) {}
+
+bool AnimationClip::accept(float time, bool finiteValue) const {
+    if (std::isfinite(time) && time >= 0.0f && finiteValue)
+        return true;
+    log::warn("animation: clip '{}' refused a key at time {} (negative or not finite)", m_name, time);
+    return false;
+}
+
+TransformCurve& AnimationClip::curve(std::string_view path) {
+    for (TransformCurve& c : m_curves)
+        if (c.path == path)
+            return c;
+    m_curves.push_back(TransformCurve{std::string(path), {}, {}, {}});
+    return m_curves.back();
+}
+
+AnimationClip& AnimationClip::position(std::string_view path, float time, const glm::vec3& value) {
+    if (accept(time, finite(value))) {
+        insertKey(curve(path).position, time, value);
+        m_length = std::max(m_length, time);
+    }
+    return *this;
+}
+
+AnimationClip& AnimationClip::rotation(std::string_view path, float time, const glm::quat& value) {
+    const bool ok =
+        std::isfinite(value.w) && finite(glm::vec3(value.x, value.y, value.z)) && glm::length(value) > 1e-6f;
+    if (accept(time, ok)) {
+        insertKey(curve(path).rotation, time, glm::normalize(value));
+        m_length = std::max(m_length, time);
+    }
+    return *this;
+}
+
+AnimationClip& AnimationClip::scale(std::string_view path, float time, const glm::vec3& value) {
+    if (accept(time, finite(value))) {
+        insertKey(curve(path).scale, time, value);
+        m_length = std::max(m_length, time);
+    }
+    return *this;
+}
+
+glm::vec3 AnimationClip::sample(const std::vector<Keyframe<glm::vec3>>& keys, float time) {
+    if (keys.empty())
+        return glm::vec3(0.0f);
+    std::size_t lo, hi;
+    float f;
+    bracket(keys, time, lo, hi, f);
+    return glm::mix(keys[lo].value, keys[hi].value, f);
+}
+
+glm::quat AnimationClip::sample(const std::vector<Keyframe<glm::quat>>& keys, float time) {
+    if (keys.empty())
+        return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+    std::size_t lo, hi;
+    float f;
+    bracket(keys, time, lo, hi, f);
+    return glm::slerp(keys[lo].value, keys[hi].value, f);
+}
+
+} // namespace eng

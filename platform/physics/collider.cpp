@@ -1,0 +1,194 @@
+#include "platform/physics/collider.h"
+
+#include "platform/log/log.h"
+#include "platform/physics/physics_internal.h"
+#include "platform/scene/game_object.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace {
+
+// Bullet misbehaves with degenerate volumes; a millimetre is the least we hand it.
+constexpr float kMinExtent = 0.001f;
+
+float maxAbs(float a, float b) {
+    return std::max(std::abs(a), std::abs(b));
+}
+
+bool usable(float v, const GameObject& object, const char* what) {
+    if (std::isfinite(v) && v >= 0.0f)
+        return true;
+    log::warn("physics: '{}' refused {} {}", object.name(), what, v);
+    return false;
+}
+
+} // namespace
+
+Collider::Collider() = default;
+Collider::~Collider() = default;
+BoxCollider::~BoxCollider() = default;
+SphereCollider::~SphereCollider() = default;
+CapsuleCollider::~CapsuleCollider() = default;
+CylinderCollider::~CylinderCollider() = default;
+
+PhysicsWorld* Collider::world() const {
+    Engine* e = engine();
+    return e ? e->service<PhysicsWorld>() : nullptr;
+}
+
+void Collider::setTrigger(bool trigger) {
+    if (m_trigger == trigger)
+        return;
+    m_trigger = trigger;
+    shapeChanged();
+}
+
+void Collider::setCenter(const glm::vec3& center) {
+    if (!physics_detail::finite(center)) {
+        log::warn("physics: '{}' refused a non-finite collider centre", gameObject().name());
+        return;
+    }
+    m_center = center;
+    shapeChanged();
+}
+
+void Collider::shapeChanged() {
+    if (!isActiveAndEnabled() && !m_inWorld)
+        return;
+    if (PhysicsWorld* w = world())
+        w->impl().colliderChanged(*this);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return m_actor ? m_actor->rigidbody : nullptr;
+}
+
+const std::string& Collider::tag() const {
+    return gameObject().tag();
+}
+
+void Collider::onEnable() {
+    if (PhysicsWorld* w = world())
+        w->impl().colliderChanged(*this);
+}
+
+void Collider::onDisable() {
+    if (PhysicsWorld* w = world())
+        w->impl().colliderChanged(*this);
+}
+
+void Collider::onDestroy() {
+    if (PhysicsWorld* w = world())
+        w->impl().colliderDestroyed(*this);
+}
+
+void BoxCollider::setSize(const glm::vec3& size) {
+    if (!physics_detail::finite(size) || size.x < 0.0f || size.y < 0.0f || size.z < 0.0f) {
+        log::warn("physics: '{}' refused a box size that is negative or not finite", gameObject().name());
+        return;
+    }
+    m_size = size;
+    shapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> BoxCollider::makeShape(const glm::vec3& scale) const {
+    const glm::vec3 half = glm::max(glm::abs(m_size * scale) * 0.5f, glm::vec3(kMinExtent));
+    return std::make_unique<btBoxShape>(physics_detail::toBt(half));
+}
+
+void SphereCollider::setRadius(float radius) {
+    if (!usable(radius, gameObject(), "sphere radius"))
+        return;
+    m_radius = radius;
+    shapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> SphereCollider::makeShape(const glm::vec3& scale) const {
+    const float s = std::max(maxAbs(scale.x, scale.y), std::abs(scale.z));
+    return std::make_unique<btSphereShape>(std::max(m_radius * s, kMinExtent));
+}
+
+namespace {
+
+// Radius across the axis and length along it, at the object's scale.
+void roundShapeExtents(Axis axis, float radius, float height, const glm::vec3& scale, float& r, float& h) {
+    const int a = static_cast<int>(axis);
+    const float across = a == 0   ? maxAbs(scale.y, scale.z)
+                         : a == 1 ? maxAbs(scale.x, scale.z)
+                                  : maxAbs(scale.x, scale.y);
+    r = std::max(radius * across, kMinExtent);
+    h = std::max(height * std::abs(scale[a]), kMinExtent);
+}
+
+} // namespace
+
+void CapsuleCollider::setRadius(float radius) {
+    if (!usable(radius, gameObject(), "capsule radius"))
+        return;
+    m_radius = radius;
+    shapeChanged();
+}
+
+void CapsuleCollider::setHeight(float height) {
+    if (!usable(height, gameObject(), "capsule height"))
+        return;
+    m_height = height;
+    shapeChanged();
+}
+
+void CapsuleCollider::setDirection(Axis axis) {
+    m_direction = axis;
+    shapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const glm::vec3& scale) const {
+    float r, h;
+    roundShapeExtents(m_direction, m_radius, m_height, scale, r, h);
+    const float cylinder = std::max(h - 2.0f * r, 0.0f); // the caps are part of the height
+    switch (m_direction) {
+    case Axis::X:
+        return std::make_unique<btCapsuleShapeX>(r, cylinder);
+    case Axis::Z:
+        return std::make_unique<btCapsuleShapeZ>(r, cylinder);
+    case Axis::Y:
+        break;
+    }
+    return std::make_unique<btCapsuleShape>(r, cylinder);
+}
+
+void CylinderCollider::setRadius(float radius) {
+    if (!usable(radius, gameObject(), "cylinder radius"))
+        return;
+    m_radius = radius;
+    shapeChanged();
+}
+
+void CylinderCollider::setHeight(float height) {
+    if (!usable(height, gameObject(), "cylinder height"))
+        return;
+    m_height = height;
+    shapeChanged();
+}
+
+void CylinderCollider::setDirection(Axis axis) {
+    m_direction = axis;
+    shapeChanged();
+}
+
+std::unique_ptr<btCollisionShape> CylinderCollider::makeShape(const glm::vec3& scale) const {
+    float r, h;
+    roundShapeExtents(m_direction, m_radius, m_height, scale, r, h);
+    switch (m_direction) {
+    case Axis::X:
+        return std::make_unique<btCylinderShapeX>(btVector3(h * 0.5f, r, r));
+    case Axis::Z:
+        return std::make_unique<btCylinderShapeZ>(btVector3(r, r, h * 0.5f));
+    case Axis::Y:
+        break;
+    }
+    return std::make_unique<btCylinderShape>(btVector3(r, h * 0.5f, r));
+}
+
+} // namespace eng

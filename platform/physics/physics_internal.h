@@ -1,0 +1,253 @@
+// Inside the physics layer: the Bullet objects behind the components and the world's bookkeeping.
+// Not for game code.
+#pragma once
+
+#include "platform/physics/collider.h"
+#include "platform/physics/joint.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/transform.h"
+
+#include <btBulletDynamicsCommon.h>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
+#include <compare>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
+
+namespace eng::physics_detail {
+
+inline btVector3 toBt(const glm::vec3& v) {
+    return {v.x, v.y, v.z};
+}
+inline glm::vec3 toGlm(const btVector3& v) {
+    return {v.x(), v.y(), v.z()};
+}
+inline btQuaternion toBt(const glm::quat& q) {
+    return {q.x, q.y, q.z, q.w};
+}
+inline glm::quat toGlm(const btQuaternion& q) {
+    return {q.w(), q.x(), q.y(), q.z()};
+}
+inline bool finite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+inline btTransform makeTransform(const glm::vec3& p, const glm::quat& q) {
+    return btTransform(toBt(q), toBt(p));
+}
+// The size of the object in the world, its parents' scale included.
+inline glm::vec3 lossyScale(const Transform& t) {
+    const glm::mat4& m = t.localToWorld();
+    return {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))};
+}
+
+// The pose the transform reports, read the same way after each write so equal means untouched.
+inline void readPose(const Transform& t, glm::vec3& p, glm::quat& q) {
+    if (!t.parent()) {
+        p = t.localPosition();
+        q = t.localRotation();
+    } else {
+        p = t.position();
+        q = t.rotation();
+    }
+}
+
+enum class Motion { Static, Kinematic, Dynamic };
+
+struct JointSlot;
+
+struct Actor;
+
+// Bullet hands each body that moved in a step to its motion state; the world collects them.
+struct ActorMotion : btMotionState {
+    explicit ActorMotion(Actor& a) : actor(a) {}
+    void getWorldTransform(btTransform& out) const override;
+    void setWorldTransform(const btTransform& pose) override;
+    Actor& actor;
+    std::vector<Actor*>* moved = nullptr;
+};
+
+// One Bullet object: a Rigidbody with its compound of colliders, a static collider, or a trigger
+// collider (which follows its transform, also when it belongs to a body).
+struct Actor {
+    Actor() : motionState(*this), body(btRigidBody::btRigidBodyConstructionInfo(0.0f, nullptr, nullptr)) {}
+    Actor(const Actor&) = delete;
+    Actor& operator=(const Actor&) = delete;
+
+    // Read at every step, kept together ahead of the large Bullet object.
+    Transform* transform = nullptr; // a body actor's object transform
+    Motion motion = Motion::Static;
+    bool isBody = false;          // a Rigidbody's own actor (not a static or trigger collider)
+    bool awakeBeforeStep = false; // as Bullet saw it when it looked for contacts
+    std::uint64_t writtenStep = 0;
+    // The pose last exchanged with the transform; a difference means game code moved the object.
+    glm::vec3 lastPosition{0.0f};
+    glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+
+    ActorMotion motionState;
+    btRigidBody body;
+    std::unique_ptr<btCompoundShape> compound; // when the colliders do not fit one direct shape
+    Rigidbody* rigidbody = nullptr;            // the owner of a body actor, or the body a trigger moves with
+    std::vector<Collider*> colliders;          // by compound child index; one entry when the shape is direct
+    std::vector<JointSlot*> joints;
+    // Shapes of colliders that left the compound, kept until the compound is rebuilt without them.
+    std::vector<std::unique_ptr<btCollisionShape>> retired;
+    bool rebuildQueued = false;
+    bool trigger = false;
+    bool detect = true;
+    bool inWorld = false;
+    std::size_t index = 0;    // in the world's actor list
+    std::uint64_t serial = 0; // never reused, unlike addresses
+    glm::vec3 preVelocity{0.0f};
+    glm::vec3 preAngularVelocity{0.0f};
+
+    Collider* colliderAt(int childIndex) const {
+        if (colliders.size() == 1 && !compound)
+            return colliders[0];
+        if (childIndex < 0 || static_cast<std::size_t>(childIndex) >= colliders.size())
+            return nullptr;
+        return colliders[static_cast<std::size_t>(childIndex)];
+    }
+};
+
+inline Actor* actorOf(const btCollisionObject* object) {
+    return static_cast<Actor*>(object->getUserPointer());
+}
+
+inline void ActorMotion::getWorldTransform(btTransform& out) const {
+    out = actor.body.getWorldTransform();
+}
+
+inline void ActorMotion::setWorldTransform(const btTransform&) {
+    if (moved)
+        moved->push_back(&actor);
+}
+
+struct JointSlot {
+    ConeTwistJoint* joint = nullptr;
+    std::unique_ptr<btConeTwistConstraint> constraint;
+    Actor* a = nullptr;
+    Actor* b = nullptr; // null: tied to the world
+    btTransform frameA;
+    btTransform frameB;
+    bool framesValid = false;
+    bool inWorld = false;
+    bool pending = false;
+};
+
+struct PairKey {
+    std::uint64_t a = 0, b = 0;
+    friend auto operator<=>(const PairKey&, const PairKey&) = default;
+};
+
+// A collider pair in touch, lower scene id first.
+struct Pair {
+    PairKey key;
+    Collider* a = nullptr;
+    Collider* b = nullptr;
+    const btPersistentManifold* manifold = nullptr; // this step's, for the contact points of an enter
+    float distance = 0.0f;                          // deepest point; negative is overlap
+    bool trigger = false;
+    // The two actors, valid while no Bullet object has left the world since `version`.
+    const Actor* actorA = nullptr;
+    const Actor* actorB = nullptr;
+    std::uint64_t serialA = 0, serialB = 0; // which actors they were, should they be gone
+    std::uint64_t version = 0;
+};
+
+class WorldImpl {
+public:
+    WorldImpl(PhysicsWorld& owner, Engine& engine);
+    ~WorldImpl();
+
+    // Component notifications.
+    void colliderChanged(Collider& c);
+    void colliderDestroyed(Collider& c);
+    void bodyChanged(Rigidbody& b);
+    void bodyDestroyed(Rigidbody& b);
+    void bodyForced(Rigidbody& b);
+    void bodyPropertiesChanged(Rigidbody& b);
+    void jointChanged(ConeTwistJoint& j);
+    void jointDestroyed(ConeTwistJoint& j);
+    void adoptScene();
+
+    void step(float dt);
+    std::optional<RaycastHit> lineCast(const glm::vec3& from, const glm::vec3& to, bool hitTriggers);
+    PhysicsStats stats() const;
+    btDiscreteDynamicsWorld& dynamics() { return m_world; }
+    void applyProperties(Rigidbody& rb, Actor& actor);
+    bool busy() const { return m_busy; }
+    void flushPending();
+
+    // For the filter callback.
+    static bool shouldPair(const Actor& a, const Actor& b);
+
+private:
+    Actor& newActor();
+    void removeActor(Actor& actor);
+    void addToWorld(Actor& actor);
+    void removeFromWorld(Actor& actor);
+    void rebuildBody(Actor& actor);
+    void attachCollider(Collider& c);
+    void detachCollider(Collider& c);
+    Rigidbody* bodyFor(const Collider& c) const;
+    void markSubtree(GameObject& object);
+    void wakeOverlapping(Actor& actor);
+    void detachJointsOf(Actor& actor);
+    void buildJoint(JointSlot& slot);
+    void releaseJoint(JointSlot& slot);
+    void followTransform(Actor& actor);
+    void poseFromTransform(const Actor& actor, glm::vec3& p, glm::quat& q) const;
+    void preStep();
+    void postStep();
+    void writeBack(Actor& actor);
+    void collectPairs();
+    void diffPairs();
+    void deliverTrigger(const Pair& p, bool enter);
+    void deliverCollision(const Pair& p);
+    void deliverToSide(Collider& self, Collider& other, bool trigger, bool enter, const Collision* collision);
+    void deliverToObject(GameObject& object, Collider& other, bool trigger, bool enter,
+                         const Collision* collision);
+    void dropPairsOf(const Collider& c);
+    void queueRebuild(Actor& actor);
+    void applyForces();
+
+    PhysicsWorld& m_owner;
+    Engine& m_engine;
+    btDefaultCollisionConfiguration m_config;
+    btCollisionDispatcher m_dispatcher;
+    btDbvtBroadphase m_broadphase;
+    btSequentialImpulseConstraintSolver m_solver;
+    struct Filter : btOverlapFilterCallback {
+        bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+    } m_filter;
+    btDiscreteDynamicsWorld m_world;
+
+    std::vector<std::unique_ptr<Actor>> m_actors;
+    std::vector<std::unique_ptr<JointSlot>> m_joints;
+    std::vector<Collider*> m_pendingColliders;
+    std::vector<Rigidbody*> m_pendingBodies;
+    std::vector<JointSlot*> m_pendingJoints;
+    std::vector<Actor*> m_rebuild;
+    std::vector<Rigidbody*> m_forced;
+    std::vector<Pair> m_current;
+    std::vector<Pair> m_touching; // pairs whose enter has been delivered, sorted by key
+    std::vector<Pair> m_next;
+    std::vector<Pair> m_exits;
+    std::vector<Pair> m_enters;
+    std::vector<Pair> m_dropped;
+    std::vector<std::pair<std::size_t, Actor*>> m_nested;
+    std::vector<Actor*> m_moved; // bodies awake before the step or moved by Bullet in it
+    std::uint64_t m_stepCount = 0;
+    std::vector<ContactPoint> m_contacts;
+    std::uint64_t m_structureVersion = 1; // counts Bullet objects leaving the world
+    std::uint64_t m_nextActorSerial = 1;
+    bool m_busy = false;
+};
+
+} // namespace eng::physics_detail

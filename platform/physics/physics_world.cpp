@@ -1,0 +1,403 @@
+// The physics world: the Bullet objects it owns, one step with the transform exchange around it, and
+// line casts.
+#include "platform/physics/physics_world.h"
+
+#include "platform/log/log.h"
+#include "platform/physics/constant_force.h"
+#include "platform/physics/physics_internal.h"
+#include "platform/scene/game_object.h"
+
+#include <algorithm>
+
+namespace eng {
+
+namespace physics_detail {
+
+bool WorldImpl::shouldPair(const Actor& a, const Actor& b) {
+    if (a.rigidbody && a.rigidbody == b.rigidbody)
+        return false; // one body's own colliders and triggers
+    if (!a.detect || !b.detect || a.colliders.empty() || b.colliders.empty())
+        return false;
+    if (a.motion == Motion::Dynamic || b.motion == Motion::Dynamic)
+        return true;
+    // Kinematic and static volumes only meet through a trigger.
+    return (a.trigger || b.trigger) && !(a.motion == Motion::Static && b.motion == Motion::Static);
+}
+
+bool WorldImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
+    const Actor* a = actorOf(static_cast<btCollisionObject*>(p0->m_clientObject));
+    const Actor* b = actorOf(static_cast<btCollisionObject*>(p1->m_clientObject));
+    return a && b && shouldPair(*a, *b);
+}
+
+WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine)
+    : m_owner(owner), m_engine(engine), m_dispatcher(&m_config),
+      m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_config) {
+    m_world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    m_world.getPairCache()->setOverlapFilterCallback(&m_filter);
+    // Sleeping bodies do not move, and static colliders update their bounds when they are moved
+    // (followTransform), so only awake objects need new bounds each step.
+    m_world.setForceUpdateAllAabbs(false);
+}
+
+WorldImpl::~WorldImpl() {
+    // Components outlive the world in some orders of shutdown: leave them detached and consistent.
+    for (auto& slot : m_joints) {
+        releaseJoint(*slot);
+        slot->joint->m_slot = nullptr;
+    }
+    for (auto& actor : m_actors) {
+        for (Collider* c : actor->colliders) {
+            if (!c)
+                continue;
+            c->m_actor = nullptr;
+            c->m_childIndex = -1;
+            c->m_inWorld = false;
+        }
+        if (actor->isBody && actor->rigidbody) {
+            Rigidbody& rb = *actor->rigidbody;
+            rb.m_velocity = toGlm(actor->body.getLinearVelocity());
+            rb.m_angularVelocity = toGlm(actor->body.getAngularVelocity());
+            rb.m_actor = nullptr;
+        }
+        if (actor->inWorld)
+            m_world.removeRigidBody(&actor->body);
+    }
+    for (Collider* c : m_pendingColliders)
+        c->m_pending = false;
+    for (Rigidbody* b : m_pendingBodies)
+        b->m_pending = false;
+    for (Rigidbody* b : m_forced)
+        b->m_forceQueued = false;
+    m_actors.clear();
+}
+
+void WorldImpl::adoptScene() {
+    for (const auto& object : m_engine.scene().objects()) {
+        for (const auto& component : object->components()) {
+            if (!component->isActiveAndEnabled())
+                continue;
+            if (auto* b = dynamic_cast<Rigidbody*>(component.get()))
+                bodyChanged(*b);
+            else if (auto* c = dynamic_cast<Collider*>(component.get()))
+                colliderChanged(*c);
+            else if (auto* j = dynamic_cast<ConeTwistJoint*>(component.get()))
+                jointChanged(*j);
+        }
+    }
+}
+
+// ---- the step ----------------------------------------------------------------------------------
+
+void WorldImpl::flushPending() {
+    if (m_pendingBodies.empty() && m_pendingColliders.empty() && m_rebuild.empty() && m_pendingJoints.empty())
+        return;
+    for (std::size_t i = 0; i < m_pendingBodies.size(); ++i) {
+        Rigidbody& rb = *m_pendingBodies[i];
+        rb.m_pending = false;
+        const bool want = rb.isActiveAndEnabled();
+        if (want && !rb.m_actor) {
+            Actor& a = newActor();
+            a.isBody = true;
+            a.rigidbody = &rb;
+            a.transform = &rb.transform();
+            rb.m_actor = &a;
+            a.body.setLinearVelocity(toBt(rb.m_velocity));
+            a.body.setAngularVelocity(toBt(rb.m_angularVelocity));
+            if (rb.m_force != glm::vec3(0.0f) || rb.m_torque != glm::vec3(0.0f) ||
+                rb.m_deltaVelocity != glm::vec3(0.0f) || rb.m_angularImpulse != glm::vec3(0.0f) ||
+                rb.m_deltaAngularVelocity != glm::vec3(0.0f))
+                bodyForced(rb);
+            queueRebuild(a);
+        } else if (!want && rb.m_actor) {
+            Actor& a = *rb.m_actor;
+            rb.m_velocity = toGlm(a.body.getLinearVelocity());
+            rb.m_angularVelocity = toGlm(a.body.getAngularVelocity());
+            for (Collider* c : a.colliders) {
+                if (!c)
+                    continue;
+                c->m_actor = nullptr;
+                c->m_childIndex = -1;
+                c->m_inWorld = false;
+                a.retired.push_back(std::move(c->m_shape));
+                colliderChanged(*c);
+            }
+            a.colliders.clear();
+            removeActor(a);
+            rb.m_actor = nullptr;
+        } else if (want) {
+            queueRebuild(*rb.m_actor);
+        }
+        markSubtree(rb.gameObject());
+    }
+    m_pendingBodies.clear();
+
+    for (std::size_t i = 0; i < m_pendingColliders.size(); ++i) {
+        Collider& c = *m_pendingColliders[i];
+        c.m_pending = false;
+        detachCollider(c);
+        if (c.isActiveAndEnabled())
+            attachCollider(c);
+    }
+    m_pendingColliders.clear();
+
+    for (std::size_t i = 0; i < m_rebuild.size(); ++i) {
+        Actor& a = *m_rebuild[i];
+        a.rebuildQueued = false;
+        rebuildBody(a);
+    }
+    m_rebuild.clear();
+
+    for (std::size_t i = 0; i < m_pendingJoints.size(); ++i)
+        buildJoint(*m_pendingJoints[i]);
+    m_pendingJoints.clear();
+}
+
+void WorldImpl::applyForces() {
+    for (Rigidbody* rb : m_forced) {
+        rb->m_forceQueued = false;
+        Actor* a = rb->m_actor;
+        if (a && a->motion == Motion::Dynamic) {
+            btRigidBody& body = a->body;
+            body.applyCentralForce(toBt(rb->m_force));
+            body.applyTorque(toBt(rb->m_torque));
+            body.applyTorqueImpulse(toBt(rb->m_angularImpulse));
+            body.setLinearVelocity(body.getLinearVelocity() +
+                                   toBt(rb->m_deltaVelocity) * body.getLinearFactor());
+            body.setAngularVelocity(body.getAngularVelocity() +
+                                    toBt(rb->m_deltaAngularVelocity) * body.getAngularFactor());
+            body.activate(true);
+        }
+        rb->m_force = rb->m_torque = rb->m_deltaVelocity = rb->m_angularImpulse = rb->m_deltaAngularVelocity =
+            glm::vec3(0.0f);
+    }
+    m_forced.clear();
+}
+
+void WorldImpl::followTransform(Actor& actor) {
+    glm::vec3 p;
+    glm::quat q;
+    poseFromTransform(actor, p, q);
+    if (p == actor.lastPosition && q == actor.lastRotation)
+        return;
+    actor.lastPosition = p;
+    actor.lastRotation = q;
+    if (!finite(p) || !std::isfinite(q.w)) {
+        log::warn("physics: '{}' was moved to a non-finite pose; its collider stays where it was",
+                  actor.colliders.empty() ? std::string("?") : actor.colliders[0]->gameObject().name());
+        return;
+    }
+    const btTransform pose = makeTransform(p, q);
+    const bool isStatic = actor.motion == Motion::Static && !actor.rigidbody;
+    if (isStatic)
+        wakeOverlapping(actor); // what it leaves behind must notice it went
+    actor.body.setWorldTransform(pose);
+    if (isStatic) {
+        actor.body.setInterpolationWorldTransform(pose);
+        m_world.updateSingleAabb(&actor.body);
+        wakeOverlapping(actor);
+    }
+}
+
+void WorldImpl::preStep() {
+    flushPending();
+    applyForces();
+    m_moved.clear();
+    for (auto& owned : m_actors) {
+        Actor& a = *owned;
+        if (!a.isBody || a.motion != Motion::Dynamic) {
+            followTransform(a);
+            a.awakeBeforeStep = a.body.isActive();
+            continue;
+        }
+        btRigidBody& body = a.body;
+        const Transform& t = *a.transform;
+        glm::vec3 p;
+        glm::quat q;
+        readPose(t, p, q);
+        if (p != a.lastPosition || q != a.lastRotation) {
+            if (finite(p) && std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) &&
+                std::isfinite(q.z)) {
+                // Game code moved the object: the body jumps there and keeps its velocity.
+                const btTransform pose = makeTransform(t.position(), t.rotation());
+                body.setWorldTransform(pose);
+                body.setInterpolationWorldTransform(pose);
+                body.activate(true);
+                a.lastPosition = p;
+                a.lastRotation = q;
+            } else {
+                log::warn("physics: '{}' was moved to a non-finite pose; put back", t.gameObject().name());
+                a.transform->setPosition(toGlm(body.getWorldTransform().getOrigin()));
+                a.transform->setRotation(toGlm(body.getWorldTransform().getRotation()));
+                readPose(t, a.lastPosition, a.lastRotation);
+            }
+        }
+        a.awakeBeforeStep = body.isActive();
+        if (a.awakeBeforeStep) {
+            m_moved.push_back(&a); // written back even if it falls asleep in this step
+            a.preVelocity = toGlm(body.getLinearVelocity());
+            a.preAngularVelocity = toGlm(body.getAngularVelocity());
+        } else {
+            a.preVelocity = a.preAngularVelocity = glm::vec3(0.0f);
+        }
+    }
+}
+
+void WorldImpl::writeBack(Actor& a) {
+    btRigidBody& body = a.body;
+    const btTransform& w = body.getWorldTransform();
+    const glm::vec3 p = toGlm(w.getOrigin());
+    const glm::quat q = toGlm(w.getRotation());
+    Transform& t = *a.transform;
+    if (!finite(p) || !finite(toGlm(body.getLinearVelocity())) || !finite(toGlm(body.getAngularVelocity())) ||
+        !std::isfinite(q.w)) {
+        log::warn("physics: '{}' reached a non-finite state; reset to its last pose at rest",
+                  t.gameObject().name());
+        const btTransform back = makeTransform(t.position(), t.rotation());
+        body.setWorldTransform(back);
+        body.setInterpolationWorldTransform(back);
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        return;
+    }
+    if (t.parent()) {
+        t.setPosition(p);
+        t.setRotation(q);
+    } else {
+        t.setLocalPosition(p);
+        t.setLocalRotation(q);
+    }
+    readPose(t, a.lastPosition, a.lastRotation);
+}
+
+void WorldImpl::postStep() {
+    ++m_stepCount;
+    m_nested.clear();
+    for (Actor* a : m_moved) {
+        if (a->writtenStep == m_stepCount || !a->isBody || a->motion != Motion::Dynamic)
+            continue;
+        a->writtenStep = m_stepCount;
+        const Transform* parent = a->transform->parent();
+        if (!parent) {
+            writeBack(*a);
+            continue;
+        }
+        std::size_t depth = 1;
+        for (; parent->parent(); parent = parent->parent())
+            ++depth;
+        m_nested.emplace_back(depth, a);
+    }
+    // A body nested under another (the limbs of a rag-doll) is written after its ancestors, so
+    // moving a parent does not carry an already placed child away.
+    std::sort(m_nested.begin(), m_nested.end(), [](const auto& x, const auto& y) {
+        return x.first < y.first || (x.first == y.first && x.second->index < y.second->index);
+    });
+    for (auto& [depth, a] : m_nested)
+        writeBack(*a);
+    m_moved.clear();
+}
+
+void WorldImpl::step(float dt) {
+    preStep();
+    m_world.stepSimulation(dt, 0, dt);
+    postStep();
+    collectPairs();
+    diffPairs();
+}
+
+// ---- queries -----------------------------------------------------------------------------------
+
+std::optional<RaycastHit> WorldImpl::lineCast(const glm::vec3& from, const glm::vec3& to, bool hitTriggers) {
+    if (!finite(from) || !finite(to)) {
+        log::warn("physics: line cast with a non-finite end point ignored");
+        return std::nullopt;
+    }
+    if (from == to)
+        return std::nullopt;
+    if (!m_busy)
+        flushPending();
+
+    struct Callback : btCollisionWorld::ClosestRayResultCallback {
+        using ClosestRayResultCallback::ClosestRayResultCallback;
+        bool triggers = false;
+        int child = -1;
+        bool needsCollision(btBroadphaseProxy* proxy) const override {
+            const Actor* a = actorOf(static_cast<btCollisionObject*>(proxy->m_clientObject));
+            return a && a->detect && !a->colliders.empty() && (triggers || !a->trigger);
+        }
+        btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+            child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+            return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+        }
+    };
+    Callback cb(toBt(from), toBt(to));
+    cb.triggers = hitTriggers;
+    m_world.rayTest(toBt(from), toBt(to), cb);
+    if (!cb.hasHit())
+        return std::nullopt;
+    const Actor* a = actorOf(cb.m_collisionObject);
+    RaycastHit hit;
+    hit.point = toGlm(cb.m_hitPointWorld);
+    hit.normal = glm::normalize(toGlm(cb.m_hitNormalWorld));
+    hit.collider = a ? a->colliderAt(cb.child) : nullptr;
+    hit.distance = glm::length(hit.point - from);
+    return hit;
+}
+
+PhysicsStats WorldImpl::stats() const {
+    PhysicsStats s;
+    for (const auto& a : m_actors) {
+        if (a->isBody) {
+            ++s.bodies;
+            if (a->motion == Motion::Dynamic && a->body.isActive())
+                ++s.awakeBodies;
+        } else if (a->motion == Motion::Static) {
+            ++s.staticColliders;
+        }
+    }
+    s.contactPairs = m_touching.size();
+    return s;
+}
+
+} // namespace physics_detail
+
+// ---- PhysicsWorld ------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(Engine& engine)
+    : m_engine(engine), m_impl(std::make_unique<physics_detail::WorldImpl>(*this, engine)) {
+    engine.addSystem(*this);
+    engine.provide(this);
+    m_impl->adoptScene();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    m_engine.removeSystem(*this);
+    m_engine.withdraw(this);
+}
+
+glm::vec3 PhysicsWorld::gravity() const {
+    return physics_detail::toGlm(m_impl->dynamics().getGravity());
+}
+
+void PhysicsWorld::setGravity(const glm::vec3& gravity) {
+    if (!physics_detail::finite(gravity)) {
+        log::warn("physics: non-finite gravity ignored");
+        return;
+    }
+    m_impl->dynamics().setGravity(physics_detail::toBt(gravity)); // bodies without gravity keep none
+}
+
+std::optional<RaycastHit> PhysicsWorld::lineCast(const glm::vec3& from, const glm::vec3& to,
+                                                 QueryTriggers triggers) {
+    return m_impl->lineCast(from, to, triggers == QueryTriggers::Collide);
+}
+
+PhysicsStats PhysicsWorld::stats() const {
+    return m_impl->stats();
+}
+
+void PhysicsWorld::onFixedStep(Engine&, float dt) {
+    m_impl->step(dt);
+}
+
+} // namespace eng

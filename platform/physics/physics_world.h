@@ -1,0 +1,73 @@
+// The physics world on Bullet: an engine system that runs one simulation step per fixed step, writes
+// the bodies' poses to their transforms and tells components about contacts. Colliders, bodies and
+// joints of the engine's scene join it by themselves while it is offered by the engine.
+//
+// Contacts are reported after each step: first the pairs that parted (onTriggerExit), then the new
+// ones (onTriggerEnter, or onCollisionEnter when neither collider is a trigger), in the same order
+// in every run. Each goes to the enabled components on the collider's object and, when its body is
+// on another object, on the body's object too; both colliders' sides hear it. A collider switched off
+// (or on an object made inactive) reports its exits at the next step; a destroyed one reports them to
+// the other side when it goes at the end of the frame and hears nothing more itself. Kinematic and
+// static colliders meet only through triggers.
+#pragma once
+
+#include "platform/engine/engine.h"
+
+#include <glm/glm.hpp>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+
+namespace eng {
+
+class Collider;
+
+namespace physics_detail {
+class WorldImpl;
+}
+
+struct RaycastHit {
+    glm::vec3 point{0.0f};
+    glm::vec3 normal{0.0f};
+    Collider* collider = nullptr;
+    float distance = 0.0f;
+};
+
+enum class QueryTriggers { Ignore, Collide };
+
+struct PhysicsStats {
+    std::size_t bodies = 0;      // simulated bodies (dynamic and kinematic)
+    std::size_t awakeBodies = 0; // dynamic bodies not asleep
+    std::size_t staticColliders = 0;
+    std::size_t contactPairs = 0; // collider pairs in contact or overlapping after the last step
+};
+
+class PhysicsWorld final : public EngineSystem {
+public:
+    // Adds itself to the engine as a system and as the service its components find; takes in the
+    // physics components already in the scene.
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    glm::vec3 gravity() const;
+    void setGravity(const glm::vec3& gravity);
+
+    // The first collider the segment from `from` to `to` meets. Triggers are ignored unless asked for.
+    std::optional<RaycastHit> lineCast(const glm::vec3& from, const glm::vec3& to,
+                                       QueryTriggers triggers = QueryTriggers::Ignore);
+
+    PhysicsStats stats() const;
+
+    void onFixedStep(Engine& engine, float dt) override;
+
+    physics_detail::WorldImpl& impl() { return *m_impl; }
+
+private:
+    Engine& m_engine;
+    std::unique_ptr<physics_detail::WorldImpl> m_impl;
+};
+
+} // namespace eng

@@ -1,0 +1,270 @@
+// Clip animation: sampling keys, wrap modes, speed, cross-fades, child paths, stopping, and a
+// component removed while another still holds it.
+#include "platform/anim/animation.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "support/allocation_counter.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+using eng::AnimationClip;
+using eng::WrapMode;
+
+// x runs from 0 to 1 over one second.
+std::shared_ptr<AnimationClip> ramp(const std::string& name, WrapMode wrap, const std::string& path = "") {
+    auto clip = std::make_shared<AnimationClip>(name, wrap);
+    clip->position(path, 0.0f, {0.0f, 0.0f, 0.0f}).position(path, 1.0f, {1.0f, 0.0f, 0.0f});
+    return clip;
+}
+
+// Holds x at `x` (two keys, one second).
+std::shared_ptr<AnimationClip> hold(const std::string& name, float x) {
+    auto clip = std::make_shared<AnimationClip>(name, WrapMode::Loop);
+    clip->position("", 0.0f, {x, 0.0f, 0.0f}).position("", 1.0f, {x, 0.0f, 0.0f});
+    return clip;
+}
+
+struct AnimScene {
+    eng::Engine engine;
+    eng::GameObject& figure = engine.scene().createObject("figure");
+    eng::Animation& anim = figure.addComponent<eng::Animation>();
+    float x() const { return figure.transform().localPosition().x; }
+};
+
+TEST(AnimationClip, SamplesBetweenKeysAndHoldsOutsideThem) {
+    AnimationClip clip("c");
+    clip.position("", 2.0f, {4.0f, 0.0f, 0.0f}).position("", 0.0f, {0.0f, 0.0f, 0.0f}); // any order
+    clip.position("", 1.0f, {1.0f, 0.0f, 0.0f});
+    const auto& keys = clip.curves()[0].position;
+    struct Row {
+        float t, x;
+    };
+    for (Row r : {Row{-1.0f, 0.0f}, Row{0.0f, 0.0f}, Row{0.5f, 0.5f}, Row{1.0f, 1.0f}, Row{1.25f, 1.75f},
+                  Row{2.0f, 4.0f}, Row{9.0f, 4.0f}})
+        EXPECT_FLOAT_EQ(AnimationClip::sample(keys, r.t).x, r.x) << "at " << r.t;
+    EXPECT_FLOAT_EQ(clip.length(), 2.0f);
+
+    clip.rotation("arm", 0.0f, glm::quat(1, 0, 0, 0));
+    clip.rotation("arm", 1.0f, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
+    const glm::quat half = AnimationClip::sample(clip.curves()[1].rotation, 0.5f);
+    EXPECT_NEAR(glm::degrees(glm::angle(half)), 45.0f, 1e-3f) << "rotations turn at an even rate";
+}
+
+TEST(AnimationClip, RefusesBadKeysWithALogLine) {
+    eng::log::Capture log;
+    AnimationClip clip("c");
+    clip.position("", -1.0f, {1, 0, 0}).position("", NAN, {1, 0, 0}).position("", 1.0f, {NAN, 0, 0});
+    clip.rotation("", 1.0f, glm::quat(0, 0, 0, 0));
+    EXPECT_TRUE(clip.curves().empty() || clip.curves()[0].position.empty());
+    EXPECT_EQ(log.count("refused"), 4u);
+    EXPECT_FLOAT_EQ(clip.length(), 0.0f);
+}
+
+struct WrapCase {
+    const char* name;
+    WrapMode wrap;
+    float x;          // pose at 1.25 s
+    bool playing;     // still playing then
+    float normalized; // normalised time then
+};
+
+void PrintTo(const WrapCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class WrapModes : public ::testing::TestWithParam<WrapCase> {};
+
+TEST_P(WrapModes, PoseAndTimePastTheEnd) {
+    AnimScene s;
+    s.anim.addClip(ramp("run", GetParam().wrap));
+    ASSERT_TRUE(s.anim.play("run"));
+    for (int i = 0; i < 5; ++i)
+        s.anim.advance(0.25f);
+    EXPECT_NEAR(s.x(), GetParam().x, 1e-5f);
+    EXPECT_EQ(s.anim.isPlaying("run"), GetParam().playing);
+    EXPECT_NEAR(s.anim.state("run")->normalizedTime(), GetParam().normalized, 1e-5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Anim, WrapModes,
+    ::testing::Values(WrapCase{"OnceStopsOnItsLastFrameAndRewinds", WrapMode::Once, 1.0f, false, 0.0f},
+                      WrapCase{"Loop", WrapMode::Loop, 0.25f, true, 1.25f},
+                      WrapCase{"PingPong", WrapMode::PingPong, 0.75f, true, 1.25f},
+                      WrapCase{"ClampForever", WrapMode::ClampForever, 1.0f, true, 1.25f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Animation, SpeedScalesTimeAndNormalisedTimeCanBeSet) {
+    AnimScene s;
+    s.anim.addClip(ramp("run", WrapMode::ClampForever));
+    s.anim.play("run");
+    s.anim.state("run")->setSpeed(2.0f);
+    s.anim.advance(0.2f);
+    EXPECT_FLOAT_EQ(s.anim.state("run")->normalizedTime(), 0.4f);
+    EXPECT_NEAR(s.x(), 0.4f, 1e-6f);
+    s.anim.state("run")->setNormalizedTime(0.95f);
+    EXPECT_FLOAT_EQ(s.anim.state("run")->normalizedTime(), 0.95f);
+    s.anim.state("run")->setSpeed(NAN);
+    EXPECT_FLOAT_EQ(s.anim.state("run")->speed(), 2.0f);
+}
+
+TEST(Animation, CrossFadeBlendsThenStopsTheOldClipAndStartsTheNewOneFromItsBeginning) {
+    AnimScene s;
+    s.anim.addClip(hold("idle", 0.0f));
+    s.anim.addClip(hold("wave", 10.0f));
+    s.anim.play("wave");
+    s.anim.advance(0.6f); // wave's clock runs on while it plays
+    s.anim.play("idle");
+    EXPECT_FALSE(s.anim.isPlaying("wave"));
+    s.anim.advance(0.1f);
+    EXPECT_NEAR(s.x(), 0.0f, 1e-5f);
+
+    ASSERT_TRUE(s.anim.crossFade("wave", 1.0f));
+    EXPECT_FLOAT_EQ(s.anim.state("wave")->time(), 0.0f) << "a clip faded in while stopped starts over";
+    s.anim.advance(0.5f);
+    EXPECT_NEAR(s.x(), 5.0f, 1e-3f) << "half way through the fade, half of each";
+    EXPECT_TRUE(s.anim.isPlaying("idle"));
+    s.anim.advance(0.5f);
+    EXPECT_NEAR(s.x(), 10.0f, 1e-3f);
+    EXPECT_FALSE(s.anim.isPlaying("idle")) << "faded out, stopped";
+    EXPECT_FLOAT_EQ(s.anim.state("wave")->weight(), 1.0f);
+
+    const float t = s.anim.state("wave")->time();
+    s.anim.crossFade("wave", 0.3f);
+    EXPECT_FLOAT_EQ(s.anim.state("wave")->time(), t)
+        << "fading to the clip already playing does not rewind it";
+}
+
+TEST(Animation, CrossFadeInterruptedByAnotherKeepsTheBlendWhole) {
+    AnimScene s;
+    s.anim.addClip(hold("a", 0.0f));
+    s.anim.addClip(hold("b", 10.0f));
+    s.anim.addClip(hold("c", 20.0f));
+    s.anim.play("a");
+    s.anim.crossFade("b", 1.0f);
+    s.anim.advance(0.5f);
+    s.anim.crossFade("c", 1.0f);
+    s.anim.advance(0.25f);
+    // Weights a 0.25, b 0.25, c 0.25: an even mix of the three, not three quarters of it.
+    EXPECT_NEAR(s.x(), 10.0f, 1e-3f);
+    s.anim.advance(1.0f);
+    EXPECT_NEAR(s.x(), 20.0f, 1e-3f);
+    EXPECT_FALSE(s.anim.isPlaying("a"));
+    EXPECT_FALSE(s.anim.isPlaying("b"));
+}
+
+TEST(Animation, ChildPathsAnimateDescendantsAndAMissingChildIsReportedOnce) {
+    AnimScene s;
+    eng::GameObject& arm = s.engine.scene().createObject("arm", &s.figure.transform());
+    eng::GameObject& hand = s.engine.scene().createObject("hand", &arm.transform());
+    auto clip = ramp("reach", WrapMode::ClampForever, "arm/hand");
+    clip->scale("arm", 0.0f, glm::vec3(1.0f)).scale("arm", 1.0f, glm::vec3(2.0f));
+    clip->position("arm/gone", 0.0f, glm::vec3(1.0f));
+    s.anim.addClip(clip);
+    eng::log::Capture log;
+    s.anim.play("reach");
+    s.anim.advance(0.5f);
+    s.anim.advance(0.5f);
+    EXPECT_NEAR(hand.transform().localPosition().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(arm.transform().localScale().y, 2.0f, 1e-5f);
+    EXPECT_EQ(s.figure.transform().localPosition(), glm::vec3(0.0f)) << "no curve for the figure itself";
+    EXPECT_EQ(log.count("no child 'arm/gone'"), 1u);
+}
+
+TEST(Animation, StopHaltsEveryClipAndLeavesThePose) {
+    AnimScene s;
+    s.anim.addClip(ramp("a", WrapMode::Loop));
+    s.anim.addClip(hold("b", 3.0f));
+    s.anim.play("a");
+    s.anim.crossFade("b", 1.0f);
+    s.anim.advance(0.5f);
+    const float posed = s.x();
+    s.anim.stop();
+    EXPECT_FALSE(s.anim.isPlaying());
+    EXPECT_FLOAT_EQ(s.anim.state("a")->time(), 0.0f);
+    s.anim.advance(0.5f);
+    EXPECT_FLOAT_EQ(s.x(), posed);
+}
+
+TEST(Animation, UnknownClipIsRefusedWithALogLine) {
+    AnimScene s;
+    eng::log::Capture log;
+    EXPECT_FALSE(s.anim.play("nope"));
+    EXPECT_FALSE(s.anim.crossFade("nope", 0.2f));
+    EXPECT_EQ(log.count("no clip named 'nope'"), 2u);
+}
+
+TEST(Animation, DefaultClipPlaysByItselfOnTheFrameClock) {
+    AnimScene s;
+    s.anim.addClip(ramp("idle", WrapMode::Loop));
+    s.anim.setDefaultClip("idle");
+    s.engine.runFrame(0.1);
+    s.engine.runFrame(0.1);
+    EXPECT_TRUE(s.anim.isPlaying("idle"));
+    EXPECT_NEAR(s.anim.state("idle")->time(), 0.2f, 1e-6f);
+    s.engine.time().setTimeScale(0.0f);
+    s.engine.runFrame(0.1);
+    EXPECT_NEAR(s.anim.state("idle")->time(), 0.2f, 1e-6f) << "a paused game holds the pose";
+}
+
+// What the driver figure does: keep the animation through a handle, remove it when done, and ask
+// it again later.
+struct Holder : eng::Component {
+    eng::Handle<eng::Animation> anim;
+    int calls = 0;
+    bool lastAnswer = false;
+    void ask() {
+        if (eng::Animation* a = anim.get()) {
+            ++calls;
+            lastAnswer = a->crossFade("idle", 0.35f);
+        }
+    }
+};
+
+TEST(Animation, RemovedWhileHeldByAHandle) {
+    AnimScene s;
+    s.anim.addClip(ramp("idle", WrapMode::Loop));
+    Holder& holder = s.figure.addComponent<Holder>();
+    holder.anim = &s.anim;
+    s.engine.runFrame(0.02);
+    s.engine.scene().destroy(s.anim);
+    holder.ask(); // same frame: the component is on its way out and refuses
+    EXPECT_EQ(holder.calls, 1);
+    EXPECT_FALSE(holder.lastAnswer);
+    s.engine.runFrame(0.02);
+    EXPECT_FALSE(holder.anim) << "the handle goes stale instead of dangling";
+    EXPECT_EQ(s.figure.getComponent<eng::Animation>(), nullptr);
+    holder.ask(); // a second run-up start: nothing to call, nothing breaks
+    EXPECT_EQ(holder.calls, 1);
+    s.engine.runFrame(0.02);
+}
+
+TEST(Animation, SteadyPlaybackDoesNotAllocate) {
+    AnimScene s;
+    eng::GameObject& arm = s.engine.scene().createObject("arm", &s.figure.transform());
+    (void)arm;
+    auto clip = ramp("walk", WrapMode::Loop, "arm");
+    clip->rotation("", 0.0f, glm::quat(1, 0, 0, 0))
+        .rotation("", 1.0f, glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+    s.anim.addClip(clip);
+    s.anim.addClip(hold("idle", 2.0f));
+    s.anim.play("walk");
+    s.anim.advance(0.1f);
+    long allocations = 0;
+    {
+        test::AllocationCounter counter;
+        for (int i = 0; i < 100; ++i) {
+            if (i % 20 == 0)
+                s.anim.crossFade(i % 40 == 0 ? "idle" : "walk", 0.2f);
+            s.anim.advance(0.02f);
+        }
+        allocations = counter.count();
+    }
+    EXPECT_EQ(allocations, 0);
+}
+
+} // namespace

@@ -19,13 +19,14 @@ function(boostrun_module target)
     target_link_libraries(${target} PUBLIC boostrun_options ${M_DEPS})
 endfunction()
 
-# Tests that open a window: the GL driver and the desktop bus keep memory until exit, and their
+# Tests that open a window (label gl) or start SDL's device subsystems (label sdl): the GL driver and
+# the desktop bus keep memory until exit, and their
 # allocations cannot be told apart from ours without full stack unwinding, which deadlocks inside
 # the driver's JIT. So the asan preset checks them for memory errors but not for leaks; the headless
 # tests cover our code's leaks.
 set(BOOSTRUN_GL_TEST_ENV "ASAN_OPTIONS=detect_leaks=0")
 
-# boostrun_tests(<target> SOURCES ... [DEPS ...] [LABELS ...])  (LABELS gl: needs a display)
+# boostrun_tests(<target> SOURCES ... [DEPS ...] [LABELS ...])  (LABELS gl: needs a display; sdl: SDL devices)
 function(boostrun_tests target)
     if(NOT BOOSTRUN_TESTS)
         return()
@@ -36,7 +37,7 @@ function(boostrun_tests target)
     set(props "")
     if(T_LABELS)
         set(props PROPERTIES LABELS "${T_LABELS}")
-        if("gl" IN_LIST T_LABELS)
+        if("gl" IN_LIST T_LABELS OR "sdl" IN_LIST T_LABELS)
             list(APPEND props ENVIRONMENT "${BOOSTRUN_GL_TEST_ENV}")
         endif()
     endif()

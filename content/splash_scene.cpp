@@ -7,6 +7,7 @@
 #include "core/game_parameter.h"
 #include "core/keep_across_scenes.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/ui_sound_player.h"
 #include "platform/engine/engine.h"
 
 namespace content {
@@ -43,6 +44,9 @@ void buildSplash(eng::Scene& scene) {
     // Holds the objects every scene shares (sound, ads, panels) once those arrive.
     eng::GameObject& shared = scene.createObject("GlobalObjects");
     shared.addComponent<game::KeepAcrossScenes>();
+    eng::GameObject& uiSounds = scene.createObject("UiSounds", &shared.transform());
+    auto& clickSource = uiSounds.addComponent<eng::AudioSource>();
+    uiSounds.addComponent<eng::UiSoundPlayerComponent>().source = &clickSource;
 
     scene.createObject("AdsHandler").addComponent<game::AdsHandler>();
     if (eng::Engine* engine = scene.engine()) {

@@ -44,6 +44,7 @@ public:
     void setSoundVolume(float volume);
     // Not owned; null silences the UI.
     void setSoundPlayer(UiSoundPlayer* player) { m_soundPlayer = player; }
+    UiSoundPlayer* soundPlayer() const { return m_soundPlayer; }
     // Plays `sound` at the global volume; nothing for an empty name, no player or volume 0.
     void playSound(std::string_view sound);
 

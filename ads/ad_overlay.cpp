@@ -212,15 +212,14 @@ void AdOverlayView::InputHook::onInput(eng::Engine& engine) {
 void AdOverlayView::handleBack(eng::Engine& engine) {
     eng::Input& input = engine.input();
     if (engine.ads().overlay().visible) {
+        // A tap on the advert is not a jump: nothing pressed over it goes on to the game this frame.
+        input.takeButtonDown(eng::Button::Fire1);
         if (input.getButtonDown(eng::Button::Back)) {
             engine.ads().pressBack();
             input.takeButtonDown(eng::Button::Back);
+            sync(); // gone before the UI gets this frame's pointers
         }
-        // A tap on the advert is not a jump: nothing pressed over it goes on to the game this frame.
-        input.takeButtonDown(eng::Button::Fire1);
     }
-    // Before the UI routes this frame's pointers: an advert opened last frame already blocks them.
-    sync();
 }
 
 void AdOverlayView::onLateUpdate() {

@@ -47,7 +47,7 @@ public:
 
 private:
     // Runs in the input phase, after the input sources and before the UI gets the pointers and the
-    // game its update, so Back reaches the advert first and a press never lands on a stale overlay.
+    // game its update, so Back reaches the advert first.
     struct InputHook : eng::EngineSystem {
         AdOverlayView* view = nullptr;
         void onInput(eng::Engine& engine) override;

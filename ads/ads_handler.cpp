@@ -15,9 +15,10 @@ eng::AdServiceSettings adServiceSettings(eng::AdBehaviour behaviour, std::string
     s.placements = {{"video", eng::AdKind::Interstitial},
                     {"rewardedVideo", eng::AdKind::Rewarded},
                     {"BottomBaner_01", eng::AdKind::Banner}};
-    s.adverts = {{"Longer boost!", "Upgrade your boosters and stay in the air for longer."},
-                 {"Faster start!", "A stronger engine pushes you further down the run-up."},
-                 {"Higher jump!", "Tune your jump and clear the walls with style."}};
+    // String-table keys: the overlay shows them in the player's language.
+    s.adverts = {{"ad_boost_title", "ad_boost_text"},
+                 {"ad_speed_title", "ad_speed_text"},
+                 {"ad_jump_title", "ad_jump_text"}};
     return s;
 }
 

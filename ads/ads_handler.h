@@ -43,7 +43,7 @@ private:
 };
 
 // The provider's set-up for this game: its three placements and the house adverts (the game's own
-// upgrades) that the simulated service shows.
+// upgrades) that the simulated service shows, as string-table keys.
 eng::AdServiceSettings adServiceSettings(eng::AdBehaviour behaviour, std::string gameId = kAdsGameId);
 
 } // namespace game

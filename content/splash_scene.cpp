@@ -1,5 +1,6 @@
 #include "content/scenes.h"
 
+#include "ads/ad_overlay.h"
 #include "ads/ads_handler.h"
 #include "audio/level_music.h"
 #include "audio/sound_bank.h"
@@ -48,7 +49,10 @@ void buildSplash(eng::Scene& scene) {
     auto& clickSource = uiSounds.addComponent<eng::AudioSource>();
     uiSounds.addComponent<eng::UiSoundPlayerComponent>().source = &clickSource;
 
-    scene.createObject("AdsHandler").addComponent<game::AdsHandler>();
+    // The advert overlay and banner go with the handler, which keeps its object across scene loads.
+    eng::GameObject& ads = scene.createObject("AdsHandler");
+    ads.addComponent<game::AdsHandler>();
+    ads.addComponent<game::AdOverlayView>();
     if (eng::Engine* engine = scene.engine()) {
         addSoundManager(scene, engine->audio().clips());
         addMusic(scene, engine->audio().clips());

@@ -43,6 +43,9 @@ public:
     bool getButton(std::string_view name) const;
     bool getButtonDown(std::string_view name) const;
     bool getButtonUp(std::string_view name) const;
+    // The press was handled before the game saw it (a modal advert took the back key): for the rest
+    // of this frame the button reads as not having gone down. Holding is unchanged.
+    void takeButtonDown(Button button) { m_buttons[index(button)].down = false; }
 
     // Pointers held now, and every pointer change of this frame in the order it happened.
     const std::vector<Pointer>& pointers() const { return m_pointers; }

@@ -1,5 +1,6 @@
 #include "support/globals.h"
 
+#include "ads/ad_overlay.h"
 #include "ads/ads_handler.h"
 #include "audio/level_music.h"
 #include "audio/sound_manager.h"
@@ -20,6 +21,8 @@ void resetGlobalsForTest() {
     LevelMusic::instance = nullptr;
     AdsHandler::instace = nullptr;
     AdsHandler::b_AdsHandlerCreated = false;
+    AdOverlayView::instance = nullptr;
+    AdOverlayView::b_AdOverlayCreated = false;
     ProFile::ResetForTest();
 }
 

@@ -712,6 +712,14 @@ void Renderer::Impl::drawParticles(const Camera& camera, const glm::mat4& viewPr
                                    const glm::vec3& fog) {
     particleScratch.clear();
     particleOrder.clear();
+    // Room for every system's full buffer, CPU and GPU side: a plume filling up over its first
+    // seconds then grows nothing, and only a new system (or a bigger capacity) makes room again.
+    std::size_t capacity = 0;
+    for (const ParticleSource& source : particleSources)
+        capacity += source.system->settings().maxParticles;
+    particleScratch.reserve(capacity);
+    particleOrder.reserve(capacity);
+    particleUpload.reserve(capacity);
     const Transform& t = camera.transform();
     const glm::vec3 eye = t.position();
     const glm::vec3 forward = t.forward();
@@ -742,7 +750,7 @@ void Renderer::Impl::drawParticles(const Camera& camera, const glm::mat4& viewPr
     glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
     const std::size_t bytes = particleUpload.size() * sizeof(GpuParticle);
     if (bytes > particleCapacity) {
-        particleCapacity = std::max(bytes, particleCapacity * 2);
+        particleCapacity = std::max({bytes, particleCapacity * 2, capacity * sizeof(GpuParticle)});
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity), nullptr, GL_STREAM_DRAW);
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleUpload.data());

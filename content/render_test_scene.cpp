@@ -1,12 +1,15 @@
-// "RenderTest": a ground, a few primitives in different colours and a 20 x 25 brick wall, to check
-// the renderer (and instancing) before the game's own scenes exist. Space or a click recolours the
+// "RenderTest": a ground, a few primitives in different colours, a 20 x 25 brick wall and a
+// booster-like plume beside it (glowing core, sparks, smoke), to check the renderer (instancing,
+// particles) before the game's own scenes exist. Space or a click recolours the
 // sphere; Escape leaves.
 #include "content/scenes.h"
 
+#include "platform/anim/particle_system.h"
 #include "platform/engine/engine.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_look.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
@@ -83,6 +86,64 @@ void buildWall(eng::Scene& scene) {
     mortar.transform().setLocalScale({kColumns * kPitchX, kRows * kPitchY - 0.02f, kDepth - 0.1f});
 }
 
+// A rocket exhaust standing on end: a short-lived hot core that glows, sparks that fall back, and
+// smoke that swells, rises and covers what is behind it.
+void buildPlume(eng::Scene& scene) {
+    eng::GameObject& plume = scene.createObject("Plume");
+    plume.transform().setLocalPosition({11.0f, 0.3f, 12.0f});
+    plume.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f}); // forward is up
+
+    eng::ParticleSettings smoke;
+    smoke.maxParticles = 320;
+    smoke.rate = 90.0f;
+    smoke.lifetimeMin = 2.0f;
+    smoke.lifetimeMax = 3.2f;
+    smoke.speedMin = 1.6f;
+    smoke.speedMax = 2.6f;
+    smoke.coneAngle = 14.0f;
+    smoke.startSize = 0.7f;
+    smoke.endSize = 3.0f;
+    smoke.startColor = {0.55f, 0.52f, 0.50f, 0.55f};
+    smoke.endColor = {0.80f, 0.80f, 0.82f, 0.0f};
+    smoke.acceleration = {0.4f, 0.0f, 0.0f}; // a light breeze
+    smoke.seed = 11;
+    eng::GameObject& smokeObject = scene.createObject("Smoke", &plume.transform());
+    smokeObject.transform().setLocalPosition({0.0f, 0.0f, 0.6f});
+    smokeObject.addComponent<eng::ParticleSystem>(smoke);
+    smokeObject.addComponent<eng::ParticleLook>(eng::ParticleBlend::Alpha);
+
+    eng::ParticleSettings core;
+    core.maxParticles = 160;
+    core.rate = 200.0f;
+    core.lifetimeMin = 0.25f;
+    core.lifetimeMax = 0.45f;
+    core.speedMin = 5.0f;
+    core.speedMax = 7.0f;
+    core.coneAngle = 6.0f;
+    core.startSize = 0.9f;
+    core.endSize = 0.2f;
+    core.startColor = {1.0f, 0.70f, 0.30f, 0.45f};
+    core.endColor = {1.0f, 0.30f, 0.05f, 0.0f};
+    core.seed = 12;
+    scene.createObject("Core", &plume.transform()).addComponent<eng::ParticleSystem>(core);
+
+    eng::ParticleSettings sparks;
+    sparks.maxParticles = 96;
+    sparks.rate = 50.0f;
+    sparks.lifetimeMin = 0.8f;
+    sparks.lifetimeMax = 1.3f;
+    sparks.speedMin = 5.0f;
+    sparks.speedMax = 8.0f;
+    sparks.coneAngle = 28.0f;
+    sparks.startSize = 0.14f;
+    sparks.endSize = 0.05f;
+    sparks.startColor = {1.0f, 0.85f, 0.45f, 1.0f};
+    sparks.endColor = {1.0f, 0.35f, 0.10f, 0.2f};
+    sparks.acceleration = {0.0f, -9.81f, 0.0f};
+    sparks.seed = 13;
+    scene.createObject("Sparks", &plume.transform()).addComponent<eng::ParticleSystem>(sparks);
+}
+
 void buildRenderTest(eng::Scene& scene) {
     eng::GameObject& cameraObject = scene.createObject("Main Camera");
     cameraObject.transform().setLocalPosition({0.0f, 5.0f, -16.0f});
@@ -115,6 +176,7 @@ void buildRenderTest(eng::Scene& scene) {
     glass.castShadows = false;
 
     buildWall(scene);
+    buildPlume(scene);
 
     eng::GameObject& control = scene.createObject("DemoControl");
     control.addComponent<DemoControl>().m_Target = &sphere;

@@ -37,9 +37,10 @@ void Inspector::draw(Engine& engine, const RenderStats& stats) {
                      std::max(33.3f, worst * 1.1f), ImVec2(-1, 60));
     ImGui::Text("scene \"%s\", %zu objects, time scale %.2f", engine.scenes().activeScene().c_str(),
                 engine.scene().objectCount(), static_cast<double>(engine.time().timeScale()));
-    ImGui::Text("draw calls %d (shadow %d), instances %d, triangles %lld, MSAA %dx", stats.drawCalls,
-                stats.shadowDrawCalls, stats.instances, static_cast<long long>(stats.triangles),
-                stats.samples);
+    ImGui::Text("draw calls %d (shadow %d, particles %d), instances %d, triangles %lld, MSAA %dx",
+                stats.drawCalls, stats.shadowDrawCalls, stats.particleDrawCalls, stats.instances,
+                static_cast<long long>(stats.triangles), stats.samples);
+    ImGui::Text("particles %d", stats.particles);
 
     if (ImGui::CollapsingHeader("Counters", ImGuiTreeNodeFlags_DefaultOpen)) {
         for (const auto& [name, value] : engine.counters().all())

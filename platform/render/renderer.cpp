@@ -1,11 +1,13 @@
 #include "platform/render/renderer.h"
 
+#include "platform/anim/particle_system.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/inspector.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/particle_look.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/shaders.h"
 #include "platform/render/window.h"
@@ -38,6 +40,24 @@ struct GpuInstance {
     glm::vec4 params; // x: unlit, y: receives shadows
 };
 static_assert(sizeof(GpuInstance) == 36 * sizeof(float));
+
+// Per-particle data, laid out as the particle program's attributes read it.
+struct GpuParticle {
+    glm::vec4 centreSize; // xyz: world position, w: size
+    glm::vec4 color;
+    float additive; // 1: adds light, 0: covers
+};
+static_assert(sizeof(GpuParticle) == 9 * sizeof(float));
+
+struct ParticleSource {
+    const ParticleSystem* system;
+    float additive;
+};
+
+struct ParticleKey {
+    float depth;
+    std::uint32_t index;
+};
 
 struct GpuMesh {
     GLuint vao = 0;
@@ -110,10 +130,13 @@ GLint uniform(GLuint program, const char* name) {
 
 struct Renderer::Impl {
     Window* window = nullptr;
-    GLuint lit = 0, shadow = 0, sky = 0;
+    GLuint lit = 0, shadow = 0, sky = 0, particle = 0;
     GLuint emptyVao = 0;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
+    GLuint particleVao = 0;
+    GLuint particleBuffer = 0;
+    std::size_t particleCapacity = 0; // bytes
     GLuint shadowFbo = 0, shadowTexture = 0;
     GLuint msaaFbo = 0, msaaColor = 0, msaaDepth = 0;
     glm::ivec2 msaaSize{0};
@@ -136,6 +159,10 @@ struct Renderer::Impl {
     std::vector<Batch> shadowBatches;
     std::vector<glm::vec3> weldPositions; // scratch of uploads
     std::vector<std::uint32_t> weldIndices;
+    std::vector<ParticleSource> particleSources;
+    std::vector<GpuParticle> particleScratch; // gathered in scene order
+    std::vector<ParticleKey> particleOrder;
+    std::vector<GpuParticle> particleUpload; // far to near
 
     RenderStats stats;
     Inspector inspector;
@@ -155,6 +182,8 @@ struct Renderer::Impl {
                            float aspect);
     void drawBatches(const std::vector<Batch>& batches, bool shadowPass);
     void drawScene(Engine& engine, glm::ivec2 size);
+    void drawParticles(const Camera& camera, const glm::mat4& viewProjection, const Frustum& view,
+                       const glm::vec3& fog);
 };
 
 Renderer::Impl::~Impl() {
@@ -167,6 +196,8 @@ Renderer::Impl::~Impl() {
         deleteMesh(m);
     glDeleteBuffers(1, &instanceBuffer);
     glDeleteVertexArrays(1, &emptyVao);
+    glDeleteBuffers(1, &particleBuffer);
+    glDeleteVertexArrays(1, &particleVao);
     glDeleteFramebuffers(1, &shadowFbo);
     glDeleteTextures(1, &shadowTexture);
     glDeleteFramebuffers(1, &msaaFbo);
@@ -175,17 +206,38 @@ Renderer::Impl::~Impl() {
     glDeleteProgram(lit);
     glDeleteProgram(shadow);
     glDeleteProgram(sky);
+    glDeleteProgram(particle);
 }
 
 bool Renderer::Impl::init(Window& w, std::string& error) {
     window = &w;
     if (!(lit = gl::buildProgram(gl::kLitVertex, gl::kLitFragment, error)) ||
         !(shadow = gl::buildProgram(gl::kShadowVertex, gl::kShadowFragment, error)) ||
-        !(sky = gl::buildProgram(gl::kSkyVertex, gl::kSkyFragment, error)))
+        !(sky = gl::buildProgram(gl::kSkyVertex, gl::kSkyFragment, error)) ||
+        !(particle = gl::buildProgram(gl::kParticleVertex, gl::kParticleFragment, error)))
         return false;
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceBuffer);
+
+    // Every particle of the frame is one instance of a four-corner strip, read from one buffer that
+    // grows when a frame needs more; the attribute layout never changes, so it is set once.
+    glGenVertexArrays(1, &particleVao);
+    glGenBuffers(1, &particleBuffer);
+    glBindVertexArray(particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+    constexpr GLsizei particleStride = sizeof(GpuParticle);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, particleStride,
+                          reinterpret_cast<void*>(offsetof(GpuParticle, centreSize)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, particleStride,
+                          reinterpret_cast<void*>(offsetof(GpuParticle, color)));
+    glVertexAttribPointer(2, 1, GL_FLOAT, GL_FALSE, particleStride,
+                          reinterpret_cast<void*>(offsetof(GpuParticle, additive)));
+    for (GLuint a = 0; a < 3; ++a) {
+        glEnableVertexAttribArray(a);
+        glVertexAttribDivisor(a, 1);
+    }
+    glBindVertexArray(0);
 
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
@@ -358,6 +410,7 @@ void Renderer::Impl::collect(Scene& scene, Camera*& camera, Light*& light) {
     collected.clear();
     opaque.clear();
     blended.clear();
+    particleSources.clear();
     for (const auto& object : scene.objects()) {
         if (!object->activeInHierarchy() || object->isDestroying())
             continue;
@@ -388,6 +441,12 @@ void Renderer::Impl::collect(Scene& scene, Camera*& camera, Light*& light) {
                                 0.0f, glm::vec3(model * glm::vec4(gpu.centre, 1.0f)), gpu.radius * scale};
                 collected.push_back(instance);
                 (m.color.a < 1.0f ? blended : opaque).push_back(item);
+            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
+                if (ps->aliveCount() == 0)
+                    continue;
+                const ParticleLook* look = object->getComponent<ParticleLook>();
+                const bool additive = !look || look->blend == ParticleBlend::Additive;
+                particleSources.push_back(ParticleSource{ps, additive ? 1.0f : 0.0f});
             } else if (auto* cam = dynamic_cast<Camera*>(c)) {
                 if (!camera || cam->depth > camera->depth)
                     camera = cam;
@@ -636,6 +695,7 @@ void Renderer::Impl::drawScene(Engine& engine, glm::ivec2 size) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
     }
+    drawParticles(*camera, viewProjection, Frustum(viewProjection), fog);
     glBindVertexArray(0);
 
     if (msaaFbo) {
@@ -646,6 +706,77 @@ void Renderer::Impl::drawScene(Engine& engine, glm::ivec2 size) {
     }
     glDisable(GL_CULL_FACE);
     glDisable(GL_DEPTH_TEST);
+}
+
+void Renderer::Impl::drawParticles(const Camera& camera, const glm::mat4& viewProjection, const Frustum& view,
+                                   const glm::vec3& fog) {
+    particleScratch.clear();
+    particleOrder.clear();
+    // Room for every system's full buffer, CPU and GPU side: a plume filling up over its first
+    // seconds then grows nothing, and only a new system (or a bigger capacity) makes room again.
+    std::size_t capacity = 0;
+    for (const ParticleSource& source : particleSources)
+        capacity += source.system->settings().maxParticles;
+    particleScratch.reserve(capacity);
+    particleOrder.reserve(capacity);
+    particleUpload.reserve(capacity);
+    const Transform& t = camera.transform();
+    const glm::vec3 eye = t.position();
+    const glm::vec3 forward = t.forward();
+    for (const ParticleSource& source : particleSources) {
+        for (const Particle& p : source.system->particles()) {
+            // Nothing to see in a particle grown to nothing or faded out; one gone wrong is skipped
+            // rather than smeared over the screen.
+            if (!(p.size > 0.0f) || !(p.color.a > 0.0f) || !std::isfinite(p.size) ||
+                !std::isfinite(p.position.x + p.position.y + p.position.z))
+                continue;
+            if (!view.touches(p.position, 0.5f * p.size))
+                continue;
+            const auto index = static_cast<std::uint32_t>(particleScratch.size());
+            particleOrder.push_back(ParticleKey{glm::dot(p.position - eye, forward), index});
+            particleScratch.push_back(GpuParticle{glm::vec4(p.position, p.size), p.color, source.additive});
+        }
+    }
+    if (particleScratch.empty())
+        return;
+    // Far to near across all systems, so smoke nearer the camera covers what lies behind it; glow
+    // adds up in any order.
+    std::sort(particleOrder.begin(), particleOrder.end(),
+              [](const ParticleKey& a, const ParticleKey& b) { return a.depth > b.depth; });
+    particleUpload.clear();
+    for (const ParticleKey& key : particleOrder)
+        particleUpload.push_back(particleScratch[key.index]);
+
+    glBindBuffer(GL_ARRAY_BUFFER, particleBuffer);
+    const std::size_t bytes = particleUpload.size() * sizeof(GpuParticle);
+    if (bytes > particleCapacity) {
+        particleCapacity = std::max({bytes, particleCapacity * 2, capacity * sizeof(GpuParticle)});
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particleUpload.data());
+
+    // Tested against the scene's depth but not written: particles do not hide each other, and the
+    // order above does the covering.
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDepthFunc(GL_LESS);
+    glUseProgram(particle);
+    glUniformMatrix4fv(uniform(particle, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(uniform(particle, "uRight"), 1, glm::value_ptr(t.right()));
+    glUniform3fv(uniform(particle, "uUp"), 1, glm::value_ptr(t.up()));
+    glUniform3fv(uniform(particle, "uCameraPosition"), 1, glm::value_ptr(eye));
+    glUniform3fv(uniform(particle, "uFogColor"), 1, glm::value_ptr(fog));
+    glUniform1f(uniform(particle, "uFogDensity"), std::max(camera.fogDensity, 0.0f));
+    glBindVertexArray(particleVao);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particleUpload.size()));
+    ++stats.drawCalls;
+    ++stats.particleDrawCalls;
+    stats.particles = static_cast<int>(particleUpload.size());
+    stats.triangles += 2 * static_cast<std::int64_t>(particleUpload.size());
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
 }
 
 std::unique_ptr<Renderer> Renderer::create(Window& window, std::string& error) {

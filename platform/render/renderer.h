@@ -1,6 +1,7 @@
 // The OpenGL renderer: the scene's mesh renderers through the best camera, lit by one directional
-// light with a shadow map, a sky gradient behind, equal meshes drawn as instances; then the
-// overlays and the debug inspector inside one ImGui frame. Needs a current GL 3.3 context.
+// light with a shadow map, a sky gradient behind, equal meshes drawn as instances, the particle
+// systems' particles as camera-facing quads; then the overlays and the debug inspector inside one ImGui
+// frame. Needs a current GL 3.3 context.
 #pragma once
 
 #include <glm/vec2.hpp>
@@ -20,9 +21,11 @@ struct Picture;
 class Window;
 
 struct RenderStats {
-    int drawCalls = 0; // every draw of the scene: shadow, opaque, sky, blended
+    int drawCalls = 0; // every draw of the scene: shadow, opaque, sky, blended, particles
     int shadowDrawCalls = 0;
+    int particleDrawCalls = 0;
     int instances = 0; // mesh renderers drawn
+    int particles = 0; // particles drawn (live, visible and not empty)
     std::int64_t triangles = 0;
     int samples = 0; // multisamples in use
     bool cameraFound = false;

@@ -149,6 +149,60 @@ GLuint compile(GLenum stage, const char* source, std::string& error) {
 
 } // namespace
 
+const char* const kParticleVertex = R"(#version 330 core
+layout(location = 0) in vec4 iCentreSize; // world centre, size (diameter, world units)
+layout(location = 1) in vec4 iColor;
+layout(location = 2) in float iAdditive;
+
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+
+out vec2 vCorner;
+out vec4 vColor;
+out float vAdditive;
+out vec3 vWorld;
+
+void main() {
+    // A triangle strip of four corners, made from the vertex number: no vertex buffer needed.
+    vec2 corner = vec2((gl_VertexID & 1) != 0 ? 1.0 : -1.0, (gl_VertexID & 2) != 0 ? 1.0 : -1.0);
+    vec3 world = iCentreSize.xyz + (uRight * corner.x + uUp * corner.y) * (0.5 * iCentreSize.w);
+    vCorner = corner;
+    vColor = iColor;
+    vAdditive = iAdditive;
+    vWorld = world;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+const char* const kParticleFragment = R"(#version 330 core
+in vec2 vCorner;
+in vec4 vColor;
+in float vAdditive;
+in vec3 vWorld;
+
+uniform vec3 uCameraPosition;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+
+out vec4 fragColor;
+
+void main() {
+    float r2 = dot(vCorner, vCorner);
+    if (r2 >= 1.0)
+        discard;
+    // Squared falloff: a dense core that thins to nothing at the rim.
+    float falloff = (1.0 - r2) * (1.0 - r2);
+    float a = clamp(vColor.a * falloff, 0.0, 1.0);
+    float d = length(vWorld - uCameraPosition) * uFogDensity;
+    float clear = exp(-d * d);
+    // Premultiplied output, so glowing and covering particles share one blend state and one draw:
+    // alpha 0 adds light, alpha a covers. Fog swallows glow and tints smoke.
+    vec3 rgb = mix(uFogColor * (1.0 - vAdditive), vColor.rgb, clear) * a;
+    fragColor = vec4(rgb, a * (1.0 - vAdditive));
+}
+)";
+
 GLuint buildProgram(const char* vertex, const char* fragment, std::string& error) {
     const GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
     if (!vs)

@@ -23,6 +23,9 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kSkyVertex;
 extern const char* const kSkyFragment;
+// Camera-facing particle quads; their own attribute slots (0: centre and size, 1: colour, 2: additive).
+extern const char* const kParticleVertex;
+extern const char* const kParticleFragment;
 
 // 0 with `error` set (the driver's log) when a stage does not compile or the program does not link.
 GLuint buildProgram(const char* vertex, const char* fragment, std::string& error);

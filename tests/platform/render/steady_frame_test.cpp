@@ -1,6 +1,6 @@
 // A steady frame of the demo scene allocates nothing from the game's side: the renderer reuses its
-// buffers, the input its queues, the desktop its picture. (The counter replaces operator new, so
-// this test has its own executable.)
+// buffers (the particles' too), the input its queues, the desktop its picture. (The counter replaces operator
+// new, so this test has its own executable.)
 #include "content/scenes.h"
 #include "gl_fixture.h"
 #include "support/allocation_counter.h"
@@ -19,6 +19,7 @@ TEST_F(SteadyFrame, TheDemoSceneDrawsWithoutAllocating) {
         engine.runFrame(1.0 / 60.0);
     EXPECT_EQ(counter.count(), 0) << "allocations in 20 steady frames";
     EXPECT_EQ(stats().instances, 507);
+    EXPECT_GT(stats().particles, 100) << "the plume's particles are drawn in those frames";
 }
 
 } // namespace

@@ -1,0 +1,22 @@
+// How the renderer blends an object's particle systems: additive for glowing things (a booster's hot
+// core, sparks), alpha for things that cover what is behind them (smoke, dust). Without one on the
+// object, particles glow.
+#pragma once
+
+#include "platform/scene/component.h"
+
+#include <cstdint>
+
+namespace eng {
+
+enum class ParticleBlend : std::uint8_t { Additive, Alpha };
+
+class ParticleLook : public Component {
+public:
+    ParticleLook() = default;
+    explicit ParticleLook(ParticleBlend b) : blend(b) {}
+
+    ParticleBlend blend = ParticleBlend::Additive;
+};
+
+} // namespace eng

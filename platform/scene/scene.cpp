@@ -187,7 +187,9 @@ void Scene::flushDestroyed() {
     for (int pass = 0; pass < 8 && (!m_pendingDestroy.empty() || !m_pendingComponentDestroy.empty());
          ++pass) {
         m_pendingDestroy.clear();
-        std::vector<Component*> components;
+        // Reused buffers: debris comes and goes every frame of a run.
+        std::vector<Component*>& components = m_dyingComponents;
+        components.clear();
         components.swap(m_pendingComponentDestroy);
 
         m_scratch.clear();
@@ -196,7 +198,8 @@ void Scene::flushDestroyed() {
             if (o->m_destroying && (!parent || !parent->gameObject().m_destroying))
                 m_scratch.push_back(o.get());
         }
-        std::vector<GameObject*> dying;
+        std::vector<GameObject*>& dying = m_dying;
+        dying.clear();
         for (GameObject* root : m_scratch)
             collectSubtree(*root, dying);
         std::erase_if(components, [](Component* c) { return c->m_object->m_destroying; });

@@ -97,6 +97,8 @@ private:
     std::vector<GameObject*> m_pendingDestroy;
     std::vector<Component*> m_pendingComponentDestroy;
     std::vector<GameObject*> m_scratch;
+    std::vector<GameObject*> m_dying;
+    std::vector<Component*> m_dyingComponents;
     int m_batchDepth = 0;
 };
 

@@ -47,7 +47,7 @@ public:
     void SetOrientation(const glm::vec3& v_Velocity);
     void SetRotatinTo(const glm::quat& q_To, float f_TimeRatio);
 
-    // Read-only views of the running state, for the inspector and tests.
+    // Read-only views of the running state, for debug views and tests.
     enum_CarBodyState state() const { return en_CarBodyState; }
     float rotPerSecFront() const { return f_RotPerSecFront; }
     float rotPerSecRear() const { return f_RotPerSecRear; }

@@ -2,7 +2,7 @@
 
 #include "platform/input/sdl_events.h"
 #include "platform/log/log.h"
-#include "platform/render/inspector.h"
+#include "platform/render/debug_panel.h"
 #include "platform/render/screenshot.h"
 
 #include <SDL.h>
@@ -112,7 +112,7 @@ void Desktop::handle(const InputEvent& e) {
         requestScreenshot(screenshotPath(m_settings.screenshotFolder, std::time(nullptr)));
         return;
     case T::ToggleInspector:
-        m_renderer->inspector().toggle();
+        m_renderer->debugPanel().toggle();
         return;
     case T::GamepadAdded:
         gamepadAdded(e.device);

@@ -4,7 +4,7 @@
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
-#include "platform/render/inspector.h"
+#include "platform/render/debug_panel.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_look.h"
@@ -165,7 +165,7 @@ struct Renderer::Impl {
     std::vector<GpuParticle> particleUpload; // far to near
 
     RenderStats stats;
-    Inspector inspector;
+    DebugPanel debugPanel;
     const Light defaults; // the sun of a scene without a light: only its settings are read
     std::uint64_t frames = 0;
 
@@ -804,7 +804,7 @@ void Renderer::render(Engine& engine) {
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();
     engine.overlays().drawAll(engine);
-    r.inspector.draw(engine, r.stats);
+    r.debugPanel.draw(engine, r.stats);
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }
@@ -845,15 +845,15 @@ void Renderer::processEvent(const SDL_Event& event) {
 }
 
 bool Renderer::uiWantsPointer() const {
-    return m_impl->inspector.visible() && ImGui::GetIO().WantCaptureMouse;
+    return m_impl->debugPanel.visible() && ImGui::GetIO().WantCaptureMouse;
 }
 
 bool Renderer::uiWantsKeyboard() const {
-    return m_impl->inspector.visible() && ImGui::GetIO().WantCaptureKeyboard;
+    return m_impl->debugPanel.visible() && ImGui::GetIO().WantCaptureKeyboard;
 }
 
-Inspector& Renderer::inspector() {
-    return m_impl->inspector;
+DebugPanel& Renderer::debugPanel() {
+    return m_impl->debugPanel;
 }
 
 } // namespace eng

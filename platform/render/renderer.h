@@ -16,7 +16,7 @@ union SDL_Event;
 namespace eng {
 
 class Engine;
-class Inspector;
+class DebugPanel;
 struct Picture;
 class Window;
 
@@ -58,7 +58,7 @@ public:
     // not the game's.
     bool uiWantsPointer() const;
     bool uiWantsKeyboard() const;
-    Inspector& inspector();
+    DebugPanel& debugPanel();
 
 private:
     struct Impl;

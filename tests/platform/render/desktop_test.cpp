@@ -1,7 +1,7 @@
 // The desktop host: SDL's events reach the game's input and the window's commands, and the screen's
 // requests reach the window.
 #include "gl_fixture.h"
-#include "platform/render/inspector.h"
+#include "platform/render/debug_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widget.h"
 
@@ -84,11 +84,11 @@ TEST_F(Desktop, F12SavesAScreenshotIntoTheFolder) {
 TEST_F(Desktop, F1TogglesTheInspector) {
     pushKey(SDL_KEYDOWN, SDLK_F1);
     const eng::Picture& with = frame();
-    EXPECT_TRUE(desktop->renderer().inspector().visible());
+    EXPECT_TRUE(desktop->renderer().debugPanel().visible());
     EXPECT_GT(test::distinctColours(with), 4u) << "its window is drawn";
     pushKey(SDL_KEYDOWN, SDLK_F1);
     frame();
-    EXPECT_FALSE(desktop->renderer().inspector().visible());
+    EXPECT_FALSE(desktop->renderer().debugPanel().visible());
 }
 
 TEST_F(Desktop, ClosingTheWindowEndsTheGame) {

@@ -11,7 +11,7 @@ class Engine;
 class GameObject;
 struct RenderStats;
 
-class Inspector {
+class DebugPanel {
 public:
     bool visible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }

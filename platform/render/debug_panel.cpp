@@ -1,4 +1,4 @@
-#include "platform/render/inspector.h"
+#include "platform/render/debug_panel.h"
 
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
@@ -11,7 +11,7 @@
 
 namespace eng {
 
-void Inspector::draw(Engine& engine, const RenderStats& stats) {
+void DebugPanel::draw(Engine& engine, const RenderStats& stats) {
     const auto now = std::chrono::steady_clock::now();
     if (m_last != std::chrono::steady_clock::time_point{}) {
         m_frameMs[static_cast<std::size_t>(m_next)] =
@@ -25,7 +25,7 @@ void Inspector::draw(Engine& engine, const RenderStats& stats) {
 
     ImGui::SetNextWindowPos(ImVec2(10, 10), ImGuiCond_FirstUseEver);
     ImGui::SetNextWindowSize(ImVec2(440, 600), ImGuiCond_FirstUseEver);
-    if (!ImGui::Begin("Inspector (F1)", &m_visible)) {
+    if (!ImGui::Begin("DebugPanel (F1)", &m_visible)) {
         ImGui::End();
         return;
     }
@@ -54,7 +54,7 @@ void Inspector::draw(Engine& engine, const RenderStats& stats) {
     ImGui::End();
 }
 
-void Inspector::objectNode(GameObject& object) {
+void DebugPanel::objectNode(GameObject& object) {
     ImGui::PushID(static_cast<int>(object.id().index));
     bool active = object.activeSelf();
     if (ImGui::Checkbox("##active", &active))

@@ -7,6 +7,7 @@
 #include "core/game_parameter.h"
 #include "core/keep_across_scenes.h"
 #include "persistence/profile.h"
+#include "vehicle/camera_handler.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ void resetGlobalsForTest() {
     AdsHandler::b_AdsHandlerCreated = false;
     AdOverlayView::instance = nullptr;
     AdOverlayView::b_AdOverlayCreated = false;
+    CameraHandler::instace = nullptr;
     ProFile::ResetForTest();
 }
 

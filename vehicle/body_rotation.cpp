@@ -1,5 +1,7 @@
 #include "vehicle/body_rotation.h"
 
+#include "vehicle/lerp.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -29,12 +31,7 @@ glm::quat LookRotation(const glm::vec3& direction) {
 }
 
 glm::quat NlerpClamped(const glm::quat& from, const glm::quat& to, float ratio) {
-    const float t = std::isfinite(ratio) ? std::clamp(ratio, 0.0f, 1.0f) : 0.0f;
-    // q and -q are the same rotation; blending towards the nearer one keeps the short way round and
-    // never passes through a zero quaternion.
-    const glm::quat target = glm::dot(from, to) < 0.0f ? -to : to;
-    const glm::quat blend = from * (1.0f - t) + target * t;
-    return glm::normalize(blend);
+    return nlerp(from, to, ratio);
 }
 
 glm::quat EulerZXY(const glm::vec3& degrees) {

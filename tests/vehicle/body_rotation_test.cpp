@@ -1,5 +1,6 @@
 // The body turns: look rotation along a velocity (level, finite, also for vertical and empty
 // vectors), the clamped short-way blend, and the Euler order.
+#include "support/case_name.h"
 #include "vehicle/body_rotation.h"
 
 #include <gtest/gtest.h>
@@ -47,13 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       LookCase{"falling and drifting", {1, -2, 2}, {1.0f / 3, -2.0f / 3, 2.0f / 3}},
                       LookCase{"straight up", {0, 5, 0}, {0, 1, 0}},
                       LookCase{"straight down", {0, -5, 0}, {0, -1, 0}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (ch == ' ')
-                ch = '_';
-        return n;
-    });
+    [](const auto& info) { return test::caseName(info.param.name); });
 
 TEST(BodyRotation, ZeroAndNonFiniteVectorsGiveExactlyIdentity) {
     for (const glm::vec3& v : {glm::vec3(0), glm::vec3(kNaN, 1, 1)})

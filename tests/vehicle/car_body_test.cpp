@@ -1,5 +1,6 @@
 // The car body: wheel spin from speed and radius, the timed steering turn, the spin-down in flight,
 // the Euler order of the wheels, the body turns, and refused wheel radii.
+#include "support/case_name.h"
 #include "vehicle/car_body.h"
 
 #include "platform/engine/engine.h"
@@ -229,13 +230,7 @@ INSTANTIATE_TEST_SUITE_P(
     CarBody, RefusedRadius,
     ::testing::Values(BadRadius{"zero front", 0.0f, 0.5f}, BadRadius{"negative rear", 0.5f, -0.3f},
                       BadRadius{"not a number", std::numeric_limits<float>::quiet_NaN(), 0.5f}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (ch == ' ')
-                ch = '_';
-        return n;
-    });
+    [](const auto& info) { return test::caseName(info.param.name); });
 
 TEST(CarBody, GoodRadiiLogNothing) {
     eng::log::Capture log;

@@ -1,4 +1,5 @@
 #include "platform/ui/sprite.h"
+#include "support/case_name.h"
 
 #include "ui_fixture.h"
 
@@ -65,13 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  {530, 10, 100, 30},
                                  {220, 285, 200, 150},
                                  {10, 700, 620, 15}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (ch == ' ')
-                ch = '_';
-        return n;
-    });
+    [](const auto& info) { return test::caseName(info.param.name); });
 
 TEST_F(LayoutTest, ChildrenHangFromTheirParentsRectAndScaleGrowsAboutThePivot) {
     Sprite& panel = add<Sprite>("Panel", {100, 0}, {400, 200}); // 540..940 x 260..460

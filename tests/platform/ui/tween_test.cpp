@@ -1,5 +1,6 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/tween.h"
+#include "support/case_name.h"
 
 #include "ui_fixture.h"
 
@@ -110,13 +111,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {},
                    {{0.25, 0.5f}, {0.6, 0.8f}, {0.9, 0.2f}, {1.2, 0.4f}}},
         TimingCase{"zero duration", Curve::Linear, 0.0f, 0.0f, TweenStyle::Once, {}, {{0.01, 1.0f}}}),
-    [](const auto& info) {
-        std::string n = info.param.name;
-        for (char& ch : n)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return n;
-    });
+    [](const auto& info) { return test::caseName(info.param.name); });
 
 TEST_F(TweenTest, ReverseRunsFromToBackToFrom) {
     auto& t = alphaTween(1.0f);

@@ -5,6 +5,7 @@
 #include "platform/scene/game_object.h"
 
 #include <algorithm>
+#include <string>
 
 namespace eng {
 
@@ -124,30 +125,34 @@ void roundShapeExtents(Axis axis, float radius, float height, const glm::vec3& s
 
 } // namespace
 
-void CapsuleCollider::setRadius(float radius) {
-    if (!usable(radius, gameObject(), "capsule radius"))
+void RoundCollider::setRadius(float radius) {
+    if (!usable(radius, gameObject(), (std::string(m_shapeName) + " radius").c_str()))
         return;
     m_radius = radius;
     shapeChanged();
 }
 
-void CapsuleCollider::setHeight(float height) {
-    if (!usable(height, gameObject(), "capsule height"))
+void RoundCollider::setHeight(float height) {
+    if (!usable(height, gameObject(), (std::string(m_shapeName) + " height").c_str()))
         return;
     m_height = height;
     shapeChanged();
 }
 
-void CapsuleCollider::setDirection(Axis axis) {
+void RoundCollider::setDirection(Axis axis) {
     m_direction = axis;
     shapeChanged();
 }
 
+void RoundCollider::scaledExtents(const glm::vec3& scale, float& radius, float& height) const {
+    roundShapeExtents(m_direction, m_radius, m_height, scale, radius, height);
+}
+
 std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const glm::vec3& scale) const {
     float r, h;
-    roundShapeExtents(m_direction, m_radius, m_height, scale, r, h);
+    scaledExtents(scale, r, h);
     const float cylinder = std::max(h - 2.0f * r, 0.0f); // the caps are part of the height
-    switch (m_direction) {
+    switch (direction()) {
     case Axis::X:
         return std::make_unique<btCapsuleShapeX>(r, cylinder);
     case Axis::Z:
@@ -158,29 +163,10 @@ std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const glm::vec3& sc
     return std::make_unique<btCapsuleShape>(r, cylinder);
 }
 
-void CylinderCollider::setRadius(float radius) {
-    if (!usable(radius, gameObject(), "cylinder radius"))
-        return;
-    m_radius = radius;
-    shapeChanged();
-}
-
-void CylinderCollider::setHeight(float height) {
-    if (!usable(height, gameObject(), "cylinder height"))
-        return;
-    m_height = height;
-    shapeChanged();
-}
-
-void CylinderCollider::setDirection(Axis axis) {
-    m_direction = axis;
-    shapeChanged();
-}
-
 std::unique_ptr<btCollisionShape> CylinderCollider::makeShape(const glm::vec3& scale) const {
     float r, h;
-    roundShapeExtents(m_direction, m_radius, m_height, scale, r, h);
-    switch (m_direction) {
+    scaledExtents(scale, r, h);
+    switch (direction()) {
     case Axis::X:
         return std::make_unique<btCylinderShapeX>(btVector3(h * 0.5f, r, r));
     case Axis::Z:

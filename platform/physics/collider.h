@@ -97,11 +97,10 @@ private:
 // Axis of a capsule or cylinder in the object's local space.
 enum class Axis { X = 0, Y = 1, Z = 2 };
 
-class CapsuleCollider final : public Collider {
+// What capsules and cylinders share: a radius, a height and the axis they stand along.
+class RoundCollider : public Collider {
 public:
-    ~CapsuleCollider() override;
     float radius() const { return m_radius; }
-    // Full height, end caps included; never less than the diameter.
     float height() const { return m_height; }
     Axis direction() const { return m_direction; }
     void setRadius(float radius);
@@ -109,31 +108,34 @@ public:
     void setDirection(Axis axis);
 
 protected:
-    std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;
+    RoundCollider(const char* shapeName, float height) : m_shapeName(shapeName), m_height(height) {}
+    // The extents after the object's scale: radius across the axis, full height along it.
+    void scaledExtents(const glm::vec3& scale, float& radius, float& height) const;
 
 private:
+    const char* m_shapeName;
     float m_radius = 0.5f;
-    float m_height = 2.0f;
+    float m_height;
     Axis m_direction = Axis::Y;
 };
 
-class CylinderCollider final : public Collider {
+class CapsuleCollider final : public RoundCollider {
 public:
-    ~CylinderCollider() override;
-    float radius() const { return m_radius; }
-    float height() const { return m_height; }
-    Axis direction() const { return m_direction; }
-    void setRadius(float radius);
-    void setHeight(float height);
-    void setDirection(Axis axis);
+    CapsuleCollider() : RoundCollider("capsule", 2.0f) {}
+    ~CapsuleCollider() override;
+    // height() is the full height, end caps included; a shape never gets less than the diameter.
 
 protected:
     std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;
+};
 
-private:
-    float m_radius = 0.5f;
-    float m_height = 1.0f;
-    Axis m_direction = Axis::Y;
+class CylinderCollider final : public RoundCollider {
+public:
+    CylinderCollider() : RoundCollider("cylinder", 1.0f) {}
+    ~CylinderCollider() override;
+
+protected:
+    std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;
 };
 
 // One point of a new contact, seen from the side that receives the callback.

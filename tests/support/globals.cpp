@@ -6,6 +6,7 @@
 #include "audio/sound_manager.h"
 #include "core/game_parameter.h"
 #include "core/keep_across_scenes.h"
+#include "core/quest_handler.h"
 #include "persistence/profile.h"
 #include "vehicle/camera_handler.h"
 
@@ -17,6 +18,7 @@ void resetGlobalsForTest() {
     KeepAcrossScenes::b_GlobalObject = false;
     str_LevelStatistic::fSpendTime = 0.0f;
     str_LevelStatistic::fStartTime = 0.0f;
+    QuestHandler::instance = nullptr;
     SoundManager::instance = nullptr;
     SoundManager::b_SoundManager = false;
     LevelMusic::instance = nullptr;

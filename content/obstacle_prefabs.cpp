@@ -16,7 +16,7 @@ namespace {
 
 // Pieces settle from a tumble quickly, and a slow one is let fall asleep early: a broken wall is
 // hundreds of bodies, and only the ones still moving should cost anything.
-constexpr float kPieceSleepThreshold = 0.5f;
+constexpr float kPieceSleepThreshold = 1.0f;
 constexpr float kPieceAngularDrag = 0.6f;
 
 constexpr glm::vec4 kWood{0.62f, 0.42f, 0.22f, 1.0f};

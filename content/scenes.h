@@ -14,4 +14,8 @@ void registerScenes(eng::SceneManager& scenes);
 inline constexpr const char* kRenderTestScene = "RenderTest";
 void registerRenderTestScene(eng::SceneManager& scenes);
 
+// Obstacles broken by a pushed box ("--level ObstacleTest").
+inline constexpr const char* kObstacleTestScene = "ObstacleTest";
+void registerObstacleTestScene(eng::SceneManager& scenes);
+
 } // namespace content

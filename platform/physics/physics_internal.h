@@ -59,6 +59,9 @@ inline void readPose(const Transform& t, glm::vec3& p, glm::quat& q) {
 
 enum class Motion { Static, Kinematic, Dynamic };
 
+// A kinematic body left where it is for this long falls asleep, as a dynamic one at rest does.
+inline constexpr float kKinematicSleepDelay = 2.0f;
+
 struct JointSlot;
 
 struct Actor;
@@ -85,6 +88,7 @@ struct Actor {
     bool isBody = false;          // a Rigidbody's own actor (not a static or trigger collider)
     bool awakeBeforeStep = false; // as Bullet saw it when it looked for contacts
     std::uint64_t writtenStep = 0;
+    float stillTime = 0.0f; // how long a kinematic body or riding trigger has not been moved
     // The pose last exchanged with the transform; a difference means game code moved the object.
     glm::vec3 lastPosition{0.0f};
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
@@ -201,9 +205,10 @@ private:
     void detachJointsOf(Actor& actor);
     void buildJoint(JointSlot& slot);
     void releaseJoint(JointSlot& slot);
-    void followTransform(Actor& actor);
+    bool followTransform(Actor& actor);
+    void sleepWhenStill(Actor& actor, bool moved, float dt);
     void poseFromTransform(const Actor& actor, glm::vec3& p, glm::quat& q) const;
-    void preStep();
+    void preStep(float dt);
     void postStep();
     void writeBack(Actor& actor);
     void collectPairs();

@@ -174,39 +174,62 @@ void WorldImpl::applyForces() {
     m_forced.clear();
 }
 
-void WorldImpl::followTransform(Actor& actor) {
+bool WorldImpl::followTransform(Actor& actor) {
     glm::vec3 p;
     glm::quat q;
     poseFromTransform(actor, p, q);
     if (p == actor.lastPosition && q == actor.lastRotation)
-        return;
+        return false;
     actor.lastPosition = p;
     actor.lastRotation = q;
     if (!finite(p) || !std::isfinite(q.w)) {
         log::warn("physics: '{}' was moved to a non-finite pose; its collider stays where it was",
                   actor.colliders.empty() ? std::string("?") : actor.colliders[0]->gameObject().name());
-        return;
+        return false;
     }
     const btTransform pose = makeTransform(p, q);
     const bool isStatic = actor.motion == Motion::Static && !actor.rigidbody;
     if (isStatic)
         wakeOverlapping(actor); // what it leaves behind must notice it went
     actor.body.setWorldTransform(pose);
+    if (!isStatic)
+        actor.body.activate(true); // a kinematic body or riding trigger asleep wakes when moved
     if (isStatic) {
         actor.body.setInterpolationWorldTransform(pose);
         m_world.updateSingleAabb(&actor.body);
         wakeOverlapping(actor);
     }
+    return true;
 }
 
-void WorldImpl::preStep() {
+void WorldImpl::sleepWhenStill(Actor& actor, bool moved, float dt) {
+    // Bullet counts kinematic objects as static for sleeping and never lets them sleep by itself.
+    if (moved) {
+        actor.stillTime = 0.0f;
+        return;
+    }
+    btRigidBody& body = actor.body;
+    if (!body.isActive() || body.getActivationState() == DISABLE_DEACTIVATION)
+        return;
+    actor.stillTime += dt;
+    if (actor.stillTime >= kKinematicSleepDelay) {
+        actor.stillTime = 0.0f; // woken later, it looks around for as long again
+        body.setLinearVelocity(btVector3(0, 0, 0));
+        body.setAngularVelocity(btVector3(0, 0, 0));
+        body.forceActivationState(ISLAND_SLEEPING);
+    }
+}
+
+void WorldImpl::preStep(float dt) {
     flushPending();
     applyForces();
     m_moved.clear();
     for (auto& owned : m_actors) {
         Actor& a = *owned;
         if (!a.isBody || a.motion != Motion::Dynamic) {
-            followTransform(a);
+            const bool moved = followTransform(a);
+            if (a.rigidbody)
+                sleepWhenStill(a, moved, dt);
             a.awakeBeforeStep = a.body.isActive();
             continue;
         }
@@ -298,7 +321,7 @@ void WorldImpl::postStep() {
 }
 
 void WorldImpl::step(float dt) {
-    preStep();
+    preStep(dt);
     m_world.stepSimulation(dt, 0, dt);
     postStep();
     collectPairs();

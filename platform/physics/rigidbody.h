@@ -89,7 +89,8 @@ public:
     void addRelativeTorque(const glm::vec3& torque, ForceMode mode = ForceMode::Force);
 
     // A body whose speed stays below the threshold (m/s, and rad/s for turning) for two seconds falls
-    // asleep and costs nothing until something wakes it. 0 keeps it awake.
+    // asleep and costs nothing until something wakes it. 0 keeps it awake. A kinematic body sleeps
+    // the same way while its transform stays put, and wakes when it is moved.
     float sleepThreshold() const { return m_sleepThreshold; }
     void setSleepThreshold(float threshold);
     bool isSleeping() const;

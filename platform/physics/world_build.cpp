@@ -28,7 +28,9 @@ btVector3 freezeFactor(std::uint32_t flags, std::uint32_t x, std::uint32_t y, st
 struct WakeCallback : btBroadphaseAabbCallback {
     bool process(const btBroadphaseProxy* proxy) override {
         auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-        if (auto* body = btRigidBody::upcast(object); body && !body->isStaticOrKinematicObject())
+        // Kinematic objects too: one asleep must look again at what appeared or went around it.
+        if (auto* body = btRigidBody::upcast(object);
+            body && (!body->isStaticOrKinematicObject() || body->isKinematicObject()))
             body->activate(true);
         return true;
     }
@@ -176,10 +178,13 @@ void WorldImpl::removeActor(Actor& actor) {
 void WorldImpl::addToWorld(Actor& actor) {
     m_world.addRigidBody(&actor.body, btBroadphaseProxy::DefaultFilter, btBroadphaseProxy::AllFilter);
     actor.inWorld = true;
-    if (actor.motion == Motion::Kinematic || (actor.trigger && actor.rigidbody))
+    // Whatever stands still may sleep, kinematic bodies and the triggers riding on bodies included:
+    // followTransform wakes them when they are moved. A threshold of 0 keeps a body (and what rides
+    // on it) awake. A body that was kept awake before (as a kinematic one let go) may sleep again.
+    if (actor.rigidbody && actor.rigidbody->sleepThreshold() <= 0.0f)
         actor.body.forceActivationState(DISABLE_DEACTIVATION);
-    else if (actor.motion == Motion::Dynamic && actor.rigidbody->sleepThreshold() <= 0.0f)
-        actor.body.forceActivationState(DISABLE_DEACTIVATION);
+    else if (actor.body.getActivationState() == DISABLE_DEACTIVATION)
+        actor.body.forceActivationState(ACTIVE_TAG);
 }
 
 void WorldImpl::removeFromWorld(Actor& actor) {
@@ -328,7 +333,7 @@ void WorldImpl::applyProperties(Rigidbody& rb, Actor& actor) {
     const float sleep = rb.sleepThreshold();
     body.setSleepingThresholds(sleep, sleep);
     if (actor.inWorld) {
-        if (rb.isKinematic() || sleep <= 0.0f)
+        if (sleep <= 0.0f)
             body.forceActivationState(DISABLE_DEACTIVATION);
         else if (body.getActivationState() == DISABLE_DEACTIVATION)
             body.forceActivationState(ACTIVE_TAG);

@@ -55,6 +55,8 @@ struct JackpotCase {
     int coins;
 };
 
+void PrintTo(const JackpotCase& c, std::ostream* os) { *os << c.name; }
+
 class JackpotPays : public PickupTest, public testing::WithParamInterface<JackpotCase> {};
 
 TEST_P(JackpotPays, ItsAmountOnceToTheBallOnly) {

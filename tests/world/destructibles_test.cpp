@@ -1,0 +1,321 @@
+// Breakable walls, compound objects and debris: which tags break what, what they pay and sound, and
+// how their pieces are freed.
+#include "world/destructibles.h"
+
+#include "audio/audio_fixture.h"
+#include "audio/sound_manager.h"
+#include "core/game_parameter.h"
+#include "platform/haptics/haptics.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/physics_world.h"
+#include "platform/physics/rigidbody.h"
+
+#include <gtest/gtest.h>
+
+namespace game {
+namespace {
+
+class DestructibleTest : public test::AudioWorld {
+protected:
+    GameParameter* state = nullptr;
+    SoundManager* sounds = nullptr;
+    eng::RecordingHaptics* haptics = nullptr;
+    eng::PhysicsWorld physics{engine};
+
+    DestructibleTest() {
+        state = &globalState(1.0, 1.0);
+        {
+            eng::Scene::BuildBatch batch(engine.scene());
+            eng::GameObject& o = engine.scene().createObject("SoundManager");
+            sounds = &o.addComponent<SoundManager>();
+            for (int i = 0; i < kSoundTypeCount; ++i)
+                sounds->SoundClip.push_back(test::silentClip(0.5, "sound" + std::to_string(i)));
+            sounds->a_SfxSound = &o.addComponent<eng::AudioSource>();
+        }
+        auto backend = std::make_unique<eng::RecordingHaptics>();
+        haptics = backend.get();
+        engine.haptics().setBackend(std::move(backend));
+        physics.setGravity({0, 0, 0});
+        frames(1);
+    }
+
+    eng::Collider& body(const char* tag) {
+        eng::GameObject& o = engine.scene().createObject(tag);
+        o.setTag(tag);
+        return o.addComponent<eng::SphereCollider>();
+    }
+    // A piece as a wall holds it before it breaks: kinematic, not colliding, with a box collider off.
+    eng::Rigidbody& piece(eng::Transform* parent, glm::vec3 at, bool gravity) {
+        eng::GameObject& o = engine.scene().createObject("Brick", parent);
+        o.transform().setLocalPosition(at);
+        auto& rb = o.addComponent<eng::Rigidbody>();
+        rb.setKinematic(true);
+        rb.setDetectCollisions(false);
+        rb.setUseGravity(gravity);
+        o.addComponent<eng::BoxCollider>().setEnabled(false);
+        return rb;
+    }
+    int mediumPulses() const {
+        int n = 0;
+        for (const auto& e : haptics->entries())
+            n += !e.stop && e.request.type == eng::HapticType::MediumImpact;
+        return n;
+    }
+    // The crash sound last put on the effect channel, or -1.
+    int sfxPlaying() const {
+        eng::AudioSource* sfx = sounds->a_SfxSound.get();
+        if (!sfx->isPlaying())
+            return -1;
+        for (int i = 0; i < kSoundTypeCount; ++i)
+            if (sfx->clip() == sounds->SoundClip[static_cast<std::size_t>(i)])
+                return i;
+        return -1;
+    }
+};
+
+struct CoinCase {
+    const char* name;
+    int reward;
+    int coins;
+};
+
+void PrintTo(const CoinCase& c, std::ostream* os) { *os << c.name; }
+
+class CoinTable : public testing::TestWithParam<CoinCase> {};
+
+TEST_P(CoinTable, PaysItsStep) {
+    EXPECT_EQ(coinsOf(static_cast<enum_CoinsReward>(GetParam().reward)), GetParam().coins);
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, CoinTable,
+                         testing::Values(CoinCase{"Nothing", 0, 0}, CoinCase{"Ten", 1, 10},
+                                         CoinCase{"TwentyFive", 2, 25}, CoinCase{"Fifty", 3, 50},
+                                         CoinCase{"SeventyFive", 4, 75}, CoinCase{"Hundred", 5, 100},
+                                         CoinCase{"HundredFifty", 6, 150}, CoinCase{"TwoHundred", 7, 200},
+                                         CoinCase{"TwoFifty", 8, 250}, CoinCase{"ThreeHundred", 9, 300},
+                                         CoinCase{"PastTheTable", 10, 0}, CoinCase{"Negative", -1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct WallTagCase {
+    const char* name;
+    const char* tag;
+    bool breaks;
+};
+
+void PrintTo(const WallTagCase& c, std::ostream* os) { *os << c.name; }
+
+class WallTag : public DestructibleTest, public testing::WithParamInterface<WallTagCase> {};
+
+TEST_P(WallTag, BreaksForTheVehicleAndTheThrownDriverOnly) {
+    eng::GameObject& w = engine.scene().createObject("Wall");
+    auto& wall = w.addComponent<WallTrigers>();
+    wall.en_CoinsReward = enum_CoinsReward::COINS_50;
+    wall.en_CrashSound = enum_CrashSound::CRASH_WOOD;
+    eng::Rigidbody& brick = piece(&w.transform(), {0, 1, 0}, false);
+    wall.m_Rigidbody = {&brick};
+    frames(1);
+    state->iUpdateHut = 0;
+
+    wall.onTriggerEnter(body(GetParam().tag));
+    wall.onTriggerEnter(body(GetParam().tag));
+    frames(1);
+    EXPECT_EQ(wall.b_EnterTriger, GetParam().breaks);
+    EXPECT_EQ(brick.isKinematic(), !GetParam().breaks);
+    EXPECT_EQ(state->iCurentCoins, GetParam().breaks ? 50 : 0) << "paid once";
+    EXPECT_EQ(mediumPulses(), GetParam().breaks ? 1 : 0);
+    EXPECT_EQ(sfxPlaying(), GetParam().breaks ? static_cast<int>(enumSoundType::UFO_WOOD) : -1);
+    EXPECT_EQ(state->iUpdateHut, 0) << "a break does not ask for a HUD refresh";
+}
+
+INSTANTIATE_TEST_SUITE_P(Tags, WallTag,
+                         testing::Values(WallTagCase{"Vehicle", "Ufo", true},
+                                         WallTagCase{"Driver", "RagDol", true},
+                                         WallTagCase{"FinishTag", "Player", false},
+                                         WallTagCase{"Jackpot", "Ball", false},
+                                         WallTagCase{"Untagged", "", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DestructibleTest, NoRewardStillBreaksPulsesAndSounds) {
+    eng::GameObject& w = engine.scene().createObject("Wall");
+    auto& wall = w.addComponent<WallTrigers>();
+    wall.en_CrashSound = enum_CrashSound::CRASH_METAL;
+    eng::Rigidbody& brick = piece(&w.transform(), {0, 1, 0}, false);
+    wall.m_Rigidbody = {&brick};
+    frames(1);
+    wall.onTriggerEnter(body("RagDol"));
+    frames(1);
+    EXPECT_TRUE(wall.b_EnterTriger);
+    EXPECT_FALSE(brick.isKinematic());
+    EXPECT_EQ(state->iCurentCoins, 0);
+    EXPECT_EQ(mediumPulses(), 1);
+    EXPECT_EQ(sfxPlaying(), static_cast<int>(enumSoundType::UFO_METAL));
+}
+
+TEST_F(DestructibleTest, SilentWallMakesNoSound) {
+    auto& wall = engine.scene().createObject("Wall").addComponent<WallTrigers>();
+    wall.en_CoinsReward = enum_CoinsReward::COINS_300;
+    frames(1);
+    wall.onTriggerEnter(body("Ufo"));
+    frames(1);
+    EXPECT_EQ(state->iCurentCoins, 300);
+    EXPECT_EQ(sfxPlaying(), -1);
+}
+
+// A simple wall frees its bodies as the scene set their gravity and removes its stand-in object; a
+// compound wall frees its pieces with gravity, turns their boxes on and lets go of them in place.
+TEST_F(DestructibleTest, SimpleAndCompoundWallsFreeTheirPieces) {
+    eng::GameObject& simple = engine.scene().createObject("Simple");
+    auto& wall = simple.addComponent<WallTrigers>();
+    eng::Rigidbody& floating = piece(&simple.transform(), {0, 1, 0}, false);
+    eng::Rigidbody& falling = piece(&simple.transform(), {1, 1, 0}, true);
+    eng::GameObject& slab = engine.scene().createObject("Slab", &simple.transform());
+    wall.m_Rigidbody = {&floating, &falling};
+    wall.m_DeleteObject = &slab;
+
+    eng::GameObject& compound = engine.scene().createObject("Compound");
+    compound.transform().setLocalPosition({5, 0, 20});
+    auto& cwall = compound.addComponent<WallTrigers>();
+    cwall.b_ComplexObject = true;
+    eng::Rigidbody& part = piece(&compound.transform(), {0, 2, 0}, false);
+    eng::GameObject& bare = engine.scene().createObject("Bare", &compound.transform()); // no body, no box
+    cwall.m_ComplexObject = {&part.gameObject(), &bare};
+    frames(1);
+
+    wall.onTriggerEnter(body("Ufo"));
+    cwall.onTriggerEnter(body("Ufo"));
+    EXPECT_FALSE(floating.useGravity());
+    EXPECT_TRUE(falling.useGravity());
+    EXPECT_TRUE(floating.detectCollisions());
+    EXPECT_EQ(floating.transform().parent(), &simple.transform()) << "a simple wall keeps its pieces";
+    EXPECT_TRUE(slab.isDestroying());
+
+    EXPECT_TRUE(part.useGravity());
+    EXPECT_FALSE(part.isKinematic());
+    EXPECT_TRUE(part.gameObject().getComponent<eng::BoxCollider>()->enabled());
+    EXPECT_EQ(part.transform().parent(), nullptr);
+    EXPECT_EQ(part.transform().position(), glm::vec3(5, 2, 20)) << "freed where it stood";
+    EXPECT_EQ(bare.transform().parent(), nullptr);
+}
+
+TEST_F(DestructibleTest, MovingWallAdvancesOnFrameTimeBeforeAndAfterBreaking) {
+    auto& wall = engine.scene().createObject("Wall").addComponent<WallTrigers>();
+    wall.b_Movable = true;
+    wall.v_MovableDirect = {0, 0, 2};
+    frames(1);
+    const float z0 = wall.transform().position().z;
+    frames(10, 0.05); // half a second
+    EXPECT_NEAR(wall.transform().position().z - z0, 1.0f, 1e-4f);
+    wall.onTriggerEnter(body("Ufo"));
+    frames(10, 0.05);
+    EXPECT_NEAR(wall.transform().position().z - z0, 2.0f, 1e-4f);
+    engine.time().setTimeScale(0.0f);
+    frames(10, 0.05);
+    EXPECT_NEAR(wall.transform().position().z - z0, 2.0f, 1e-4f) << "stands still while paused";
+}
+
+TEST_F(DestructibleTest, CompoundObjectBreaksForTheVehicleOnly) {
+    eng::GameObject& o = engine.scene().createObject("Crate");
+    auto& crate = o.addComponent<ComplexDestroyable>();
+    crate.en_CoinsReward = enum_CoinsReward::COINS_300;
+    crate.en_CrashSound = enum_CrashSound::CRASH_WOOD;
+    eng::Rigidbody& plank = piece(&o.transform(), {0, 0.5f, 0}, false);
+    crate.m_ComplexObject = {&plank.gameObject()};
+    frames(1);
+    crate.onTriggerEnter(body("RagDol"));
+    crate.onTriggerEnter(body("Player"));
+    EXPECT_FALSE(crate.b_EnterTriger);
+    EXPECT_TRUE(plank.isKinematic());
+    crate.onTriggerEnter(body("Ufo"));
+    crate.onTriggerEnter(body("Ufo"));
+    frames(1);
+    EXPECT_TRUE(crate.b_EnterTriger);
+    EXPECT_FALSE(plank.isKinematic());
+    EXPECT_TRUE(plank.useGravity());
+    EXPECT_EQ(state->iCurentCoins, 300);
+    EXPECT_EQ(mediumPulses(), 1);
+    EXPECT_EQ(sfxPlaying(), static_cast<int>(enumSoundType::UFO_WOOD));
+}
+
+TEST_F(DestructibleTest, DestroyableIsReplacedByItsDebrisAndEffectWhenTheDriverTouchesIt) {
+    eng::GameObject& o = engine.scene().createObject("Barrel");
+    o.transform().setLocalPosition({1, 2, 30});
+    o.transform().setLocalScale({2, 2, 2});
+    auto& barrel = o.addComponent<Destroyable>();
+    eng::GameObject& intact = engine.scene().createObject("Intact", &o.transform());
+    barrel.m_Destroyable = &intact;
+    eng::GameObject* debris = nullptr;
+    eng::GameObject* effect = nullptr;
+    barrel.m_DestroyableDebris = [&](eng::Scene& s) -> eng::GameObject& {
+        return *(debris = &s.createObject("Debris"));
+    };
+    barrel.m_DestroySfx = [&](eng::Scene& s) -> eng::GameObject& {
+        return *(effect = &s.createObject("Puff"));
+    };
+    frames(1);
+
+    barrel.onTriggerEnter(body("Ufo"));
+    EXPECT_FALSE(barrel.entered()) << "the vehicle alone does not break it";
+    barrel.onTriggerEnter(body("Player"));
+    barrel.onTriggerEnter(body("Player"));
+    ASSERT_NE(debris, nullptr);
+    ASSERT_NE(effect, nullptr);
+    EXPECT_EQ(debris->transform().position(), glm::vec3(1, 3, 30));
+    EXPECT_EQ(debris->transform().localScale(), glm::vec3(2, 2, 2));
+    EXPECT_EQ(effect->transform().position(), glm::vec3(1, 3, 30));
+    EXPECT_TRUE(intact.isDestroying());
+    EXPECT_EQ(state->iCurentCoins, 0) << "pays nothing";
+    int owned = 0;
+    for (const auto& e : haptics->entries())
+        owned += e.request.type == eng::HapticType::MediumImpact && e.request.alsoRumble;
+    EXPECT_EQ(owned, 1);
+}
+
+TEST_F(DestructibleTest, DestroyableWithoutTemplatesOnlyRemovesTheIntactObject) {
+    eng::GameObject& o = engine.scene().createObject("Barrel");
+    auto& barrel = o.addComponent<Destroyable>();
+    eng::GameObject& intact = engine.scene().createObject("Intact", &o.transform());
+    barrel.m_Destroyable = &intact;
+    frames(1);
+    const std::size_t before = engine.scene().objects().size();
+    barrel.onTriggerEnter(body("Player"));
+    EXPECT_TRUE(barrel.entered());
+    EXPECT_TRUE(intact.isDestroying());
+    EXPECT_EQ(engine.scene().objects().size(), before + 1) << "only the touching body was added";
+}
+
+// Impulse = offset from the centre x f_ImpulsDelta x (6..14)/10, applied once on the first frame.
+TEST_F(DestructibleTest, DebrisPushesEachPieceAwayFromItsCentreOnce) {
+    eng::GameObject& o = engine.scene().createObject("Debris");
+    o.transform().setLocalPosition({0, 5, 0});
+    auto& debris = o.addComponent<DestroyableDebris>();
+    debris.b_Explode = true;
+    eng::Rigidbody* side = nullptr;
+    eng::Rigidbody* centre = nullptr;
+    for (auto [at, out] : {std::pair{glm::vec3(1, 0, 0), &side}, std::pair{glm::vec3(0, 0, 0), &centre}}) {
+        eng::GameObject& p = engine.scene().createObject("Piece", &o.transform());
+        p.transform().setLocalPosition(at);
+        p.addComponent<eng::BoxCollider>().setSize(glm::vec3(0.1f));
+        *out = &p.addComponent<eng::Rigidbody>();
+        (*out)->setMass(2.0f);
+        debris.m_Rigidbodies.push_back(*out);
+    }
+    int fxCount = 0;
+    debris.m_ExplosionSfx = [&](eng::Scene& s) -> eng::GameObject& {
+        ++fxCount;
+        return s.createObject("Boom");
+    };
+    frames(2, 0.02);
+    EXPECT_FALSE(debris.b_Explode);
+    EXPECT_EQ(fxCount, 1);
+    const glm::vec3 v = side->velocity();
+    const float impulse = v.x * 2.0f; // momentum = impulse
+    EXPECT_GE(impulse, 0.6f - 1e-3f);
+    EXPECT_LE(impulse, 1.4f + 1e-3f);
+    EXPECT_NEAR(v.y, 0.0f, 1e-4f);
+    EXPECT_NEAR(glm::length(centre->velocity()), 0.0f, 1e-4f);
+    frames(5, 0.02);
+    EXPECT_NEAR(side->velocity().x, v.x, 1e-4f) << "pushed once";
+}
+
+} // namespace
+} // namespace game

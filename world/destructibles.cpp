@@ -1,0 +1,167 @@
+#include "world/destructibles.h"
+
+#include "audio/sound_manager.h"
+#include "core/coins.h"
+#include "core/game_parameter.h"
+#include "platform/engine/engine.h"
+#include "platform/haptics/haptics.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/scene/transform.h"
+
+#include <array>
+
+namespace game {
+namespace {
+
+constexpr std::array<int, 9> kCoinTable{10, 25, 50, 75, 100, 150, 200, 250, 300};
+
+// PENDING-MERGE: the vehicle's driver release and the HUD's coin pop-up.
+void releaseDriverOf(eng::Collider&) {}
+void showCoinPopUp(int) {}
+
+void payWithPopUp(enum_CoinsReward reward) {
+    const int coins = coinsOf(reward);
+    if (GameParameter::instace)
+        GameParameter::instace->iCurentCoins =
+            addCoinsSaturating(GameParameter::instace->iCurentCoins, coins);
+    showCoinPopUp(coins);
+}
+
+void crashSound(enum_CrashSound sound) {
+    if (!SoundManager::instance)
+        return;
+    if (sound == enum_CrashSound::CRASH_METAL)
+        SoundManager::instance->PlaySfxSound(enumSoundType::UFO_METAL);
+    else if (sound == enum_CrashSound::CRASH_WOOD)
+        SoundManager::instance->PlaySfxSound(enumSoundType::UFO_WOOD);
+}
+
+// The break's pulse: medium impact, no fallback, no rumble flag, no owner.
+void breakPulse(eng::Component& c) {
+    if (eng::Engine* engine = c.engine())
+        engine->haptics().haptic(eng::HapticType::MediumImpact);
+}
+
+// Frees the pieces of a compound: simulated, colliding, falling, and no longer carried by the object.
+void freeCompound(const std::vector<eng::Handle<eng::GameObject>>& pieces) {
+    for (const auto& handle : pieces) {
+        eng::GameObject* piece = handle.get();
+        if (!piece)
+            continue;
+        if (auto* body = piece->getComponent<eng::Rigidbody>()) {
+            body->setKinematic(false);
+            body->setDetectCollisions(true);
+            body->setUseGravity(true);
+        }
+        if (auto* box = piece->getComponent<eng::BoxCollider>())
+            box->setEnabled(true);
+        piece->transform().setParent(nullptr, true);
+    }
+}
+
+} // namespace
+
+int coinsOf(enum_CoinsReward reward) {
+    const int step = static_cast<int>(reward);
+    if (step < 1 || step > static_cast<int>(kCoinTable.size()))
+        return 0;
+    return kCoinTable[static_cast<std::size_t>(step - 1)];
+}
+
+void WallTrigers::onUpdate() {
+    if (!b_Movable)
+        return;
+    transform().setPosition(transform().position() + v_MovableDirect * scene().time().deltaTime());
+}
+
+void WallTrigers::onTriggerEnter(eng::Collider& other) {
+    if (b_EnterTriger)
+        return;
+    const bool byVehicle = other.tag() == "Ufo";
+    if (!byVehicle && other.tag() != "RagDol")
+        return;
+    if (byVehicle)
+        releaseDriverOf(other);
+    if (b_ComplexObject) {
+        freeCompound(m_ComplexObject);
+    } else {
+        for (const auto& handle : m_Rigidbody) {
+            if (eng::Rigidbody* body = handle.get()) {
+                body->setKinematic(false);
+                body->setDetectCollisions(true);
+            }
+        }
+        if (eng::GameObject* doomed = m_DeleteObject.get())
+            scene().destroy(*doomed);
+    }
+    breakPulse(*this);
+    if (en_CoinsReward != enum_CoinsReward::COINS_0)
+        CoinsReward();
+    b_EnterTriger = true;
+    crashSound(en_CrashSound);
+}
+
+void WallTrigers::CoinsReward() {
+    payWithPopUp(en_CoinsReward);
+}
+
+void ComplexDestroyable::onTriggerEnter(eng::Collider& other) {
+    if (b_EnterTriger || other.tag() != "Ufo")
+        return;
+    freeCompound(m_ComplexObject);
+    breakPulse(*this);
+    if (en_CoinsReward != enum_CoinsReward::COINS_0)
+        CoinsReward();
+    b_EnterTriger = true;
+    crashSound(en_CrashSound);
+}
+
+void ComplexDestroyable::CoinsReward() {
+    payWithPopUp(en_CoinsReward);
+}
+
+void Destroyable::onTriggerEnter(eng::Collider& other) {
+    if (other.tag() != "Player" || b_EnterTriger)
+        return;
+    b_EnterTriger = true;
+    SetDestroy();
+    if (eng::Engine* engine = this->engine())
+        engine->haptics().haptic(eng::HapticType::MediumImpact, false, true, this);
+}
+
+void Destroyable::SetDestroy() {
+    const glm::vec3 p = transform().position();
+    const glm::vec3 at{p.x, p.y + 1.0f, p.z};
+    const glm::quat identity{1.0f, 0.0f, 0.0f, 0.0f};
+    if (m_DestroySfx)
+        scene().instantiate(m_DestroySfx, at, identity);
+    if (m_DestroyableDebris) {
+        eng::GameObject& debris = scene().instantiate(m_DestroyableDebris, at, identity);
+        debris.transform().setLocalScale(transform().localScale());
+    }
+    if (eng::GameObject* intact = m_Destroyable.get())
+        scene().destroy(*intact);
+}
+
+void DestroyableDebris::onUpdate() {
+    if (!b_Explode)
+        return;
+    const glm::vec3 centre = transform().position();
+    for (const auto& handle : m_Rigidbodies) {
+        // Drawn for every piece, present or not, so a missing piece does not shift the others' draws.
+        const int k = engine() ? engine()->random().range(6, 15) : 10;
+        eng::Rigidbody* body = handle.get();
+        if (!body)
+            continue;
+        const glm::vec3 impulse = (body->transform().position() - centre) * f_ImpulsDelta * (k * 0.1f);
+        body->addForce(impulse, eng::ForceMode::Impulse);
+    }
+    b_Explode = false;
+    if (m_ExplosionSfx) {
+        eng::GameObject& fx = scene().instantiate(m_ExplosionSfx, centre, glm::quat{1.0f, 0.0f, 0.0f, 0.0f});
+        fx.transform().setLocalScale(transform().localScale());
+    }
+}
+
+} // namespace game

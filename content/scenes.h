@@ -14,4 +14,7 @@ void registerScenes(eng::SceneManager& scenes);
 inline constexpr const char* kRenderTestScene = "RenderTest";
 void registerRenderTestScene(eng::SceneManager& scenes);
 
+// The vehicle on a test track ("--level VehicleTest"); see vehicle_test_scene.h.
+void registerVehicleTestScene(eng::SceneManager& scenes);
+
 } // namespace content

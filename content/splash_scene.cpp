@@ -64,6 +64,7 @@ void buildSplash(eng::Scene& scene) {
 void registerScenes(eng::SceneManager& scenes) {
     scenes.registerScene(kStartScene, buildSplash);
     registerRenderTestScene(scenes);
+    registerVehicleTestScene(scenes);
 }
 
 } // namespace content

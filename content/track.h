@@ -11,7 +11,7 @@ struct TrackSettings {
     float startLineZ = -13.0f; // where a tap jump becomes possible
     float beginZ = -80.0f;
     float length = 900.0f;
-    float width = 30.0f;
+    float width = 200.0f;
     // The ramp starts at the start line.
     float rampLength = 16.0f; // along its slope
     float rampAngle = 12.0f;  // degrees

@@ -147,7 +147,7 @@ std::shared_ptr<eng::AnimationClip> startClip() {
 eng::GameObject& buildDriver(eng::Scene& scene, eng::Transform& seat, const VehicleTuning& tuning,
                              eng::Rigidbody*& pelvisOut) {
     eng::GameObject& driver = scene.createObject("Driver", &seat);
-    driver.transform().setLocalPosition({0.0f, 0.42f, -0.35f});
+    driver.transform().setLocalPosition({0.0f, 0.5f, -0.55f});
 
     eng::Rigidbody& pelvis =
         limb(scene, driver.transform(), nullptr,
@@ -174,49 +174,48 @@ eng::GameObject& buildDriver(eng::Scene& scene, eng::Transform& seat, const Vehi
           35.0f,
           30.0f},
          tuning);
+    // Capsules stand along their own y axis; a limb turned by this lies along the car (+z).
+    const glm::quat forward = degrees(90.0f, {1.0f, 0.0f, 0.0f});
     for (float side : {-1.0f, 1.0f}) {
         const bool right = side > 0.0f;
-        eng::Rigidbody& upperArm = limb(scene, chest.transform(), &chest,
-                                        {right ? "UpperArmR" : "UpperArmL",
-                                         "Player",
-                                         {0.28f * side, 0.04f, 0.0f},
-                                         Shape::Capsule,
-                                         {0.065f, 0.34f, 0.0f},
-                                         kSuit,
-                                         {0.0f, 0.15f, 0.0f},
-                                         70.0f},
-                                        tuning);
-        limb(scene, upperArm.transform(), &upperArm,
-             {right ? "LowerArmR" : "LowerArmL",
-              "Player",
-              {0.0f, -0.31f, 0.0f},
-              Shape::Capsule,
-              {0.055f, 0.30f, 0.0f},
-              kSkin,
-              {0.0f, 0.15f, 0.0f},
-              60.0f},
-             tuning);
-        // Thighs stretch forward along the seat, shins hang down in front of it.
-        eng::Rigidbody& thigh = limb(scene, pelvis.transform(), &pelvis,
-                                     {right ? "UpperLegR" : "UpperLegL",
-                                      "Player",
-                                      {0.10f * side, -0.04f, 0.22f},
-                                      Shape::Capsule,
-                                      {0.08f, 0.42f, 0.0f},
-                                      kSuit,
-                                      {0.0f, 0.19f, 0.0f},
-                                      50.0f},
-                                     tuning, degrees(90.0f, {1.0f, 0.0f, 0.0f}));
-        limb(scene, thigh.transform(), &thigh,
-             {right ? "LowerLegR" : "LowerLegL",
-              "Player",
-              {0.0f, -0.22f, -0.2f},
-              Shape::Capsule,
-              {0.07f, 0.40f, 0.0f},
-              kBoots,
-              {0.0f, 0.18f, 0.0f},
-              45.0f},
-             tuning, degrees(-90.0f, {1.0f, 0.0f, 0.0f}));
+        // Upper arms hang from the shoulders, forearms reach forward to the wheel.
+        LimbSpec upperArm{right ? "UpperArmR" : "UpperArmL",
+                          "Player",
+                          {0.27f * side, 0.02f, 0.0f},
+                          Shape::Capsule,
+                          {0.065f, 0.30f, 0.0f},
+                          kSuit,
+                          {0.0f, 0.15f, 0.0f},
+                          70.0f};
+        eng::Rigidbody& upper = limb(scene, chest.transform(), &chest, upperArm, tuning);
+        LimbSpec lowerArm{right ? "LowerArmR" : "LowerArmL",
+                          "Player",
+                          {0.0f, -0.15f, 0.14f},
+                          Shape::Capsule,
+                          {0.055f, 0.28f, 0.0f},
+                          kSkin,
+                          {0.0f, -0.14f, 0.0f},
+                          60.0f};
+        limb(scene, upper.transform(), &upper, lowerArm, tuning, forward);
+        // Legs stretch forward over the floor of the car, thigh then shin.
+        LimbSpec upperLeg{right ? "UpperLegR" : "UpperLegL",
+                          "Player",
+                          {0.10f * side, -0.02f, 0.25f},
+                          Shape::Capsule,
+                          {0.08f, 0.40f, 0.0f},
+                          kSuit,
+                          {0.0f, -0.2f, 0.0f},
+                          50.0f};
+        eng::Rigidbody& thigh = limb(scene, pelvis.transform(), &pelvis, upperLeg, tuning, forward);
+        LimbSpec lowerLeg{right ? "LowerLegR" : "LowerLegL",
+                          "Player",
+                          {0.0f, 0.39f, 0.0f},
+                          Shape::Capsule,
+                          {0.07f, 0.38f, 0.0f},
+                          kBoots,
+                          {0.0f, -0.19f, 0.0f},
+                          45.0f};
+        limb(scene, thigh.transform(), &thigh, lowerLeg, tuning);
     }
 
     driver.addComponent<game::RagdollHandler>().PelvisRigidbodies = &pelvis;
@@ -351,7 +350,7 @@ std::optional<VehicleParts> buildVehicle(eng::Scene& scene, const glm::vec3& sta
     runUp.setRadius(kVehicleRideHeight);
     runUp.setHeight(3.4f);
 
-    // Flight colliders: the chassis and the cabin, off until flight.
+    // Flight colliders: the chassis and the bonnet, off until flight.
     std::vector<eng::BoxCollider*> flight;
     auto flightBox = [&](const char* name, const glm::vec3& at, const glm::vec3& size) {
         eng::GameObject& o = scene.createObject(name, &root.transform());
@@ -362,8 +361,9 @@ std::optional<VehicleParts> buildVehicle(eng::Scene& scene, const glm::vec3& sta
         box.setEnabled(false);
         flight.push_back(&box);
     };
-    flightBox("FlightChassis", {0.0f, 0.0f, 0.0f}, {1.6f, 0.8f, 3.5f});
-    flightBox("FlightCabin", {0.0f, 0.6f, -0.3f}, {1.2f, 0.5f, 1.4f});
+    // Their top stays under the driver's seat: a thrown driver must not start inside the car.
+    flightBox("FlightChassis", {0.0f, -0.05f, 0.0f}, {1.6f, 0.7f, 3.5f});
+    flightBox("FlightNose", {0.0f, 0.2f, 1.2f}, {1.5f, 0.3f, 1.0f});
 
     // The visual car, turned by the car body; everything that rides sits on it.
     eng::GameObject& carObject = scene.createObject("CarBody", &root.transform());
@@ -428,7 +428,7 @@ CameraRig buildCameraRig(eng::Scene& scene, const VehicleParts& vehicle) {
     eng::Scene::BuildBatch batch(scene);
     const glm::vec3 lookAt = vehicle.cameraTarget->transform().position();
     // Behind, above and a little to the left, looking down the track past the car.
-    const glm::vec3 offset{-4.5f, 3.2f, -9.0f};
+    const glm::vec3 offset{-3.8f, 3.0f, -8.0f};
 
     eng::GameObject& target = scene.createObject("CameraFollowPoint");
     target.transform().setPosition(lookAt);
@@ -447,7 +447,7 @@ CameraRig buildCameraRig(eng::Scene& scene, const VehicleParts& vehicle) {
     handler.m_TransForm = &cameraObject;
     handler.m_CurentCamera = &cameraObject;
     handler.en_FlyCameraState = game::enum_FlyCameraState::FLY;
-    handler.f_FlyCameraSpeed = 4.0f;
+    handler.f_FlyCameraSpeed = 8.0f;
 
     auto& follow = cameraObject.addComponent<FollowThrownDriver>();
     follow.m_Ufo = vehicle.ufo;

@@ -10,12 +10,18 @@
 #include "platform/log/log.h"
 #include "platform/physics/physics_world.h"
 #include "support/globals.h"
+#include "vehicle/car_body.h"
+#include "vehicle/npc_player_animator.h"
+#include "vehicle/particle_list.h"
+#include "vehicle/ragdoll_handler.h"
+#include "vehicle/ufo_booster.h"
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -130,6 +136,12 @@ TEST_F(VehicleScenario, JumpBoostAndThrowEndWithTheDriverAtRestFarDownTheTrack) 
     EXPECT_LT(out.pelvisSpeed, 0.1f);
     EXPECT_GT(out.vehicleZ, 40.0f) << "a jump with boost should fly tens of metres past the start line";
     EXPECT_GT(out.peakHeight, 5.0f) << "the ramp and the jump should lift the car well off the ground";
+    // Once thrown, the camera watches the driver, not the vehicle.
+    const eng::GameObject* followPoint = run.engine.scene().findObject("CameraFollowPoint");
+    ASSERT_NE(followPoint, nullptr);
+    EXPECT_LT(glm::distance(followPoint->transform().position(), out.pelvisAt), 1e-3f);
+    EXPECT_GT(glm::distance(out.pelvisAt, run.ufo().transform().position()), 1.0f)
+        << "the driver left the car, so following him is a real switch";
     std::printf("driver at rest %.2f s after the throw; vehicle z %.1f, peak height %.1f\n", out.restSeconds,
                 out.vehicleZ, out.peakHeight);
 }
@@ -150,6 +162,67 @@ TEST_F(VehicleScenario, TheSameInputGivesTheSameRun) {
     EXPECT_EQ(first.vehicleZ, second.vehicleZ);
     EXPECT_EQ(first.restSeconds, second.restSeconds);
     EXPECT_EQ(first.pelvisAt, second.pelvisAt);
+}
+
+TEST(VehiclePrefab, WiresWhatTheRunAndTheTriggersNeed) {
+    game::resetGlobalsForTest();
+    eng::Engine engine;
+    eng::PhysicsWorld physics{engine};
+    const std::optional<content::VehicleParts> parts =
+        content::buildVehicle(engine.scene(), {0.0f, 0.45f, 0.0f});
+    ASSERT_TRUE(parts.has_value());
+    engine.runFrame(0.02);
+    const game::Ufo& ufo = *parts->ufo;
+
+    EXPECT_EQ(ufo.m_UfoRigidbody, parts->body);
+    EXPECT_EQ(ufo.m_RegDolRigidbody.get(), parts->pelvis);
+    ASSERT_NE(ufo.m_MainStartCollider, nullptr);
+    EXPECT_TRUE(ufo.m_MainStartCollider->enabled());
+    EXPECT_EQ(ufo.m_MainStartCollider->tag(), "Ufo");
+    ASSERT_FALSE(ufo.m_BodyCollider.empty());
+    for (const eng::BoxCollider* box : ufo.m_BodyCollider) {
+        EXPECT_FALSE(box->enabled()) << "flight colliders wait for the flight";
+        EXPECT_EQ(box->tag(), "Ufo");
+        EXPECT_EQ(box->gameObject().getComponentInParent<eng::Rigidbody>(), parts->body)
+            << "joins the car body";
+    }
+    EXPECT_TRUE(parts->body->constraints() & eng::FreezeRotation) << "the run-up runs straight";
+    ASSERT_NE(ufo.a_CarBody, nullptr);
+    EXPECT_TRUE(ufo.a_CarBody->wheelsUsable());
+    EXPECT_FLOAT_EQ(ufo.a_CarBody->f_WheelFrontRadius, 0.4f);
+    ASSERT_NE(ufo.m_PlayerAnimator, nullptr);
+    ASSERT_NE(ufo.m_PlayerAnimator->animation(), nullptr);
+    EXPECT_NE(ufo.m_PlayerAnimator->animation()->state("start"), nullptr);
+
+    // Both boosters docked, each a kinematic body with a switchable exhaust.
+    ASSERT_TRUE(ufo.b_BoostDock);
+    for (const eng::GameObject* booster : {ufo.m_LeftBooster.get(), ufo.m_RightBooster.get()}) {
+        ASSERT_NE(booster, nullptr);
+        EXPECT_NE(booster->getComponent<game::UfoBooster>(), nullptr);
+        ASSERT_NE(booster->getComponent<eng::Rigidbody>(), nullptr);
+        EXPECT_TRUE(booster->getComponent<eng::Rigidbody>()->isKinematic());
+        const game::ParticleList* exhaust = booster->getComponent<game::ParticleList>();
+        ASSERT_NE(exhaust, nullptr);
+        EXPECT_EQ(exhaust->m_ParticleList.size(), 2u);
+        EXPECT_NE(booster->tag(), "Ufo") << "a dropped booster must not count as the vehicle";
+    }
+
+    // The driver: eleven limbs carried along, colliders off, the ones that may finish tagged "Player".
+    const game::RagdollHandler* ragdoll = ufo.m_RegDol->getComponent<game::RagdollHandler>();
+    ASSERT_NE(ragdoll, nullptr);
+    EXPECT_EQ(ragdoll->PelvisRigidbodies, parts->pelvis);
+    EXPECT_EQ(ragdoll->rigidbodies().size(), 11u);
+    EXPECT_EQ(ragdoll->colliders().size(), 11u);
+    int players = 0;
+    for (const auto& limb : ragdoll->colliders()) {
+        EXPECT_FALSE(limb->enabled());
+        EXPECT_TRUE(limb->tag() == "Player" || limb->tag() == "RagDol") << limb->tag();
+        players += limb->tag() == "Player";
+    }
+    EXPECT_EQ(players, 9) << "pelvis, arms and legs";
+    for (const auto& body : ragdoll->rigidbodies())
+        EXPECT_TRUE(body->isKinematic());
+    game::resetGlobalsForTest();
 }
 
 TEST(VehiclePrefab, RefusesAWheelRadiusOfZeroOrLessAndBuildsNothing) {

@@ -49,14 +49,14 @@ TrackParts buildTestTrack(eng::Scene& scene, const TrackSettings& s) {
     trigger.setTrigger(true);
     parts.land = &land;
 
-    // The start line with a gate over it.
+    // The start line with a gate over it, high enough for the following camera to pass under.
     block(scene, "StartLine", {0.0f, 0.012f, s.startLineZ}, {s.width, 0.02f, 0.6f}, {1.0f, 1.0f, 1.0f, 1.0f})
         .getComponent<eng::MeshRenderer>()
         ->castShadows = false;
     for (float side : {-1.0f, 1.0f})
-        block(scene, "GatePost", {4.5f * side, 2.0f, s.startLineZ}, {0.3f, 4.0f, 0.3f},
+        block(scene, "GatePost", {4.5f * side, 3.75f, s.startLineZ}, {0.3f, 7.5f, 0.3f},
               {0.2f, 0.2f, 0.22f, 1.0f});
-    block(scene, "GateBanner", {0.0f, 4.1f, s.startLineZ}, {9.3f, 0.7f, 0.2f}, {0.95f, 0.75f, 0.1f, 1.0f});
+    block(scene, "GateBanner", {0.0f, 7.6f, s.startLineZ}, {9.3f, 0.7f, 0.2f}, {0.95f, 0.75f, 0.1f, 1.0f});
 
     // The ramp: a slab whose top surface rises from the start line. Static colliders do not touch
     // each other, so it may sink into the ground.

@@ -74,7 +74,7 @@ eng::Transform& wheel(eng::Scene& scene, const char* name, eng::Transform& body,
 
 enum class Shape { Box, Capsule, Sphere };
 
-struct LimbSpec {
+struct LimbDef {
     const char* name;
     const char* tag;
     glm::vec3 at; // in the parent limb's space
@@ -86,30 +86,29 @@ struct LimbSpec {
     float twist = 20.0f;
 };
 
-eng::Rigidbody& limb(eng::Scene& scene, eng::Transform& parent, eng::Rigidbody* joinedTo,
-                     const LimbSpec& spec, const VehicleTuning& tuning,
-                     const glm::quat& rotation = kIdentity) {
-    eng::GameObject& o = scene.createObject(spec.name, &parent);
-    o.setTag(spec.tag);
-    o.transform().setLocalPosition(spec.at);
+eng::Rigidbody& limb(eng::Scene& scene, eng::Transform& parent, eng::Rigidbody* joinedTo, const LimbDef& def,
+                     const VehicleTuning& tuning, const glm::quat& rotation = kIdentity) {
+    eng::GameObject& o = scene.createObject(def.name, &parent);
+    o.setTag(def.tag);
+    o.transform().setLocalPosition(def.at);
     o.transform().setLocalRotation(rotation);
-    switch (spec.shape) {
+    switch (def.shape) {
     case Shape::Box:
-        o.addComponent<eng::BoxCollider>().setSize(spec.size);
-        mesh(scene, "Look", o.transform(), eng::PrimitiveType::Box, {}, spec.size, spec.color);
+        o.addComponent<eng::BoxCollider>().setSize(def.size);
+        mesh(scene, "Look", o.transform(), eng::PrimitiveType::Box, {}, def.size, def.color);
         break;
     case Shape::Capsule: {
         auto& c = o.addComponent<eng::CapsuleCollider>();
-        c.setRadius(spec.size.x);
-        c.setHeight(spec.size.y);
+        c.setRadius(def.size.x);
+        c.setHeight(def.size.y);
         mesh(scene, "Look", o.transform(), eng::PrimitiveType::Capsule, {},
-             {2.0f * spec.size.x, 0.5f * spec.size.y, 2.0f * spec.size.x}, spec.color);
+             {2.0f * def.size.x, 0.5f * def.size.y, 2.0f * def.size.x}, def.color);
         break;
     }
     case Shape::Sphere:
-        o.addComponent<eng::SphereCollider>().setRadius(spec.size.x);
-        mesh(scene, "Look", o.transform(), eng::PrimitiveType::Sphere, {}, glm::vec3(2.0f * spec.size.x),
-             spec.color);
+        o.addComponent<eng::SphereCollider>().setRadius(def.size.x);
+        mesh(scene, "Look", o.transform(), eng::PrimitiveType::Sphere, {}, glm::vec3(2.0f * def.size.x),
+             def.color);
         break;
     }
     eng::Rigidbody& body = o.addComponent<eng::Rigidbody>();
@@ -118,9 +117,9 @@ eng::Rigidbody& limb(eng::Scene& scene, eng::Transform& parent, eng::Rigidbody* 
     if (joinedTo) {
         auto& joint = o.addComponent<eng::ConeTwistJoint>();
         joint.setConnectedBody(joinedTo);
-        joint.setAnchor(spec.anchor);
+        joint.setAnchor(def.anchor);
         joint.setAxes({0.0f, 1.0f, 0.0f}, {1.0f, 0.0f, 0.0f});
-        joint.setLimits(spec.swing, spec.swing, spec.twist);
+        joint.setLimits(def.swing, def.swing, def.twist);
     }
     return body;
 }
@@ -179,42 +178,42 @@ eng::GameObject& buildDriver(eng::Scene& scene, eng::Transform& seat, const Vehi
     for (float side : {-1.0f, 1.0f}) {
         const bool right = side > 0.0f;
         // Upper arms hang from the shoulders, forearms reach forward to the wheel.
-        LimbSpec upperArm{right ? "UpperArmR" : "UpperArmL",
-                          "Player",
-                          {0.27f * side, 0.02f, 0.0f},
-                          Shape::Capsule,
-                          {0.065f, 0.30f, 0.0f},
-                          kSuit,
-                          {0.0f, 0.15f, 0.0f},
-                          70.0f};
+        LimbDef upperArm{right ? "UpperArmR" : "UpperArmL",
+                         "Player",
+                         {0.27f * side, 0.02f, 0.0f},
+                         Shape::Capsule,
+                         {0.065f, 0.30f, 0.0f},
+                         kSuit,
+                         {0.0f, 0.15f, 0.0f},
+                         70.0f};
         eng::Rigidbody& upper = limb(scene, chest.transform(), &chest, upperArm, tuning);
-        LimbSpec lowerArm{right ? "LowerArmR" : "LowerArmL",
-                          "Player",
-                          {0.0f, -0.15f, 0.14f},
-                          Shape::Capsule,
-                          {0.055f, 0.28f, 0.0f},
-                          kSkin,
-                          {0.0f, -0.14f, 0.0f},
-                          60.0f};
+        LimbDef lowerArm{right ? "LowerArmR" : "LowerArmL",
+                         "Player",
+                         {0.0f, -0.15f, 0.14f},
+                         Shape::Capsule,
+                         {0.055f, 0.28f, 0.0f},
+                         kSkin,
+                         {0.0f, -0.14f, 0.0f},
+                         60.0f};
         limb(scene, upper.transform(), &upper, lowerArm, tuning, forward);
         // Legs stretch forward over the floor of the car, thigh then shin.
-        LimbSpec upperLeg{right ? "UpperLegR" : "UpperLegL",
-                          "Player",
-                          {0.10f * side, -0.02f, 0.25f},
-                          Shape::Capsule,
-                          {0.08f, 0.40f, 0.0f},
-                          kSuit,
-                          {0.0f, -0.2f, 0.0f},
-                          50.0f};
+        LimbDef upperLeg{right ? "UpperLegR" : "UpperLegL",
+                         "Player",
+                         {0.10f * side, -0.02f, 0.25f},
+                         Shape::Capsule,
+                         {0.08f, 0.40f, 0.0f},
+                         kSuit,
+                         {0.0f, -0.2f, 0.0f},
+                         50.0f};
         eng::Rigidbody& thigh = limb(scene, pelvis.transform(), &pelvis, upperLeg, tuning, forward);
-        LimbSpec lowerLeg{right ? "LowerLegR" : "LowerLegL",
-                          "Player",
-                          {0.0f, 0.39f, 0.0f},
-                          Shape::Capsule,
-                          {0.07f, 0.38f, 0.0f},
-                          kBoots,
-                          {0.0f, -0.19f, 0.0f},
-                          45.0f};
+        LimbDef lowerLeg{right ? "LowerLegR" : "LowerLegL",
+                         "Player",
+                         {0.0f, 0.39f, 0.0f},
+                         Shape::Capsule,
+                         {0.07f, 0.38f, 0.0f},
+                         kBoots,
+                         {0.0f, -0.19f, 0.0f},
+                         45.0f};
         limb(scene, thigh.transform(), &thigh, lowerLeg, tuning);
     }
 

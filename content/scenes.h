@@ -17,5 +17,7 @@ void registerRenderTestScene(eng::SceneManager& scenes);
 // Obstacles broken by a pushed box ("--level ObstacleTest").
 inline constexpr const char* kObstacleTestScene = "ObstacleTest";
 void registerObstacleTestScene(eng::SceneManager& scenes);
+// The vehicle on a test track ("--level VehicleTest"); see vehicle_test_scene.h.
+void registerVehicleTestScene(eng::SceneManager& scenes);
 
 } // namespace content

@@ -65,6 +65,7 @@ void registerScenes(eng::SceneManager& scenes) {
     scenes.registerScene(kStartScene, buildSplash);
     registerRenderTestScene(scenes);
     registerObstacleTestScene(scenes);
+    registerVehicleTestScene(scenes);
 }
 
 } // namespace content

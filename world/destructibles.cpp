@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/transform.h"
+#include "vehicle/ufo.h"
 
 #include <array>
 
@@ -16,9 +17,14 @@ namespace {
 
 constexpr std::array<int, 9> kCoinTable{10, 25, 50, 75, 100, 150, 200, 250, 300};
 
-// PENDING-MERGE: the vehicle's driver release and the HUD's coin pop-up.
-void releaseDriverOf(eng::Collider&) {}
+// PENDING-MERGE: the HUD's coin pop-up.
 void showCoinPopUp(int) {}
+
+// The vehicle's colliders sit on its own object or on parts of it.
+void releaseDriverOf(eng::Collider& vehicleCollider) {
+    if (Ufo* ufo = vehicleCollider.gameObject().getComponentInParent<Ufo>())
+        ufo->ReleaseRagDol();
+}
 
 void payWithPopUp(enum_CoinsReward reward) {
     const int coins = coinsOf(reward);

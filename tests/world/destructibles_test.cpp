@@ -9,6 +9,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "vehicle/ufo.h"
 
 #include <gtest/gtest.h>
 
@@ -79,7 +80,9 @@ struct CoinCase {
     int coins;
 };
 
-void PrintTo(const CoinCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const CoinCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CoinTable : public testing::TestWithParam<CoinCase> {};
 
@@ -100,9 +103,12 @@ struct WallTagCase {
     const char* name;
     const char* tag;
     bool breaks;
+    bool throwsDriver;
 };
 
-void PrintTo(const WallTagCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const WallTagCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WallTag : public DestructibleTest, public testing::WithParamInterface<WallTagCase> {};
 
@@ -113,13 +119,23 @@ TEST_P(WallTag, BreaksForTheVehicleAndTheThrownDriverOnly) {
     wall.en_CrashSound = enum_CrashSound::CRASH_WOOD;
     eng::Rigidbody& brick = piece(&w.transform(), {0, 1, 0}, false);
     wall.m_Rigidbody = {&brick};
+    // The touching collider is a part of the vehicle, which still carries its driver (the driver's
+    // own limbs are parts of it too until the throw).
+    eng::GameObject& vehicle = engine.scene().createObject("Vehicle");
+    vehicle.addComponent<eng::Rigidbody>().setKinematic(true);
+    auto& ufo = vehicle.addComponent<Ufo>();
+    ufo.m_RegDol = &engine.scene().createObject("Driver", &vehicle.transform());
+    eng::GameObject& part = engine.scene().createObject("Part", &vehicle.transform());
+    part.setTag(GetParam().tag);
+    eng::Collider& collider = part.addComponent<eng::SphereCollider>();
     frames(1);
     state->iUpdateHut = 0;
 
-    wall.onTriggerEnter(body(GetParam().tag));
-    wall.onTriggerEnter(body(GetParam().tag));
+    wall.onTriggerEnter(collider);
+    wall.onTriggerEnter(collider);
     frames(1);
     EXPECT_EQ(wall.b_EnterTriger, GetParam().breaks);
+    EXPECT_EQ(ufo.b_FreeRegDol, GetParam().throwsDriver);
     EXPECT_EQ(brick.isKinematic(), !GetParam().breaks);
     EXPECT_EQ(state->iCurentCoins, GetParam().breaks ? 50 : 0) << "paid once";
     EXPECT_EQ(mediumPulses(), GetParam().breaks ? 1 : 0);
@@ -128,11 +144,11 @@ TEST_P(WallTag, BreaksForTheVehicleAndTheThrownDriverOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, WallTag,
-                         testing::Values(WallTagCase{"Vehicle", "Ufo", true},
-                                         WallTagCase{"Driver", "RagDol", true},
-                                         WallTagCase{"FinishTag", "Player", false},
-                                         WallTagCase{"Jackpot", "Ball", false},
-                                         WallTagCase{"Untagged", "", false}),
+                         testing::Values(WallTagCase{"Vehicle", "Ufo", true, true},
+                                         WallTagCase{"Driver", "RagDol", true, false},
+                                         WallTagCase{"FinishTag", "Player", false, false},
+                                         WallTagCase{"Jackpot", "Ball", false, false},
+                                         WallTagCase{"Untagged", "", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DestructibleTest, NoRewardStillBreaksPulsesAndSounds) {

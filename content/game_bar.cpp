@@ -391,7 +391,7 @@ void buildHud(Screen& s, GameObject*& acceleration) {
     // The ring of coin pop-ups: each slot grows in and fades out.
     GameObject& popups = panel(scene, s.root, "PopUps", kPopupDepth).gameObject();
     auto& ring = popups.addComponent<game::Menu_RewardNumber>();
-    const glm::vec2 places[] = {{-170.0f, -150.0f}, {150.0f, -190.0f}, {-40.0f, -230.0f}, {210.0f, -110.0f}};
+    const glm::vec2 places[] = {{-230.0f, -20.0f}, {210.0f, -60.0f}, {-70.0f, 40.0f}, {270.0f, 30.0f}};
     int i = 0;
     for (const glm::vec2 at : places) {
         const std::string name = "Slot" + std::to_string(i++);
@@ -417,10 +417,10 @@ void buildHud(Screen& s, GameObject*& acceleration) {
     GameObject& record = panel(scene, s.root, "NewRecord", kRecordDepth).gameObject();
     auto& popup = record.addComponent<game::Menu_PopupNumber>();
     auto& recordCaption =
-        keyLabel(scene, record, "Caption", "new_record", {0.0f, -300.0f}, {800.0f, 60.0f}, 48.0f, kWhite);
+        keyLabel(scene, record, "Caption", "new_record", {0.0f, -190.0f}, {800.0f, 60.0f}, 48.0f, kWhite);
     recordCaption.effect = eng::ui::TextEffect::Outline;
     recordCaption.effectColor = kNavy;
-    auto& number = label(scene, record, "Number", {0.0f, -220.0f}, {600.0f, 110.0f}, 100.0f, kGold);
+    auto& number = label(scene, record, "Number", {0.0f, -110.0f}, {600.0f, 110.0f}, 100.0f, kGold);
     number.effect = eng::ui::TextEffect::Outline;
     number.effectColor = kNavy;
     auto& numberFade = quietTween<eng::ui::TweenColor>(number.gameObject());

@@ -129,4 +129,27 @@ TEST_F(ScreensPicture, TheWinPanelDimsTheSceneAndRevealsItsGreenNextButton) {
     EXPECT_GT(test::fraction(p, {205, 125, 285, 145}, isNavyText), 0.03);
 }
 
+TEST_F(ScreensPicture, TheRunHudShowsTheCoinsThePauseButtonTheGaugeAndThePopUps) {
+    parameters->iCurentCoins = 75;
+    bar->SetGameStartPanel();
+    bar->SetBoost();
+    parameters->fBoost = 0.5f;
+    settle(); // uncovered; the gauge swept in and now follows the boost left
+    bar->SetPopUpNumber(50);
+    bar->SetNewRecords(88);
+    for (int i = 0; i < 12; ++i)
+        frame();
+    const eng::Picture& p = shot("screen_run_hud.png");
+
+    // The pause button: 96 units square in the top right corner, navy on the sky.
+    EXPECT_EQ(test::fraction(p, {600, 16, 622, 52}, isSky), 0.0);
+    EXPECT_GT(test::fraction(p, {560, 60, 640, 100}, isSky), 0.95);
+    // The gauge: 520 x 30 units low in the middle, filled halfway from the left.
+    EXPECT_GT(test::fraction(p, {194, 276, 310, 286}, isOrange), 0.8);
+    EXPECT_EQ(test::fraction(p, {330, 276, 445, 286}, isOrange), 0.0);
+    // The gold numbers: the record's above the middle, a coin pop-up beside it.
+    EXPECT_GT(test::fraction(p, {220, 98, 420, 150}, isGold), 0.05);
+    EXPECT_GT(test::fraction(p, {40, 140, 640, 220}, isGold), 0.005);
+}
+
 } // namespace

@@ -55,12 +55,12 @@ enum Depth : int {
     kHudDepth = 1,
     kGaugeDepth = 2,
     kPopupDepth = 3,
-    kHudButtonDepth = 4,
-    kTapDepth = 5,
-    kMenuDepth = 6,
-    kSubPanelDepth = 7,
-    kModalDepth = 8,
-    kRecordDepth = 9,
+    kRecordDepth = 4, // under every panel: a pause or the results cover a pop-up still fading
+    kHudButtonDepth = 5,
+    kTapDepth = 6,
+    kMenuDepth = 7,
+    kSubPanelDepth = 8,
+    kModalDepth = 9,
     kFaderDepth = 20,
 };
 

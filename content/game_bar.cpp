@@ -140,7 +140,7 @@ eng::ui::Button& button(Scene& scene, GameObject& parent, const char* name, cons
     b.size = size;
     b.color = color;
     b.cornerRadius = size.y * 0.5f;
-    b.clickSound = "click";
+    b.clickSound = "SOUND_MENU_TOGLE"; // the menu toggle effect
     caption(scene, b.gameObject(), key, fontSize);
     return b;
 }
@@ -517,7 +517,9 @@ GameObject& buildPause(Screen& s, GameObject* options) {
     opener(settings.gameObject(), options, &pause, game::enumOpenPanel::PANEL_SELECT_OPTIONS, 1);
     auto& leave =
         button(scene, pause, "MainMenu", "main_menu", {0.0f, 160.0f}, {380.0f, 86.0f}, kMuted, 36.0f);
-    opener(leave.gameObject(), nullptr, &pause, game::enumOpenPanel::PANEL_SET_MAIN_MENU, 0);
+    // Leaving the run for the menu also takes the run's own HUD line away.
+    opener(leave.gameObject(), nullptr, &pause, game::enumOpenPanel::PANEL_SET_MAIN_MENU, 0).ClosePanel_2 =
+        s.bar.m_HudDataHide;
 
     // The HUD's menu button opens the pause and hides itself until the game resumes.
     if (hudButton)

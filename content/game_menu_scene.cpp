@@ -39,6 +39,7 @@ public:
             parameters->en_MainMenuState = game::enumMainMenuState::GAME_START_MENU;
         parameters->iScores = 0;
         parameters->iUpdateHut = 1;
+        bar->HideNitro(); // a run left through the pause may have had its gauge up
         if (game::ProFile::str_PlayerData.i_TotalLevelCount < 2) {
             bar->SetHelp();
             bar->ScreenFadeOut();

@@ -98,6 +98,7 @@ TEST_F(Screens, TheMainMenuButtonOfThePauseCoversTheScreenThenReloadsTheMenuScen
     GameBarManager* bar = GameBarManager::instance;
     ASSERT_TRUE(click("GameBar/MainMenu/Play"));
     frame();
+    GameBarManager::instance->SetBoost(); // as if in flight
     ASSERT_TRUE(click("GameBar/HudMenuButton"));
     frame();
     const auto loads = engine.scenes().loadCount();
@@ -112,6 +113,8 @@ TEST_F(Screens, TheMainMenuButtonOfThePauseCoversTheScreenThenReloadsTheMenuScen
     EXPECT_EQ(GameBarManager::instance, bar) << "the screens outlive the scene";
     EXPECT_TRUE(shown("GameBar/MainMenu"));
     EXPECT_FALSE(shown("GameBar/HudMenuButton"));
+    EXPECT_FALSE(shown("GameBar/HudDataHide"));
+    EXPECT_FALSE(shown("GameBar/Boost"));
     EXPECT_FALSE(shown("GameBar/Fader/FadeIn"));
 }
 

@@ -334,7 +334,8 @@ void buildHud(Screen& s, GameObject*& acceleration) {
 
     GameObject& hide = panel(scene, s.root, "HudDataHide", kHudDepth).gameObject();
     auto& hint =
-        keyLabel(scene, hide, "Hint", "hold_to_boost", {0.0f, 110.0f}, {1000.0f, 50.0f}, 32.0f, kWhite);
+        keyLabel(scene, hide, "Hint", "hold_to_boost", {0.0f, 110.0f}, {1100.0f, 80.0f}, 30.0f, kWhite);
+    hint.wrap = true; // some languages need two lines
     hint.anchor = Anchor::Top;
     hint.effect = eng::ui::TextEffect::Shadow;
     hide.setActive(false);

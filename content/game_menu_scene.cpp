@@ -4,6 +4,7 @@
 // on entry (help or main menu), the other plays a very small run (hold to speed up, tap past the start
 // line to jump, hold to boost) and ends it with the results panels.
 #include "content/game_bar.h"
+#include "content/primitives.h"
 #include "content/scenes.h"
 
 #include "audio/level_music.h"
@@ -211,12 +212,12 @@ private:
     double m_finishAt = 0.0;
 };
 
-eng::MeshRenderer& primitive(eng::Scene& scene, const char* name, eng::PrimitiveType type, glm::vec3 at,
-                             glm::vec3 scale, glm::vec4 color) {
-    eng::GameObject& o = scene.createObject(name);
-    o.transform().setLocalPosition(at);
-    o.transform().setLocalScale(scale);
-    return o.addComponent<eng::MeshRenderer>(type, color);
+// A primitive stretched to `scale`.
+eng::MeshRenderer& block(eng::Scene& scene, const char* name, eng::PrimitiveType type, glm::vec3 at,
+                         glm::vec3 scale, glm::vec4 color) {
+    eng::MeshRenderer& r = primitive(scene, name, type, at, color);
+    r.transform().setLocalScale(scale);
+    return r;
 }
 
 void buildGameMenu(eng::Scene& scene) {
@@ -228,16 +229,16 @@ void buildGameMenu(eng::Scene& scene) {
     sun.transform().setLocalEulerAngles({42.0f, -35.0f, 0.0f});
     sun.addComponent<eng::Light>();
 
-    primitive(scene, "Ground", eng::PrimitiveType::Plane, {0.0f, 0.0f, 300.0f}, {200.0f, 1.0f, 70.0f},
-              {0.36f, 0.56f, 0.27f, 1.0f})
+    block(scene, "Ground", eng::PrimitiveType::Plane, {0.0f, 0.0f, 300.0f}, {200.0f, 1.0f, 70.0f},
+          {0.36f, 0.56f, 0.27f, 1.0f})
         .castShadows = false;
-    primitive(scene, "Track", eng::PrimitiveType::Box, {0.0f, 0.02f, 300.0f}, {6.0f, 0.04f, 640.0f},
-              {0.42f, 0.42f, 0.46f, 1.0f})
+    block(scene, "Track", eng::PrimitiveType::Box, {0.0f, 0.02f, 300.0f}, {6.0f, 0.04f, 640.0f},
+          {0.42f, 0.42f, 0.46f, 1.0f})
         .castShadows = false;
-    primitive(scene, "StartLine", eng::PrimitiveType::Box, {0.0f, 0.05f, 14.0f}, {6.0f, 0.04f, 0.6f},
-              {0.96f, 0.96f, 0.96f, 1.0f});
-    eng::MeshRenderer& car = primitive(scene, "Car", eng::PrimitiveType::Box, {0.0f, 0.6f, 0.0f},
-                                       {1.6f, 0.8f, 2.6f}, {0.95f, 0.35f, 0.20f, 1.0f});
+    block(scene, "StartLine", eng::PrimitiveType::Box, {0.0f, 0.05f, 14.0f}, {6.0f, 0.04f, 0.6f},
+          {0.96f, 0.96f, 0.96f, 1.0f});
+    eng::MeshRenderer& car = block(scene, "Car", eng::PrimitiveType::Box, {0.0f, 0.6f, 0.0f},
+                                   {1.6f, 0.8f, 2.6f}, {0.95f, 0.35f, 0.20f, 1.0f});
 
     buildGameBar(scene);
 

@@ -2,6 +2,7 @@
 // booster-like plume beside it (glowing core, sparks, smoke), to check the renderer (instancing,
 // particles) before the game's own scenes exist. Space or a click recolours the
 // sphere; Escape leaves.
+#include "content/primitives.h"
 #include "content/scenes.h"
 
 #include "platform/anim/particle_system.h"
@@ -20,15 +21,6 @@
 namespace content {
 namespace {
 
-class Spin : public eng::Component {
-public:
-    float degreesPerSecond = 30.0f;
-    void onUpdate() override {
-        const float step = glm::radians(degreesPerSecond) * scene().time().deltaTime();
-        transform().setLocalRotation(glm::angleAxis(step, glm::vec3(0, 1, 0)) * transform().localRotation());
-    }
-};
-
 class DemoControl : public eng::Component {
 public:
     eng::MeshRenderer* m_Target = nullptr;
@@ -45,13 +37,6 @@ public:
     static constexpr glm::vec4 kGold{0.95f, 0.78f, 0.20f, 1.0f};
     static constexpr glm::vec4 kCoral{0.95f, 0.45f, 0.55f, 1.0f};
 };
-
-eng::MeshRenderer& primitive(eng::Scene& scene, const char* name, eng::PrimitiveType type, glm::vec3 at,
-                             glm::vec4 color, eng::Transform* parent = nullptr) {
-    eng::GameObject& o = scene.createObject(name, parent);
-    o.transform().setLocalPosition(at);
-    return o.addComponent<eng::MeshRenderer>(type, color);
-}
 
 // A small deterministic variation per brick, so the wall reads as bricks and not as one slab.
 float shade(int column, int row) {

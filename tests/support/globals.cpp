@@ -7,6 +7,7 @@
 #include "core/game_parameter.h"
 #include "core/keep_across_scenes.h"
 #include "core/level_handler.h"
+#include "core/quest_handler.h"
 #include "persistence/profile.h"
 #include "ui/game_bar_manager.h"
 #include "vehicle/camera_handler.h"
@@ -19,6 +20,7 @@ void resetGlobalsForTest() {
     KeepAcrossScenes::b_GlobalObject = false;
     str_LevelStatistic::fSpendTime = 0.0f;
     str_LevelStatistic::fStartTime = 0.0f;
+    QuestHandler::instance = nullptr;
     SoundManager::instance = nullptr;
     SoundManager::b_SoundManager = false;
     LevelMusic::instance = nullptr;

@@ -1,0 +1,299 @@
+#include "content/level_data.h"
+
+#include "audio/sound_bank.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <sstream>
+#include <utility>
+
+namespace content {
+
+LevelDataError::LevelDataError(std::string file, std::string field, std::string problem)
+    : std::runtime_error(file + ": " + field + ": " + problem), m_file(std::move(file)),
+      m_field(std::move(field)), m_problem(std::move(problem)) {}
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Largest coordinate a level may use: far beyond any track, small enough that float maths stays exact
+// to the centimetre.
+constexpr float kMaxCoordinate = 100000.0f;
+
+// Reads the fields of one JSON object, naming each by its path for the error, and refuses the fields
+// nobody asked for once the object is done.
+class ObjectReader {
+public:
+    ObjectReader(const Json& json, const std::string& file, std::string path)
+        : m_json(json), m_file(file), m_path(std::move(path)) {
+        if (!m_json.is_object())
+            fail(m_path.empty() ? "(document)" : m_path, "must be an object");
+    }
+
+    [[noreturn]] void fail(const std::string& field, const std::string& problem) const {
+        throw LevelDataError(m_file, field, problem);
+    }
+    std::string name(std::string_view key) const {
+        return m_path.empty() ? std::string(key) : m_path + "." + std::string(key);
+    }
+
+    const Json& field(std::string_view key) {
+        m_seen.insert(std::string(key));
+        const auto it = m_json.find(key);
+        if (it == m_json.end())
+            fail(name(key), "is missing");
+        return *it;
+    }
+
+    float number(std::string_view key, float lo, float hi) {
+        const Json& v = field(key);
+        if (!v.is_number())
+            fail(name(key), "must be a number");
+        const double d = v.get<double>();
+        if (!std::isfinite(d) || d < lo || d > hi)
+            fail(name(key), "must be between " + text(lo) + " and " + text(hi));
+        return static_cast<float>(d);
+    }
+
+    int integer(std::string_view key, int lo, int hi) {
+        const Json& v = field(key);
+        if (!v.is_number_integer())
+            fail(name(key), "must be a whole number");
+        const auto i = v.get<long long>();
+        if (i < lo || i > hi)
+            fail(name(key), "must be between " + std::to_string(lo) + " and " + std::to_string(hi));
+        return static_cast<int>(i);
+    }
+
+    bool boolean(std::string_view key) {
+        const Json& v = field(key);
+        if (!v.is_boolean())
+            fail(name(key), "must be true or false");
+        return v.get<bool>();
+    }
+
+    std::string string(std::string_view key) {
+        const Json& v = field(key);
+        if (!v.is_string())
+            fail(name(key), "must be a text");
+        return v.get<std::string>();
+    }
+
+    glm::vec3 vec3(std::string_view key, float lo, float hi) { return vec3Of(field(key), name(key), lo, hi); }
+
+    // Three numbers in [lo, hi], as a JSON list; `what` names it in the error.
+    glm::vec3 vec3Of(const Json& v, const std::string& what, float lo, float hi) const {
+        if (!v.is_array() || v.size() != 3)
+            fail(what, "must be a list of three numbers");
+        glm::vec3 out{0.0f};
+        for (int i = 0; i < 3; ++i) {
+            const Json& c = v[static_cast<std::size_t>(i)];
+            const double d = c.is_number() ? c.get<double>() : std::numeric_limits<double>::quiet_NaN();
+            if (!std::isfinite(d) || d < lo || d > hi)
+                fail(what + "[" + std::to_string(i) + "]",
+                     "must be a number between " + text(lo) + " and " + text(hi));
+            out[i] = static_cast<float>(d);
+        }
+        return out;
+    }
+
+    // A list of objects, each read by `read(reader)`.
+    template <typename T, typename Read> std::vector<T> list(std::string_view key, Read read) {
+        const Json& v = field(key);
+        if (!v.is_array())
+            fail(name(key), "must be a list");
+        std::vector<T> out;
+        out.reserve(v.size());
+        for (std::size_t i = 0; i < v.size(); ++i) {
+            ObjectReader item(v[i], m_file, name(key) + "[" + std::to_string(i) + "]");
+            out.push_back(read(item));
+            item.done();
+        }
+        return out;
+    }
+
+    // Refuses fields that were never asked for: most likely a misspelt name.
+    void done() const {
+        for (auto it = m_json.begin(); it != m_json.end(); ++it)
+            if (!m_seen.contains(it.key()))
+                fail(name(it.key()), "is not a known field");
+    }
+
+private:
+    static std::string text(float v) {
+        std::ostringstream out;
+        out << v;
+        return out.str();
+    }
+
+    const Json& m_json;
+    const std::string& m_file;
+    std::string m_path;
+    std::set<std::string, std::less<>> m_seen;
+};
+
+template <typename E>
+E pickName(ObjectReader& r, std::string_view key, std::initializer_list<std::pair<const char*, E>> names) {
+    const std::string value = r.string(key);
+    std::string known;
+    for (const auto& [n, e] : names) {
+        if (value == n)
+            return e;
+        known += known.empty() ? n : std::string(", ") + n;
+    }
+    r.fail(r.name(key), "must be one of " + known + " (not \"" + value + "\")");
+}
+
+// Positions across the track stay within a generous verge on either side.
+constexpr float kMaxSide = 200.0f;
+
+} // namespace
+
+bool isLevelMusicName(std::string_view name) {
+    return name == game::kClipTheme01 || name == game::kClipTheme02;
+}
+
+bool isLevelAmbienceName(std::string_view name) {
+    return name.empty() || name == game::kClipAmbient || name == game::kClipStartAmbient;
+}
+
+LevelData parseLevelData(std::string_view text, const std::string& fileName) {
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw LevelDataError(fileName, "(document)", std::string("is not valid JSON: ") + e.what());
+    }
+
+    ObjectReader r(doc, fileName, "");
+    if (r.integer("format", 0, std::numeric_limits<int>::max()) != LevelData::kFormat)
+        r.fail("format", "must be " + std::to_string(LevelData::kFormat));
+
+    LevelData d;
+    d.scene = r.string("scene");
+    if (d.scene.empty())
+        r.fail("scene", "must not be empty");
+    d.title = r.string("title");
+    d.trackLength = r.number("trackLength", 50.0f, kMaxCoordinate);
+    d.trackWidth = r.number("trackWidth", 4.0f, 2.0f * kMaxSide);
+    d.vehicleStartZ = r.number("vehicleStartZ", -1000.0f, kStartPointZ - 1.0f);
+    d.finishZ = r.number("finishZ", 0.0f, d.trackLength);
+    d.music = r.string("music");
+    if (!isLevelMusicName(d.music))
+        r.fail("music", "must be " + std::string(game::kClipTheme01) + " or " + game::kClipTheme02);
+    d.ambience = r.string("ambience");
+    if (!isLevelAmbienceName(d.ambience))
+        r.fail("ambience",
+               "must be \"\", " + std::string(game::kClipAmbient) + " or " + game::kClipStartAmbient);
+    d.groundColour = r.vec3("groundColour", 0.0f, 1.0f);
+    d.skyColour = r.vec3("skyColour", 0.0f, 1.0f);
+
+    const float zMin = d.vehicleStartZ;
+    const float zMax = d.trackLength;
+    auto alongTrack = [&](ObjectReader& item, std::string_view key) { return item.number(key, zMin, zMax); };
+    auto across = [&](ObjectReader& item, std::string_view key) {
+        return item.number(key, -0.5f * d.trackWidth, 0.5f * d.trackWidth);
+    };
+    auto position = [&](ObjectReader& item) {
+        glm::vec3 p = item.vec3("position", -kMaxCoordinate, kMaxCoordinate);
+        if (p.z < zMin || p.z > zMax)
+            item.fail(item.name("position") + "[2]",
+                      "must lie on the track, between vehicleStartZ and trackLength");
+        if (std::abs(p.x) > kMaxSide || p.y < -10.0f || p.y > 500.0f)
+            item.fail(item.name("position"), "is too far from the track");
+        return p;
+    };
+
+    d.ramps = r.list<LevelRamp>("ramps", [&](ObjectReader& item) {
+        LevelRamp ramp;
+        ramp.z = alongTrack(item, "z");
+        ramp.length = item.number("length", 1.0f, 500.0f);
+        ramp.height = item.number("height", 0.1f, 100.0f);
+        ramp.width = item.number("width", 1.0f, d.trackWidth);
+        return ramp;
+    });
+    d.springBoards = r.list<LevelSpringBoard>("springBoards", [&](ObjectReader& item) {
+        LevelSpringBoard board;
+        board.x = across(item, "x");
+        board.z = alongTrack(item, "z");
+        return board;
+    });
+    d.landPatches = r.list<LevelLandPatch>("landPatches", [&](ObjectReader& item) {
+        LevelLandPatch patch;
+        patch.fromZ = alongTrack(item, "fromZ");
+        patch.toZ = alongTrack(item, "toZ");
+        if (patch.toZ <= patch.fromZ)
+            item.fail(item.name("toZ"), "must be greater than fromZ");
+        return patch;
+    });
+    if (d.landPatches.empty())
+        r.fail("landPatches", "must hold at least one patch, or the driver is never thrown by a landing");
+    d.walls = r.list<LevelWall>("walls", [&](ObjectReader& item) {
+        LevelWall wall;
+        wall.x = across(item, "x");
+        wall.z = alongTrack(item, "z");
+        wall.columns = item.integer("columns", 1, 60);
+        wall.rows = item.integer("rows", 1, 40);
+        wall.reward = item.integer("reward", 0, 9);
+        wall.crashSound = item.integer("crashSound", 0, 2);
+        wall.velocity = item.vec3("velocity", -50.0f, 50.0f);
+        return wall;
+    });
+    d.objects = r.list<LevelObject>("objects", [&](ObjectReader& item) {
+        LevelObject object;
+        object.kind = pickName<LevelObjectKind>(item, "kind",
+                                                {{"crate", LevelObjectKind::Crate},
+                                                 {"barrel", LevelObjectKind::Barrel},
+                                                 {"stone", LevelObjectKind::Stone}});
+        object.position = position(item);
+        object.reward = item.integer("reward", 0, 9);
+        object.crashSound = item.integer("crashSound", 0, 2);
+        return object;
+    });
+    d.pickups = r.list<LevelPickup>("pickups", [&](ObjectReader& item) {
+        LevelPickup pickup;
+        pickup.kind = pickName<LevelPickupKind>(item, "kind",
+                                                {{"jackpot", LevelPickupKind::Jackpot},
+                                                 {"loot", LevelPickupKind::Loot},
+                                                 {"nitro", LevelPickupKind::Nitro}});
+        pickup.position = position(item);
+        // The kind decides which of the two extra fields belongs to it; the other would be ignored,
+        // so it is refused like any unknown field.
+        if (pickup.kind == LevelPickupKind::Jackpot)
+            pickup.jackpot = item.integer("jackpot", 0, 2);
+        if (pickup.kind == LevelPickupKind::Loot)
+            pickup.withNitro = item.boolean("withNitro");
+        return pickup;
+    });
+    d.spectators = r.list<LevelSpectators>("spectators", [&](ObjectReader& item) {
+        LevelSpectators group;
+        group.count = item.integer("count", 1, 50);
+        const Json& path = item.field("path");
+        if (!path.is_array() || path.size() < 2)
+            item.fail(item.name("path"), "must be a list of at least two points");
+        for (std::size_t i = 0; i < path.size(); ++i)
+            group.path.push_back(item.vec3Of(path[i], item.name("path") + "[" + std::to_string(i) + "]",
+                                             -kMaxCoordinate, kMaxCoordinate));
+        return group;
+    });
+    r.done();
+    return d;
+}
+
+LevelData loadLevelData(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in)
+        throw LevelDataError(file.string(), "(file)", "cannot be opened");
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (in.bad())
+        throw LevelDataError(file.string(), "(file)", "cannot be read");
+    return parseLevelData(text.str(), file.string());
+}
+
+} // namespace content

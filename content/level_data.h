@@ -1,0 +1,120 @@
+// A level as its data file describes it (content/levels/<name>.json). The scene builder turns one
+// into a level scene; this file only reads and checks it, so a broken file is refused before any
+// scene is built or anything is saved.
+//
+// Every field is required (lists may be empty) and unknown fields are refused, so a misspelt name
+// fails the load instead of silently falling back to a default. Positions are in metres, z along
+// the track: the vehicle starts at vehicleStartZ, the start point is at z = -13.
+#pragma once
+
+#include <glm/vec3.hpp>
+
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace content {
+
+// The start point every level shares: the vehicle must stand before it.
+inline constexpr float kStartPointZ = -13.0f;
+
+struct LevelRamp {
+    float z = 0.0f;      // where the slope begins
+    float length = 0.0f; // along the track
+    float height = 0.0f; // at its far end
+    float width = 0.0f;
+};
+
+struct LevelSpringBoard {
+    float x = 0.0f;
+    float z = 0.0f;
+};
+
+// A stretch of ground where the vehicle counts as landed.
+struct LevelLandPatch {
+    float fromZ = 0.0f;
+    float toZ = 0.0f;
+};
+
+struct LevelWall {
+    float x = 0.0f;
+    float z = 0.0f;
+    int columns = 0;
+    int rows = 0;
+    int reward = 0;           // an enum_CoinsReward value, 0 to 9
+    int crashSound = 0;       // an enum_CrashSound value, 0 to 2
+    glm::vec3 velocity{0.0f}; // a moving wall's world velocity; zero for a still one
+};
+
+enum class LevelObjectKind { Crate, Barrel, Stone };
+
+struct LevelObject {
+    LevelObjectKind kind = LevelObjectKind::Crate;
+    glm::vec3 position{0.0f};
+    int reward = 0;
+    int crashSound = 0;
+};
+
+enum class LevelPickupKind { Jackpot, Loot, Nitro };
+
+struct LevelPickup {
+    LevelPickupKind kind = LevelPickupKind::Loot;
+    glm::vec3 position{0.0f};
+    int jackpot = 0;        // an enumJackPodType value; jackpots only
+    bool withNitro = false; // loot only: carries a nitro taken with it
+};
+
+struct LevelSpectators {
+    int count = 0;
+    std::vector<glm::vec3> path; // waypoints, walked in order
+};
+
+struct LevelData {
+    static constexpr int kFormat = 1;
+
+    std::string scene; // the scene name the quest list uses
+    std::string title; // localisation key of the level's name
+    float trackLength = 0.0f;
+    float trackWidth = 0.0f;
+    float vehicleStartZ = 0.0f;
+    float finishZ = 0.0f;
+    std::string music;    // a music track name of the sound bank
+    std::string ambience; // an ambience loop name, or "" for none
+    glm::vec3 groundColour{0.0f};
+    glm::vec3 skyColour{0.0f};
+    std::vector<LevelRamp> ramps;
+    std::vector<LevelSpringBoard> springBoards;
+    std::vector<LevelLandPatch> landPatches;
+    std::vector<LevelWall> walls;
+    std::vector<LevelObject> objects;
+    std::vector<LevelPickup> pickups;
+    std::vector<LevelSpectators> spectators;
+};
+
+// Why a level file was refused: which file, which field (a path such as "walls[2].rows"), what is
+// wrong with it.
+class LevelDataError : public std::runtime_error {
+public:
+    LevelDataError(std::string file, std::string field, std::string problem);
+    const std::string& file() const { return m_file; }
+    const std::string& field() const { return m_field; }
+    const std::string& problem() const { return m_problem; }
+
+private:
+    std::string m_file;
+    std::string m_field;
+    std::string m_problem;
+};
+
+// Reads `text` as the level file `fileName` (used in the error only). Throws LevelDataError.
+LevelData parseLevelData(std::string_view text, const std::string& fileName);
+// Reads the file. A missing or unreadable file is a LevelDataError with the field "(file)".
+LevelData loadLevelData(const std::filesystem::path& file);
+
+// The music and ambience names a level may use.
+bool isLevelMusicName(std::string_view name);
+bool isLevelAmbienceName(std::string_view name);
+
+} // namespace content

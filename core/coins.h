@@ -1,0 +1,20 @@
+// Coin arithmetic shared by everything that pays: a sum that would pass the largest 32-bit count
+// stops there instead of wrapping to a negative balance.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+namespace game {
+
+// `total` + `amount`, held to the signed 32-bit range.
+constexpr int addCoinsSaturating(int total, std::int64_t amount) {
+    const std::int64_t sum = static_cast<std::int64_t>(total) + amount;
+    if (sum > std::numeric_limits<int>::max())
+        return std::numeric_limits<int>::max();
+    if (sum < std::numeric_limits<int>::min())
+        return std::numeric_limits<int>::min();
+    return static_cast<int>(sum);
+}
+
+} // namespace game

@@ -1,0 +1,182 @@
+#include "content/level_data.h"
+
+#include "platform/ui/localisation.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <set>
+
+namespace content {
+namespace {
+
+using Json = nlohmann::json;
+
+// A small level with one of everything, so every reader is exercised.
+Json validLevel() {
+    return Json::parse(R"({
+        "format": 1,
+        "scene": "Level_Test",
+        "title": "level_test",
+        "trackLength": 300,
+        "trackWidth": 16,
+        "vehicleStartZ": -60,
+        "finishZ": 280,
+        "music": "LEVEL_MUSIK_THEME_01",
+        "ambience": "LEVEL_MUSIK_AMBIENT",
+        "groundColour": [0.3, 0.5, 0.2],
+        "skyColour": [0.5, 0.7, 0.9],
+        "ramps": [{"z": -8, "length": 10, "height": 2.5, "width": 6}],
+        "springBoards": [{"x": 0, "z": 40}],
+        "landPatches": [{"fromZ": -60, "toZ": 300}],
+        "walls": [{"x": 0, "z": 120, "columns": 10, "rows": 6, "reward": 3, "crashSound": 0,
+                   "velocity": [1, 0, 0]}],
+        "objects": [{"kind": "barrel", "position": [2, 0, 90], "reward": 1, "crashSound": 2}],
+        "pickups": [{"kind": "jackpot", "position": [0, 3, 150], "jackpot": 1},
+                    {"kind": "loot", "position": [0, 1, 160], "withNitro": true},
+                    {"kind": "nitro", "position": [0, 1, 170]}],
+        "spectators": [{"count": 3, "path": [[12, 0, 0], [12, 0, 40]]}]
+    })");
+}
+
+TEST(LevelData, ReadsEveryField) {
+    const LevelData d = parseLevelData(validLevel().dump(), "test.json");
+    EXPECT_EQ(d.scene, "Level_Test");
+    EXPECT_FLOAT_EQ(d.trackLength, 300.0f);
+    EXPECT_FLOAT_EQ(d.vehicleStartZ, -60.0f);
+    ASSERT_EQ(d.ramps.size(), 1u);
+    EXPECT_FLOAT_EQ(d.ramps[0].height, 2.5f);
+    ASSERT_EQ(d.walls.size(), 1u);
+    EXPECT_EQ(d.walls[0].rows, 6);
+    EXPECT_EQ(d.walls[0].velocity, glm::vec3(1, 0, 0));
+    ASSERT_EQ(d.objects.size(), 1u);
+    EXPECT_EQ(d.objects[0].kind, LevelObjectKind::Barrel);
+    ASSERT_EQ(d.pickups.size(), 3u);
+    EXPECT_EQ(d.pickups[0].jackpot, 1);
+    EXPECT_TRUE(d.pickups[1].withNitro);
+    EXPECT_EQ(d.pickups[2].kind, LevelPickupKind::Nitro);
+    ASSERT_EQ(d.spectators.size(), 1u);
+    EXPECT_EQ(d.spectators[0].path.size(), 2u);
+    EXPECT_EQ(d.spectators[0].path[1], glm::vec3(12, 0, 40));
+}
+
+struct BrokenCase {
+    const char* name;
+    std::function<void(Json&)> breakIt;
+    const char* field;
+    const char* problem; // a part of the problem text
+};
+
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class LevelDataBroken : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(LevelDataBroken, NamesFileFieldAndProblem) {
+    Json doc = validLevel();
+    GetParam().breakIt(doc);
+    try {
+        parseLevelData(doc.dump(), "levels/broken.json");
+        FAIL() << "accepted";
+    } catch (const LevelDataError& e) {
+        EXPECT_EQ(e.file(), "levels/broken.json");
+        EXPECT_EQ(e.field(), GetParam().field);
+        EXPECT_NE(e.problem().find(GetParam().problem), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("levels/broken.json: "), std::string::npos);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LevelDataBroken,
+    testing::Values(
+        BrokenCase{"MissingTopField", [](Json& d) { d.erase("trackLength"); }, "trackLength", "missing"},
+        BrokenCase{"MisspeltField", [](Json& d) { d["trackLenght"] = 3; }, "trackLenght",
+                   "not a known field"},
+        BrokenCase{"WrongType", [](Json& d) { d["finishZ"] = "far"; }, "finishZ", "number"},
+        BrokenCase{"FinishBeyondTrack", [](Json& d) { d["finishZ"] = 301; }, "finishZ", "between"},
+        BrokenCase{"StartPastStartPoint", [](Json& d) { d["vehicleStartZ"] = -13; }, "vehicleStartZ",
+                   "between"},
+        BrokenCase{"OtherFormat", [](Json& d) { d["format"] = 2; }, "format", "must be 1"},
+        BrokenCase{"UnknownMusic", [](Json& d) { d["music"] = "polka"; }, "music", "LEVEL_MUSIK_THEME_01"},
+        BrokenCase{"ColourOutOfRange", [](Json& d) { d["skyColour"][1] = 1.5; }, "skyColour[1]", "between"},
+        BrokenCase{"ColourTooShort",
+                   [](Json& d) {
+                       d["skyColour"] = {0.1, 0.2};
+                   },
+                   "skyColour", "three"},
+        BrokenCase{"ListNotList", [](Json& d) { d["ramps"] = 3; }, "ramps", "list"},
+        BrokenCase{"ItemFieldMissing", [](Json& d) { d["walls"][0].erase("rows"); }, "walls[0].rows",
+                   "missing"},
+        BrokenCase{"ItemFractionalCount", [](Json& d) { d["walls"][0]["rows"] = 2.5; }, "walls[0].rows",
+                   "whole number"},
+        BrokenCase{"RewardOutsideTable", [](Json& d) { d["walls"][0]["reward"] = 10; }, "walls[0].reward",
+                   "between 0 and 9"},
+        BrokenCase{"UnknownKind", [](Json& d) { d["objects"][0]["kind"] = "piano"; }, "objects[0].kind",
+                   "\"piano\""},
+        BrokenCase{"ObjectOffTrack", [](Json& d) { d["objects"][0]["position"][2] = 900; },
+                   "objects[0].position[2]", "on the track"},
+        BrokenCase{"NitroOnJackpot", [](Json& d) { d["pickups"][0]["withNitro"] = true; },
+                   "pickups[0].withNitro", "not a known field"},
+        BrokenCase{"JackpotWithoutAmount", [](Json& d) { d["pickups"][0].erase("jackpot"); },
+                   "pickups[0].jackpot", "missing"},
+        BrokenCase{"BackwardsPatch", [](Json& d) { d["landPatches"][0]["toZ"] = -60; }, "landPatches[0].toZ",
+                   "greater than fromZ"},
+        BrokenCase{"NoLandPatch", [](Json& d) { d["landPatches"] = Json::array(); }, "landPatches",
+                   "at least one"},
+        BrokenCase{"ShortPath",
+                   [](Json& d) {
+                       d["spectators"][0]["path"] = {{1, 0, 1}};
+                   },
+                   "spectators[0].path", "two points"},
+        BrokenCase{"BadPathPoint",
+                   [](Json& d) {
+                       d["spectators"][0]["path"][1] = {1, "x", 1};
+                   },
+                   "spectators[0].path[1][1]", "number"},
+        BrokenCase{"NotAnObject", [](Json& d) { d = Json::array(); }, "(document)", "object"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(LevelData, RefusesTextThatIsNotJson) {
+    try {
+        parseLevelData("{ \"format\": 1, ", "cut.json");
+        FAIL() << "accepted";
+    } catch (const LevelDataError& e) {
+        EXPECT_EQ(e.field(), "(document)");
+        EXPECT_NE(e.problem().find("not valid JSON"), std::string::npos);
+    }
+}
+
+TEST(LevelData, MissingFileNamesTheFile) {
+    test::TempDir dir;
+    const auto file = dir.path() / "nowhere.json";
+    try {
+        loadLevelData(file);
+        FAIL() << "accepted";
+    } catch (const LevelDataError& e) {
+        EXPECT_EQ(e.file(), file.string());
+        EXPECT_EQ(e.field(), "(file)");
+    }
+}
+
+// Every level the game ships loads, and no two claim the same scene name.
+TEST(LevelData, ShippedLevelsLoad) {
+    const auto folder = eng::ui::Localisation::defaultContentFolder() / "levels";
+    ASSERT_TRUE(std::filesystem::is_directory(folder)) << folder;
+    std::set<std::string> scenes;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        if (entry.path().extension() != ".json")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        LevelData d;
+        ASSERT_NO_THROW(d = loadLevelData(entry.path()));
+        EXPECT_TRUE(scenes.insert(d.scene).second) << "scene name used twice: " << d.scene;
+        EXPECT_EQ(entry.path().stem().string(), d.scene) << "the file is named after its scene";
+    }
+    EXPECT_GE(scenes.size(), 5u);
+}
+
+} // namespace
+} // namespace content

@@ -3,6 +3,7 @@
 #include "ads/ads_handler.h"
 #include "core/game_parameter.h"
 #include "core/level_handler.h"
+#include "core/level_progress.h"
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"
@@ -19,7 +20,6 @@
 #include "ui/menu_navigation.h"
 #include "ui/menu_numbers.h"
 #include "ui/menu_results_panel.h"
-#include "ui/number_text.h"
 
 #include <string>
 
@@ -201,11 +201,12 @@ game::Menu_OpenPanel& opener(GameObject& buttonObject, GameObject* open, GameObj
 // run's coins and play again, continue a failed run in place, or go back to the main menu.
 void playAgain(eng::Engine* engine, GameObject* panelObject, bool won) {
     if (game::GameParameter* p = game::GameParameter::instace) {
-        game::structPlayerData& record = game::ProFile::str_PlayerData;
-        record.iCoins = game::clampToInt32(std::int64_t{record.iCoins} + p->iCurentCoins);
-        if (won)
-            record.i_TotalLevelCount = game::clampToInt32(std::int64_t{record.i_TotalLevelCount} + 1);
-        p->iCurentCoins = 0;
+        if (won) {
+            game::bankRunCoins(1);
+            game::advanceLevelAfterWin(1, 0); // the menu scene is the one stand-in level
+        } else {
+            game::clearFailedRun();
+        }
         p->en_MainMenuState = game::enumMainMenuState::GAME_PLAY_MENU;
         game::ProFile::SaveCurentPlayer();
         game::ProFile::SaveProFile();
@@ -225,10 +226,15 @@ void continueRun(GameObject* panelObject) {
     }
 }
 
-void exitToMenu(eng::Engine* engine, GameObject* panelObject) {
+void exitToMenu(eng::Engine* engine, GameObject* panelObject, bool won) {
     if (game::GameParameter* p = game::GameParameter::instace) {
-        p->iCurentCoins = 0;
+        if (won)
+            game::bankRunCoins(1);
+        else
+            game::clearFailedRun();
         p->en_MainMenuState = game::enumMainMenuState::GAME_START_MENU;
+        game::ProFile::SaveCurentPlayer();
+        game::ProFile::SaveProFile();
     }
     eng::ui::activate(panelObject, false);
     if (engine)
@@ -257,8 +263,9 @@ GameObject& resultsPanel(Screen& s, const char* name, ResultsKind kind) {
     eng::Engine* engine = scene.engine();
     auto& close = button(scene, p, "TopClose", nullptr, {290.0f, -240.0f}, {76.0f, 76.0f}, kMuted, 34.0f);
     close.gameObject().getComponentInChildren<eng::ui::Label>()->setText("X");
-    close.onClick.add(
-        [engine, panelObject = eng::Handle<GameObject>(&p)] { exitToMenu(engine, panelObject.get()); });
+    close.onClick.add([engine, kind, panelObject = eng::Handle<GameObject>(&p)] {
+        exitToMenu(engine, panelObject.get(), kind == ResultsKind::Win);
+    });
     results.m_TopClose = &close.gameObject();
 
     const char* leadKey = kind == ResultsKind::Win        ? "next"

@@ -152,6 +152,38 @@ TEST_F(Screens, AStandInRunEndsOnTheWinPanelAndNextReturnsToTheHudWithAnIntersti
     EXPECT_EQ(game::ProFile::str_PlayerData.i_TotalLevelCount, 4);
 }
 
+TEST_F(Screens, AFailedRunOffersOneContinueThenOnlyARestart) {
+    storedPlayer(3);
+    toMenu();
+    ASSERT_TRUE(click("GameBar/MainMenu/Play"));
+    frame();
+    const glm::vec2 area = centreOf("GameBar/HudAcceleration");
+    frames(150);
+    input.pointerDown(area); // jump, and never boost: the stand-in run counts that as a crash
+    frames(5);
+    input.pointerUp(area);
+    for (int i = 0; i < 600 && !shown("GameBar/ResultsRecovery"); ++i)
+        frame();
+    ASSERT_TRUE(shown("GameBar/ResultsRecovery"));
+    EXPECT_FALSE(shown("GameBar/ResultsWin"));
+    frames(30);
+    ASSERT_TRUE(click("GameBar/ResultsRecovery/LeadOn"));
+    frames(2);
+    EXPECT_FALSE(shown("GameBar/ResultsRecovery"));
+    EXPECT_TRUE(shown("GameBar/HudMenuButton")) << "back in the run";
+    EXPECT_TRUE(GameBarManager::instance->b_UseRecovery);
+
+    for (int i = 0; i < 600 && !shown("GameBar/ResultsRestart"); ++i)
+        frame();
+    ASSERT_TRUE(shown("GameBar/ResultsRestart"));
+    EXPECT_FALSE(shown("GameBar/ResultsRecovery"));
+    frames(30);
+    ASSERT_TRUE(click("GameBar/ResultsRestart/LeadOn"));
+    frames(30);
+    EXPECT_TRUE(shown("GameBar/TapToPlayLight"));
+    EXPECT_FALSE(GameBarManager::instance->b_UseRecovery) << "a new visit allows a continue again";
+}
+
 TEST_F(Screens, ACopyOfTheScreensFromAReloadedSceneRemovesItself) {
     storedPlayer(3);
     toMenu();

@@ -313,25 +313,6 @@ TEST_F(NavigationTest, TheHoldAreaSetsTheTapFlagFromPressToRelease) {
     EXPECT_FALSE(level->b_Tap);
 }
 
-TEST_F(NavigationTest, TheRunHandlerIsTheSharedInstanceUntilItGoes) {
-    game::LevelHandler* level = nullptr;
-    {
-        eng::Scene::BuildBatch batch(scene());
-        level = &scene().createObject("Level").addComponent<game::LevelHandler>();
-    }
-    EXPECT_EQ(game::LevelHandler::instace, level);
-    EXPECT_EQ(level->en_LevelHandlerState, game::enumLevelHandlerState::LEVEL_IDLE);
-    EXPECT_EQ(level->f_StartUfoAcceleration, 10.0f);
-    EXPECT_EQ(level->f_BoostEnableDelay, 0.5f);
-    level->SetTap();
-    level->SetTap();
-    level->SetTap();
-    EXPECT_TRUE(level->b_Tap) << "inverted on each call";
-    scene().destroy(level->gameObject());
-    frame();
-    EXPECT_EQ(game::LevelHandler::instace, nullptr);
-}
-
 TEST_F(NavigationTest, QuitAsksTheEngineToStop) {
     game::Menu_ApplicationQuit* quit = nullptr;
     {

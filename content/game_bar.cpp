@@ -457,18 +457,18 @@ GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& opti
     Scene& scene = s.scene;
     game::GameBarManager& bar = s.bar;
     GameObject& menu = panel(scene, s.root, "MainMenu", kMenuDepth).gameObject();
-    card(scene, menu, {0.0f, 10.0f}, {660.0f, 560.0f});
+    card(scene, menu, {0.0f, 24.0f}, {660.0f, 540.0f});
     auto& title =
-        keyLabel(scene, menu, "Title", "game_title", {0.0f, -200.0f}, {620.0f, 100.0f}, 92.0f, kAccent);
+        keyLabel(scene, menu, "Title", "game_title", {0.0f, -180.0f}, {620.0f, 100.0f}, 92.0f, kAccent);
     title.effect = eng::ui::TextEffect::Shadow;
     title.effectColor = {0.0f, 0.0f, 0.0f, 0.25f};
-    keyLabel(scene, menu, "Tagline", "tagline", {0.0f, -128.0f}, {600.0f, 40.0f}, 30.0f, kBodyText);
+    keyLabel(scene, menu, "Tagline", "tagline", {0.0f, -112.0f}, {600.0f, 40.0f}, 30.0f, kBodyText);
 
-    bar.s_MenuRecords = &statTile(scene, menu, "Best", "best", {-200.0f, -40.0f}, {180.0f, 100.0f});
-    bar.s_MenuLevel = &statTile(scene, menu, "Level", "level", {0.0f, -40.0f}, {180.0f, 100.0f});
-    bar.s_MenuCoins = &statTile(scene, menu, "Coins", "coins", {200.0f, -40.0f}, {180.0f, 100.0f});
+    bar.s_MenuRecords = &statTile(scene, menu, "Best", "best", {-200.0f, -28.0f}, {180.0f, 100.0f});
+    bar.s_MenuLevel = &statTile(scene, menu, "Level", "level", {0.0f, -28.0f}, {180.0f, 100.0f});
+    bar.s_MenuCoins = &statTile(scene, menu, "Coins", "coins", {200.0f, -28.0f}, {180.0f, 100.0f});
 
-    auto& play = button(scene, menu, "Play", "play", {0.0f, 85.0f}, {400.0f, 116.0f}, kGo, 58.0f);
+    auto& play = button(scene, menu, "Play", "play", {0.0f, 92.0f}, {400.0f, 116.0f}, kGo, 58.0f);
     play.gameObject().addComponent<game::Menu_PlayButton>();
     auto& start = play.gameObject().addComponent<game::Menu_Play>();
     start.ClosePanel_1 = &menu;
@@ -492,17 +492,18 @@ GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& opti
         {"UpgradesButton", "upgrades", &upgrades, game::enumOpenPanel::PANEL_SELECT_DEFAULT, 205.0f},
     };
     for (const Side& side : sides) {
-        auto& b = button(scene, menu, side.name, side.key, {side.x, 205.0f}, {190.0f, 76.0f}, kSide, 28.0f);
+        auto& b = button(scene, menu, side.name, side.key, {side.x, 206.0f}, {190.0f, 76.0f}, kSide, 28.0f);
         opener(b.gameObject(), side.open, &menu, side.kind, 1);
     }
 
-    auto& quit = button(scene, menu, "Quit", "quit", {28.0f, -28.0f}, {180.0f, 76.0f}, kMuted, 30.0f);
-    quit.anchor = Anchor::BottomLeft;
-    quit.pivot = {0.0f, 1.0f};
+    // Quit and the website sit in the top right corner, clear of the card on any window shape.
+    auto& quit = button(scene, menu, "Quit", "quit", {-24.0f, 20.0f}, {150.0f, 68.0f}, kMuted, 28.0f);
+    quit.anchor = Anchor::TopRight;
+    quit.pivot = {1.0f, 0.0f};
     quit.gameObject().addComponent<game::Menu_ApplicationQuit>();
-    auto& web = button(scene, menu, "Website", "website", {-28.0f, -28.0f}, {200.0f, 76.0f}, kMuted, 30.0f);
-    web.anchor = Anchor::BottomRight;
-    web.pivot = {1.0f, 1.0f};
+    auto& web = button(scene, menu, "Website", "website", {-190.0f, 20.0f}, {190.0f, 68.0f}, kMuted, 28.0f);
+    web.anchor = Anchor::TopRight;
+    web.pivot = {1.0f, 0.0f};
     web.gameObject().addComponent<game::Menu_OpenUrl>().sUrlAdress = kWebsite;
 
     menu.setActive(false);

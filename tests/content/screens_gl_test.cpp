@@ -78,18 +78,18 @@ TEST_F(ScreensPicture, TheMainMenuIsACardWithTheTitleOnTopAndTheGreenPlayButtonB
     const eng::Picture& p = shot("screen_main_menu.png");
     ASSERT_EQ(p.size, glm::ivec2(640, 360));
 
-    // The card: 660 x 560 units, 10 below the centre.
+    // The card: 660 x 540 units, 24 below the centre.
     EXPECT_GT(test::fraction(p, {160, 120, 175, 300}, isCard), 0.95) << "the card's left margin";
-    // Play: 400 x 116 units at 85 below the centre, a green pill with a white caption.
-    const test::Rect play{222, 196, 418, 249};
+    // Play: 400 x 116 units at 92 below the centre, a green pill with a white caption.
+    const test::Rect play{222, 200, 418, 252};
     EXPECT_GT(test::fraction(p, play, isGreen), 0.6);
     EXPECT_GT(test::fraction(p, play, isWhite), 0.03) << "the caption's letters";
-    EXPECT_EQ(test::fraction(p, {160, 196, 210, 249}, isGreen), 0.0) << "nothing green beside it";
+    EXPECT_EQ(test::fraction(p, {160, 200, 210, 252}, isGreen), 0.0) << "nothing green beside it";
     // The title in the accent colour across the top of the card.
-    EXPECT_GT(test::fraction(p, {170, 58, 470, 102}, isOrange), 0.05);
+    EXPECT_GT(test::fraction(p, {170, 68, 470, 112}, isOrange), 0.05);
     EXPECT_EQ(test::fraction(p, {170, 260, 470, 300}, isOrange), 0.0);
     // The best score's tile shows its number in dark text.
-    EXPECT_GT(test::fraction(p, {180, 160, 260, 180}, isNavyText), 0.03);
+    EXPECT_GT(test::fraction(p, {180, 165, 260, 185}, isNavyText), 0.03);
     // The coin pill top left with its gold coin; the sky around the card.
     EXPECT_GT(test::fraction(p, {19, 16, 41, 38}, isGold), 0.6);
     EXPECT_GT(test::fraction(p, {0, 60, 140, 290}, isSky), 0.95);

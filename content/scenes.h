@@ -10,6 +10,10 @@ inline constexpr const char* kStartScene = "Splash";
 
 void registerScenes(eng::SceneManager& scenes);
 
+// The menu scene the splash fades into; for now it shows the main menu itself.
+inline constexpr const char* kMenuScene = "GameMenu";
+void registerGameMenuScene(eng::SceneManager& scenes);
+
 // A demo of the renderer: primitives and an instanced brick wall ("--level RenderTest").
 inline constexpr const char* kRenderTestScene = "RenderTest";
 void registerRenderTestScene(eng::SceneManager& scenes);

@@ -10,6 +10,11 @@
 #include "platform/audio/audio_source.h"
 #include "platform/audio/ui_sound_player.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/label.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/widget.h"
+#include "ui/menu_gauges.h"
 
 namespace content {
 
@@ -34,6 +39,63 @@ void addMusic(eng::Scene& scene, const eng::ClipLibrary& clips) {
     music.b_ForceMainTheme = true;
 }
 
+eng::ui::Sprite& layer(eng::Scene& scene, eng::GameObject& parent, const char* name, eng::ui::Color color) {
+    auto& sprite = scene.createObject(name, &parent.transform()).addComponent<eng::ui::Sprite>();
+    sprite.stretch = eng::ui::Stretch::Both;
+    sprite.size = {0.0f, 0.0f};
+    sprite.color = color;
+    return sprite;
+}
+
+eng::ui::TweenAlpha& fade(eng::GameObject& object, float from, float to, float seconds) {
+    auto& tween = object.addComponent<eng::ui::TweenAlpha>();
+    tween.setEnabled(false); // the splash plays it
+    tween.from = from;
+    tween.to = to;
+    tween.duration = seconds;
+    tween.curve = eng::ui::Curve::EaseInOut;
+    return tween;
+}
+
+// The title card: the game's name on its navy, uncovered, held, covered, then the menu scene.
+void addSplashScreen(eng::Scene& scene) {
+    constexpr eng::ui::Color kNavy{0.09f, 0.12f, 0.24f, 1.0f};
+    eng::GameObject& root = scene.createObject("Splash");
+    root.addComponent<eng::ui::UiRoot>();
+    auto& splash = root.addComponent<game::SplashScreen>();
+    splash.s_Screen = kMenuScene;
+    eng::Handle<game::SplashScreen> handle(&splash);
+
+    layer(scene, root, "Background", kNavy);
+    auto& title = scene.createObject("Title", &root.transform()).addComponent<eng::ui::Label>();
+    title.offset = {0.0f, -30.0f};
+    title.size = {1000.0f, 140.0f};
+    title.fontSize = 120.0f;
+    title.color = {1.0f, 0.56f, 0.10f, 1.0f};
+    title.setKey("game_title");
+    auto& tagline = scene.createObject("Tagline", &root.transform()).addComponent<eng::ui::Label>();
+    tagline.offset = {0.0f, 70.0f};
+    tagline.size = {1000.0f, 50.0f};
+    tagline.fontSize = 36.0f;
+    tagline.color = {0.98f, 0.97f, 0.94f, 1.0f};
+    tagline.setKey("tagline");
+
+    // Both layers are the navy of the next screen's fader, so the change of scene does not flash.
+    auto& out = layer(scene, root, "FadeOut", kNavy);
+    fade(out.gameObject(), 1.0f, 0.0f, 0.8f).onFinished.add([handle] {
+        if (handle)
+            handle->FadeOutFinished();
+    });
+    auto& in = layer(scene, root, "FadeIn", {kNavy.r, kNavy.g, kNavy.b, 0.0f});
+    fade(in.gameObject(), 0.0f, 1.0f, 0.6f).onFinished.add([handle] {
+        if (handle)
+            handle->FadeInFinished();
+    });
+    in.gameObject().setActive(false);
+    splash.m_FadeOut = &out.gameObject();
+    splash.m_FadeIn = &in.gameObject();
+}
+
 void buildSplash(eng::Scene& scene) {
     eng::GameObject& global = scene.createObject("GameParameter");
     auto& parameters = global.addComponent<game::GameParameter>();
@@ -53,6 +115,7 @@ void buildSplash(eng::Scene& scene) {
     eng::GameObject& ads = scene.createObject("AdsHandler");
     ads.addComponent<game::AdsHandler>();
     ads.addComponent<game::AdOverlayView>();
+    addSplashScreen(scene);
     if (eng::Engine* engine = scene.engine()) {
         addSoundManager(scene, engine->audio().clips());
         addMusic(scene, engine->audio().clips());
@@ -63,6 +126,7 @@ void buildSplash(eng::Scene& scene) {
 
 void registerScenes(eng::SceneManager& scenes) {
     scenes.registerScene(kStartScene, buildSplash);
+    registerGameMenuScene(scenes);
     registerRenderTestScene(scenes);
     registerObstacleTestScene(scenes);
     registerVehicleTestScene(scenes);

@@ -6,8 +6,10 @@
 #include "audio/sound_manager.h"
 #include "core/game_parameter.h"
 #include "core/keep_across_scenes.h"
+#include "core/level_handler.h"
 #include "core/quest_handler.h"
 #include "persistence/profile.h"
+#include "ui/game_bar_manager.h"
 #include "vehicle/camera_handler.h"
 
 namespace game {
@@ -27,6 +29,9 @@ void resetGlobalsForTest() {
     AdOverlayView::instance = nullptr;
     AdOverlayView::b_AdOverlayCreated = false;
     CameraHandler::instace = nullptr;
+    LevelHandler::instace = nullptr;
+    GameBarManager::instance = nullptr;
+    GameBarManager::b_GameBarManager = false;
     ProFile::ResetForTest();
 }
 

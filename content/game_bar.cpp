@@ -1,0 +1,636 @@
+#include "content/game_bar.h"
+
+#include "ads/ads_handler.h"
+#include "core/game_parameter.h"
+#include "core/level_handler.h"
+#include "core/level_progress.h"
+#include "persistence/profile.h"
+#include "platform/engine/engine.h"
+#include "platform/scene/game_object.h"
+#include "platform/ui/activation.h"
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+#include "platform/ui/progress_bar.h"
+#include "platform/ui/sprite.h"
+#include "platform/ui/tween.h"
+#include "platform/ui/widget.h"
+#include "ui/game_bar_manager.h"
+#include "ui/menu_back_key.h"
+#include "ui/menu_gauges.h"
+#include "ui/menu_navigation.h"
+#include "ui/menu_numbers.h"
+#include "ui/menu_results_panel.h"
+
+#include <string>
+
+namespace content {
+
+namespace {
+
+using eng::GameObject;
+using eng::Scene;
+using eng::ui::Anchor;
+using eng::ui::Color;
+using eng::ui::Stretch;
+
+// One scheme for every screen: deep navy surfaces and text, warm white cards, an orange accent for
+// the title and rewards, green for the way forward, blue for side paths, gold for coins.
+constexpr Color kNavy{0.09f, 0.12f, 0.24f, 1.0f};
+constexpr Color kNavySoft{0.09f, 0.12f, 0.24f, 0.86f};
+constexpr Color kCard{0.98f, 0.97f, 0.94f, 1.0f};
+constexpr Color kTile{0.91f, 0.90f, 0.87f, 1.0f};
+constexpr Color kBodyText{0.26f, 0.28f, 0.36f, 1.0f};
+constexpr Color kHintText{0.44f, 0.46f, 0.54f, 1.0f};
+constexpr Color kAccent{1.0f, 0.56f, 0.10f, 1.0f};
+constexpr Color kGo{0.16f, 0.68f, 0.32f, 1.0f};
+constexpr Color kSide{0.20f, 0.45f, 0.85f, 1.0f};
+constexpr Color kMuted{0.32f, 0.36f, 0.48f, 1.0f};
+constexpr Color kGold{1.0f, 0.82f, 0.12f, 1.0f};
+constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kDim{0.03f, 0.04f, 0.08f, 0.72f};
+
+// Drawing order of the top-level panels, back to front.
+enum Depth : int {
+    kAccelerationDepth = 0,
+    kHudDepth = 1,
+    kGaugeDepth = 2,
+    kPopupDepth = 3,
+    kRecordDepth = 4, // under every panel: a pause or the results cover a pop-up still fading
+    kHudButtonDepth = 5,
+    kTapDepth = 6,
+    kMenuDepth = 7,
+    kSubPanelDepth = 8,
+    kModalDepth = 9,
+    kFaderDepth = 20,
+};
+
+template <typename T> T& add(Scene& scene, GameObject& parent, const char* name) {
+    return scene.createObject(name, &parent.transform()).addComponent<T>();
+}
+
+eng::ui::Widget& panel(Scene& scene, GameObject& parent, const char* name, int depth) {
+    auto& w = add<eng::ui::Widget>(scene, parent, name);
+    w.stretch = Stretch::Both;
+    w.size = {0.0f, 0.0f};
+    w.depth = depth;
+    return w;
+}
+
+eng::ui::Sprite& sprite(Scene& scene, GameObject& parent, const char* name, glm::vec2 offset, glm::vec2 size,
+                        Color color, float radius) {
+    auto& s = add<eng::ui::Sprite>(scene, parent, name);
+    s.offset = offset;
+    s.size = size;
+    s.color = color;
+    s.cornerRadius = radius;
+    return s;
+}
+
+// Dims what is behind a modal panel and takes its pointers.
+void backdrop(Scene& scene, GameObject& parent) {
+    auto& s = add<eng::ui::Sprite>(scene, parent, "Backdrop");
+    s.stretch = Stretch::Both;
+    s.size = {0.0f, 0.0f};
+    s.color = kDim;
+    s.blocksPointer = true;
+    s.depth = -2;
+}
+
+eng::ui::Sprite& card(Scene& scene, GameObject& parent, glm::vec2 offset, glm::vec2 size) {
+    auto& s = sprite(scene, parent, "Card", offset, size, kCard, 36.0f);
+    s.blocksPointer = true;
+    s.depth = -1;
+    return s;
+}
+
+eng::ui::Label& label(Scene& scene, GameObject& parent, const char* name, glm::vec2 offset, glm::vec2 size,
+                      float fontSize, Color color) {
+    auto& l = add<eng::ui::Label>(scene, parent, name);
+    l.offset = offset;
+    l.size = size;
+    l.fontSize = fontSize;
+    l.color = color;
+    return l;
+}
+
+eng::ui::Label& keyLabel(Scene& scene, GameObject& parent, const char* name, const char* key,
+                         glm::vec2 offset, glm::vec2 size, float fontSize, Color color) {
+    auto& l = label(scene, parent, name, offset, size, fontSize, color);
+    l.setKey(key);
+    return l;
+}
+
+// A caption that fills its button.
+eng::ui::Label& caption(Scene& scene, GameObject& button, const char* key, float fontSize) {
+    auto& l = add<eng::ui::Label>(scene, button, "Label");
+    l.stretch = Stretch::Both;
+    l.size = {0.0f, 0.0f};
+    l.fontSize = fontSize;
+    l.color = kWhite;
+    if (key)
+        l.setKey(key);
+    return l;
+}
+
+// Every button is at least 72 units high: a comfortable finger target at phone sizes.
+eng::ui::Button& button(Scene& scene, GameObject& parent, const char* name, const char* key, glm::vec2 offset,
+                        glm::vec2 size, Color color, float fontSize = 38.0f) {
+    auto& b = add<eng::ui::Button>(scene, parent, name);
+    b.offset = offset;
+    b.size = size;
+    b.color = color;
+    b.cornerRadius = size.y * 0.5f;
+    b.clickSound = "SOUND_MENU_TOGLE"; // the menu toggle effect
+    caption(scene, b.gameObject(), key, fontSize);
+    return b;
+}
+
+template <typename Tween> Tween& quietTween(GameObject& object) {
+    auto& t = object.addComponent<Tween>();
+    t.setEnabled(false); // scripts restart it; it does not play on its own
+    return t;
+}
+
+// A number under its caption on a light tile.
+eng::ui::Label& statTile(Scene& scene, GameObject& parent, const char* name, const char* key,
+                         glm::vec2 offset, glm::vec2 size) {
+    auto& tile = sprite(scene, parent, name, offset, size, kTile, 20.0f);
+    keyLabel(scene, tile.gameObject(), "Caption", key, {0.0f, -size.y * 0.22f}, {size.x, 30.0f}, 22.0f,
+             kHintText);
+    return label(scene, tile.gameObject(), "Value", {0.0f, size.y * 0.16f}, {size.x, 46.0f}, 40.0f, kNavy);
+}
+
+struct Screen {
+    Scene& scene;
+    GameObject& root;
+    game::GameBarManager& bar;
+    game::Menu_BackKey& back;
+};
+
+eng::ui::Button& closeButton(Screen& s, GameObject& panelObject) {
+    auto& b = button(s.scene, panelObject, "Back", "back", {0.0f, 120.0f}, {300.0f, 90.0f}, kSide);
+    b.gameObject().addComponent<game::Menu_ClosePanel>().ClosePanel = &panelObject;
+    return b;
+}
+
+// A side screen whose content a later update brings: a title, an honest note and the way back.
+GameObject& placeholderPanel(Screen& s, const char* name, const char* titleKey) {
+    GameObject& p = panel(s.scene, s.root, name, kSubPanelDepth).gameObject();
+    backdrop(s.scene, p);
+    card(s.scene, p, {0.0f, 0.0f}, {620.0f, 400.0f});
+    keyLabel(s.scene, p, "Title", titleKey, {0.0f, -130.0f}, {560.0f, 70.0f}, 56.0f, kNavy);
+    keyLabel(s.scene, p, "Note", "coming_soon", {0.0f, -50.0f}, {560.0f, 44.0f}, 34.0f, kAccent);
+    keyLabel(s.scene, p, "Text", "coming_soon_text", {0.0f, 10.0f}, {540.0f, 70.0f}, 26.0f, kBodyText).wrap =
+        true;
+    s.back.m_Entries.push_back({&p, &closeButton(s, p)});
+    p.setActive(false);
+    return p;
+}
+
+game::Menu_OpenPanel& opener(GameObject& buttonObject, GameObject* open, GameObject* close,
+                             game::enumOpenPanel kind, int memory) {
+    auto& o = buttonObject.addComponent<game::Menu_OpenPanel>();
+    o.OpenPanel = open;
+    o.ClosePanel_1 = close;
+    o.en_OpenPanelType = kind;
+    o.iMemoryPanel = memory;
+    return o;
+}
+
+// Stand-ins for the results buttons until the results flow of the level scenes arrives: bank the
+// run's coins and play again, continue a failed run in place, or go back to the main menu.
+void playAgain(eng::Engine* engine, GameObject* panelObject, bool won) {
+    if (game::GameParameter* p = game::GameParameter::instace) {
+        if (won) {
+            game::bankRunCoins(1);
+            game::advanceLevelAfterWin(1, 0); // the menu scene is the one stand-in level
+        } else {
+            game::clearFailedRun();
+        }
+        p->en_MainMenuState = game::enumMainMenuState::GAME_PLAY_MENU;
+        game::ProFile::SaveCurentPlayer();
+        game::ProFile::SaveProFile();
+    }
+    eng::ui::activate(panelObject, false);
+    if (engine)
+        engine->scenes().loadScene("GameMenu");
+}
+
+void continueRun(GameObject* panelObject) {
+    eng::ui::activate(panelObject, false);
+    if (game::LevelHandler::instace)
+        game::LevelHandler::instace->en_LevelHandlerState = game::enumLevelHandlerState::LEVEL_WAIT_RECOVERY;
+    if (game::GameBarManager* bar = game::GameBarManager::instance) {
+        bar->b_UseRecovery = true;
+        bar->SetGameStartPanel();
+    }
+}
+
+void exitToMenu(eng::Engine* engine, GameObject* panelObject, bool won) {
+    if (game::GameParameter* p = game::GameParameter::instace) {
+        if (won)
+            game::bankRunCoins(1);
+        else
+            game::clearFailedRun();
+        p->en_MainMenuState = game::enumMainMenuState::GAME_START_MENU;
+        game::ProFile::SaveCurentPlayer();
+        game::ProFile::SaveProFile();
+    }
+    eng::ui::activate(panelObject, false);
+    if (engine)
+        engine->scenes().loadScene("GameMenu");
+}
+
+enum class ResultsKind { Win, Recovery, Restart };
+
+GameObject& resultsPanel(Screen& s, const char* name, ResultsKind kind) {
+    Scene& scene = s.scene;
+    GameObject& p = panel(scene, s.root, name, kModalDepth).gameObject();
+    auto& results = p.addComponent<game::Menu_HudResultsPanel>();
+    backdrop(scene, p);
+    card(scene, p, {0.0f, 0.0f}, {660.0f, 560.0f});
+    const char* title = kind == ResultsKind::Win        ? "results_win"
+                        : kind == ResultsKind::Recovery ? "results_recovery"
+                                                        : "results_restart";
+    keyLabel(scene, p, "Title", title, {0.0f, -220.0f}, {560.0f, 70.0f}, 58.0f,
+             kind == ResultsKind::Win ? kAccent : kNavy);
+
+    results.sCurentScores = &statTile(scene, p, "Distance", "distance", {-150.0f, -110.0f}, {280.0f, 100.0f});
+    results.sTopRecords = &statTile(scene, p, "Best", "best", {150.0f, -110.0f}, {280.0f, 100.0f});
+    results.sCurentCoins = &statTile(scene, p, "Coins", "coins", {-150.0f, 0.0f}, {280.0f, 100.0f});
+    results.sTotalLevel = &statTile(scene, p, "Level", "level", {150.0f, 0.0f}, {280.0f, 100.0f});
+
+    eng::Engine* engine = scene.engine();
+    auto& close = button(scene, p, "TopClose", nullptr, {290.0f, -240.0f}, {76.0f, 76.0f}, kMuted, 34.0f);
+    close.gameObject().getComponentInChildren<eng::ui::Label>()->setText("X");
+    close.onClick.add([engine, kind, panelObject = eng::Handle<GameObject>(&p)] {
+        exitToMenu(engine, panelObject.get(), kind == ResultsKind::Win);
+    });
+    results.m_TopClose = &close.gameObject();
+
+    const char* leadKey = kind == ResultsKind::Win        ? "next"
+                          : kind == ResultsKind::Recovery ? "continue"
+                                                          : "restart";
+    auto& lead = button(scene, p, "LeadOn", leadKey, {0.0f, 215.0f}, {380.0f, 96.0f}, kGo, 42.0f);
+    eng::ui::Label& leadCaption = *lead.gameObject().getComponentInChildren<eng::ui::Label>();
+    auto& fadeIn = quietTween<eng::ui::TweenColor>(leadCaption.gameObject());
+    fadeIn.from = {0.5f, 0.5f, 0.5f, 0.0f};
+    fadeIn.to = kWhite;
+    fadeIn.duration = 0.35f;
+    fadeIn.curve = eng::ui::Curve::EaseOut;
+    results.m_HidenButton = &lead.gameObject();
+    results.m_HidenButtonLabel = &leadCaption.gameObject();
+    lead.onClick.add([engine, kind, panelObject = eng::Handle<GameObject>(&p)] {
+        if (kind == ResultsKind::Recovery)
+            continueRun(panelObject.get());
+        else
+            playAgain(engine, panelObject.get(), kind == ResultsKind::Win);
+    });
+    lead.gameObject().setActive(false);
+
+    if (kind != ResultsKind::Restart) {
+        // Shows the rewarded video; what it grants comes with the rewarded-video flow.
+        results.b_UseRewardButton = true;
+        auto& reward = button(scene, p, "Reward", kind == ResultsKind::Win ? "x3_coins" : "watch_video",
+                              {0.0f, 105.0f}, {420.0f, 84.0f}, kAccent, 34.0f);
+        if (kind == ResultsKind::Win) {
+            auto& text = *reward.gameObject().getComponentInChildren<eng::ui::Label>();
+            text.offset = {-60.0f, 0.0f};
+            auto& x3 =
+                label(scene, reward.gameObject(), "Amount", {120.0f, 0.0f}, {150.0f, 60.0f}, 36.0f, kWhite);
+            results.sX3_CurentCoins = &x3;
+        }
+        reward.onClick.add([engine] {
+            if (engine && game::AdsHandler::instace)
+                engine->ads().show(game::AdsHandler::instace->GetRewardVideoId());
+        });
+        results.m_RewardButton = &reward.gameObject();
+    }
+    p.setActive(false);
+    return p;
+}
+
+void buildHud(Screen& s, GameObject*& acceleration) {
+    Scene& scene = s.scene;
+    game::GameBarManager& bar = s.bar;
+
+    // The press-and-hold area: the whole screen under the HUD's own buttons.
+    auto& area = add<eng::ui::Button>(scene, s.root, "HudAcceleration");
+    area.stretch = Stretch::Both;
+    area.size = {0.0f, 0.0f};
+    area.color = {1.0f, 1.0f, 1.0f, 0.0f};
+    area.cornerRadius = 0.0f;
+    area.depth = kAccelerationDepth;
+    area.gameObject().addComponent<game::Menu_Acceleration>();
+    area.gameObject().setActive(false);
+    acceleration = &area.gameObject();
+    bar.m_HudAcceleration = acceleration;
+
+    GameObject& regular = panel(scene, s.root, "HudDataRegular", kHudDepth).gameObject();
+    auto& coins = sprite(scene, regular, "CoinPill", {24.0f, 20.0f}, {250.0f, 68.0f}, kNavySoft, 34.0f);
+    coins.anchor = Anchor::TopLeft;
+    coins.pivot = {0.0f, 0.0f};
+    auto& coin = sprite(scene, coins.gameObject(), "Coin", {12.0f, 0.0f}, {48.0f, 48.0f}, kGold, 24.0f);
+    coin.anchor = Anchor::Left;
+    coin.pivot = {0.0f, 0.5f};
+    auto& coinText = label(scene, coins.gameObject(), "Value", {32.0f, 0.0f}, {170.0f, 56.0f}, 36.0f, kWhite);
+    coinText.align = eng::ui::TextAlign::Left;
+    bar.sCurentCoins = &coinText;
+    regular.setActive(false);
+    bar.m_HudDataRegular = &regular;
+
+    GameObject& hide = panel(scene, s.root, "HudDataHide", kHudDepth).gameObject();
+    auto& hint =
+        keyLabel(scene, hide, "Hint", "hold_to_boost", {0.0f, 110.0f}, {1100.0f, 80.0f}, 30.0f, kWhite);
+    hint.wrap = true; // some languages need two lines
+    hint.anchor = Anchor::Top;
+    hint.effect = eng::ui::TextEffect::Shadow;
+    hide.setActive(false);
+    bar.m_HudDataHide = &hide;
+
+    auto& menuButton =
+        button(scene, s.root, "HudMenuButton", nullptr, {-24.0f, 20.0f}, {96.0f, 96.0f}, kNavySoft, 40.0f);
+    menuButton.anchor = Anchor::TopRight;
+    menuButton.pivot = {1.0f, 0.0f};
+    menuButton.depth = kHudButtonDepth;
+    menuButton.gameObject().getComponentInChildren<eng::ui::Label>()->setText("II");
+    menuButton.gameObject().setActive(false);
+    bar.m_HudMenuBotton = &menuButton.gameObject();
+
+    // Shown instead of the main menu when the player comes straight from a results panel.
+    auto& tap = add<eng::ui::Button>(scene, s.root, "TapToPlayLight");
+    tap.stretch = Stretch::Both;
+    tap.size = {0.0f, 0.0f};
+    tap.color = {kNavy.r, kNavy.g, kNavy.b, 0.25f};
+    tap.depth = kTapDepth;
+    auto& tapText = keyLabel(scene, tap.gameObject(), "Label", "tap_to_play", {0.0f, 40.0f}, {700.0f, 90.0f},
+                             72.0f, kWhite);
+    tapText.effect = eng::ui::TextEffect::Outline;
+    tapText.effectColor = kNavy;
+    auto& pulse = tapText.gameObject().addComponent<eng::ui::TweenScale>();
+    pulse.from = glm::vec2(1.0f);
+    pulse.to = glm::vec2(1.08f);
+    pulse.duration = 0.6f;
+    pulse.curve = eng::ui::Curve::EaseInOut;
+    pulse.style = eng::ui::TweenStyle::PingPong;
+    auto& play = tap.gameObject().addComponent<game::Menu_Play>();
+    play.ClosePanel_1 = &tap.gameObject();
+    play.OpenPanel_1 = acceleration;
+    tap.gameObject().setActive(false);
+    bar.m_TapToPlayLight = &tap.gameObject();
+
+    // The boost gauge, low in the middle above the banner.
+    GameObject& boost = panel(scene, s.root, "Boost", kGaugeDepth).gameObject();
+    auto& gaugeBack = sprite(scene, boost, "Frame", {0.0f, -130.0f}, {560.0f, 84.0f}, kNavySoft, 24.0f);
+    gaugeBack.anchor = Anchor::Bottom;
+    gaugeBack.pivot = {0.5f, 1.0f};
+    keyLabel(scene, gaugeBack.gameObject(), "Caption", "boost", {0.0f, -20.0f}, {520.0f, 30.0f}, 24.0f,
+             kGold);
+    auto& gauge = add<eng::ui::ProgressBar>(scene, gaugeBack.gameObject(), "Bar");
+    gauge.offset = {0.0f, 14.0f};
+    gauge.size = {520.0f, 30.0f};
+    gauge.cornerRadius = 15.0f;
+    gauge.backgroundColor = {1.0f, 1.0f, 1.0f, 0.18f};
+    gauge.foregroundColor = kAccent;
+    boost.addComponent<game::Menu_TimeBar>().m_ProgressBar = &gauge;
+    boost.setActive(false);
+    bar.m_Boost = &boost;
+
+    // The ring of coin pop-ups: each slot grows in and fades out.
+    GameObject& popups = panel(scene, s.root, "PopUps", kPopupDepth).gameObject();
+    auto& ring = popups.addComponent<game::Menu_RewardNumber>();
+    const glm::vec2 places[] = {{-230.0f, -20.0f}, {210.0f, -60.0f}, {-70.0f, 40.0f}, {270.0f, 30.0f}};
+    int i = 0;
+    for (const glm::vec2 at : places) {
+        const std::string name = "Slot" + std::to_string(i++);
+        auto& slot = label(scene, popups, name.c_str(), at, {300.0f, 80.0f}, 60.0f, {1.0f, 1.0f, 1.0f, 0.0f});
+        slot.effect = eng::ui::TextEffect::Outline;
+        slot.effectColor = {kNavy.r, kNavy.g, kNavy.b, 0.8f};
+        auto& colour = quietTween<eng::ui::TweenColor>(slot.gameObject());
+        colour.from = kGold;
+        colour.to = {kGold.r, kGold.g, kGold.b, 0.0f};
+        colour.delay = 0.4f;
+        colour.duration = 0.6f;
+        colour.curve = eng::ui::Curve::EaseIn;
+        auto& grow = quietTween<eng::ui::TweenScale>(slot.gameObject());
+        grow.from = glm::vec2(0.5f);
+        grow.to = glm::vec2(1.15f);
+        grow.duration = 0.3f;
+        grow.curve = eng::ui::Curve::EaseOut;
+        ring.m_RewardNum.emplace_back(&slot.gameObject());
+    }
+    bar.m_PopUpNumber = &popups;
+
+    // The new-record pop-up: the score bursts in, stays a moment, fades, then hides itself.
+    GameObject& record = panel(scene, s.root, "NewRecord", kRecordDepth).gameObject();
+    auto& popup = record.addComponent<game::Menu_PopupNumber>();
+    auto& recordCaption =
+        keyLabel(scene, record, "Caption", "new_record", {0.0f, -190.0f}, {800.0f, 60.0f}, 48.0f, kWhite);
+    recordCaption.effect = eng::ui::TextEffect::Outline;
+    recordCaption.effectColor = kNavy;
+    auto& number = label(scene, record, "Number", {0.0f, -110.0f}, {600.0f, 110.0f}, 100.0f, kGold);
+    number.effect = eng::ui::TextEffect::Outline;
+    number.effectColor = kNavy;
+    auto& numberFade = quietTween<eng::ui::TweenColor>(number.gameObject());
+    numberFade.from = kGold;
+    numberFade.to = {kGold.r, kGold.g, kGold.b, 0.0f};
+    numberFade.delay = 1.6f;
+    numberFade.duration = 0.5f;
+    numberFade.ignoreTimeScale = true;
+    numberFade.onFinished.add([handle = eng::Handle<game::Menu_PopupNumber>(&popup)] {
+        if (handle)
+            handle->HidePopupNumber();
+    });
+    auto& burst = quietTween<eng::ui::TweenScale>(number.gameObject());
+    burst.from = glm::vec2(0.3f);
+    burst.to = glm::vec2(1.0f);
+    burst.duration = 0.4f;
+    burst.curve = eng::ui::Curve::Custom;
+    burst.customCurve = {0.0f, 0.7f, 1.15f, 1.05f, 1.0f};
+    burst.ignoreTimeScale = true;
+    popup.m_ResultsNum = &number.gameObject();
+    record.setActive(false);
+    bar.m_NewRecords = &record;
+}
+
+GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& options) {
+    Scene& scene = s.scene;
+    game::GameBarManager& bar = s.bar;
+    GameObject& menu = panel(scene, s.root, "MainMenu", kMenuDepth).gameObject();
+    card(scene, menu, {0.0f, 24.0f}, {660.0f, 540.0f});
+    auto& title =
+        keyLabel(scene, menu, "Title", "game_title", {0.0f, -180.0f}, {620.0f, 100.0f}, 92.0f, kAccent);
+    title.effect = eng::ui::TextEffect::Shadow;
+    title.effectColor = {0.0f, 0.0f, 0.0f, 0.25f};
+    keyLabel(scene, menu, "Tagline", "tagline", {0.0f, -112.0f}, {600.0f, 40.0f}, 30.0f, kBodyText);
+
+    bar.s_MenuRecords = &statTile(scene, menu, "Best", "best", {-200.0f, -28.0f}, {180.0f, 100.0f});
+    bar.s_MenuLevel = &statTile(scene, menu, "Level", "level", {0.0f, -28.0f}, {180.0f, 100.0f});
+    bar.s_MenuCoins = &statTile(scene, menu, "Coins", "coins", {200.0f, -28.0f}, {180.0f, 100.0f});
+
+    auto& play = button(scene, menu, "Play", "play", {0.0f, 92.0f}, {400.0f, 116.0f}, kGo, 58.0f);
+    play.gameObject().addComponent<game::Menu_PlayButton>();
+    auto& start = play.gameObject().addComponent<game::Menu_Play>();
+    start.ClosePanel_1 = &menu;
+    start.OpenPanel_1 = acceleration;
+    bar.m_TapToPlay = &play.gameObject();
+
+    GameObject& optionsPanel = placeholderPanel(s, "Options", "options");
+    GameObject& market = placeholderPanel(s, "Market", "market");
+    GameObject& upgrades = placeholderPanel(s, "Upgrades", "upgrades");
+    options = &optionsPanel;
+    struct Side {
+        const char* name;
+        const char* key;
+        GameObject* open;
+        game::enumOpenPanel kind;
+        float x;
+    };
+    const Side sides[] = {
+        {"OptionsButton", "options", &optionsPanel, game::enumOpenPanel::PANEL_SELECT_OPTIONS, -205.0f},
+        {"MarketButton", "market", &market, game::enumOpenPanel::PANEL_SELECT_MARKET, 0.0f},
+        {"UpgradesButton", "upgrades", &upgrades, game::enumOpenPanel::PANEL_SELECT_DEFAULT, 205.0f},
+    };
+    for (const Side& side : sides) {
+        auto& b = button(scene, menu, side.name, side.key, {side.x, 206.0f}, {190.0f, 76.0f}, kSide, 28.0f);
+        opener(b.gameObject(), side.open, &menu, side.kind, 1);
+    }
+
+    // Quit and the website sit in the top right corner, clear of the card on any window shape.
+    auto& quit = button(scene, menu, "Quit", "quit", {-24.0f, 20.0f}, {150.0f, 68.0f}, kMuted, 28.0f);
+    quit.anchor = Anchor::TopRight;
+    quit.pivot = {1.0f, 0.0f};
+    quit.gameObject().addComponent<game::Menu_ApplicationQuit>();
+    auto& web = button(scene, menu, "Website", "website", {-190.0f, 20.0f}, {190.0f, 68.0f}, kMuted, 28.0f);
+    web.anchor = Anchor::TopRight;
+    web.pivot = {1.0f, 0.0f};
+    web.gameObject().addComponent<game::Menu_OpenUrl>().sUrlAdress = kWebsite;
+
+    menu.setActive(false);
+    bar.m_MainMenuBoard = &menu;
+    return menu;
+}
+
+GameObject& buildPause(Screen& s, GameObject* options) {
+    Scene& scene = s.scene;
+    GameObject& pause = panel(scene, s.root, "Pause", kModalDepth).gameObject();
+    backdrop(scene, pause);
+    card(scene, pause, {0.0f, 0.0f}, {540.0f, 480.0f});
+    keyLabel(scene, pause, "Title", "paused", {0.0f, -170.0f}, {480.0f, 80.0f}, 64.0f, kNavy);
+    GameObject* hudButton = s.bar.m_HudMenuBotton.get();
+
+    auto& resume = button(scene, pause, "Resume", "resume", {0.0f, -60.0f}, {380.0f, 96.0f}, kGo, 42.0f);
+    opener(resume.gameObject(), hudButton, &pause, game::enumOpenPanel::PANEL_SELECT_AN_PAUSE, 0);
+    auto& settings =
+        button(scene, pause, "OptionsButton", "options", {0.0f, 55.0f}, {380.0f, 86.0f}, kSide, 36.0f);
+    opener(settings.gameObject(), options, &pause, game::enumOpenPanel::PANEL_SELECT_OPTIONS, 1);
+    auto& leave =
+        button(scene, pause, "MainMenu", "main_menu", {0.0f, 160.0f}, {380.0f, 86.0f}, kMuted, 36.0f);
+    // Leaving the run for the menu also takes the run's own HUD line away.
+    opener(leave.gameObject(), nullptr, &pause, game::enumOpenPanel::PANEL_SET_MAIN_MENU, 0).ClosePanel_2 =
+        s.bar.m_HudDataHide;
+
+    // The HUD's menu button opens the pause and hides itself until the game resumes.
+    if (hudButton)
+        opener(*hudButton, &pause, hudButton, game::enumOpenPanel::PANEL_SELECT_PAUSE, 0);
+    s.back.m_Entries.push_back({&pause, &resume});
+    pause.setActive(false);
+    return pause;
+}
+
+GameObject& buildHelp(Screen& s) {
+    Scene& scene = s.scene;
+    GameObject& help = panel(scene, s.root, "Help", kSubPanelDepth).gameObject();
+    backdrop(scene, help);
+    card(scene, help, {0.0f, 0.0f}, {760.0f, 520.0f});
+    keyLabel(scene, help, "Title", "help_title", {0.0f, -190.0f}, {680.0f, 80.0f}, 60.0f, kAccent);
+    const char* steps[] = {"help_step_1", "help_step_2", "help_step_3"};
+    for (int i = 0; i < 3; ++i) {
+        const float y = -95.0f + 80.0f * static_cast<float>(i);
+        const std::string badgeName = "Step" + std::to_string(i + 1);
+        auto& badge = sprite(scene, help, badgeName.c_str(), {-310.0f, y}, {56.0f, 56.0f}, kSide, 28.0f);
+        caption(scene, badge.gameObject(), nullptr, 32.0f).setText(std::to_string(i + 1));
+        auto& text = keyLabel(scene, help, steps[i], steps[i], {30.0f, y}, {600.0f, 70.0f}, 28.0f, kBodyText);
+        text.align = eng::ui::TextAlign::Left;
+        text.wrap = true;
+    }
+    auto& done = button(scene, help, "GotIt", "got_it", {0.0f, 180.0f}, {360.0f, 96.0f}, kGo, 42.0f);
+    opener(done.gameObject(), nullptr, &help, game::enumOpenPanel::PANEL_START_HELPFUL, 0);
+    s.back.m_Entries.push_back({&help, &done});
+    help.setActive(false);
+    s.bar.m_HudHelp = &help;
+    return help;
+}
+
+void buildFader(Screen& s) {
+    Scene& scene = s.scene;
+    GameObject& faderObject = panel(scene, s.root, "Fader", kFaderDepth).gameObject();
+    auto& fader = faderObject.addComponent<game::Menu_ScreenFader>();
+    eng::Handle<game::Menu_ScreenFader> handle(&fader);
+
+    auto& out = add<eng::ui::Sprite>(scene, faderObject, "FadeOut");
+    out.stretch = Stretch::Both;
+    out.size = {0.0f, 0.0f};
+    out.color = kNavy;
+    auto& outTween = quietTween<eng::ui::TweenAlpha>(out.gameObject());
+    outTween.from = 1.0f;
+    outTween.to = 0.0f;
+    outTween.duration = 0.6f;
+    outTween.curve = eng::ui::Curve::EaseIn;
+    outTween.ignoreTimeScale = true;
+    outTween.onFinished.add([handle] {
+        if (handle)
+            handle->FadeOutFinished();
+    });
+
+    auto& in = add<eng::ui::Sprite>(scene, faderObject, "FadeIn");
+    in.stretch = Stretch::Both;
+    in.size = {0.0f, 0.0f};
+    in.color = {kNavy.r, kNavy.g, kNavy.b, 0.0f};
+    in.blocksPointer = true; // nothing is pressed while the screen goes dark
+    auto& inTween = quietTween<eng::ui::TweenAlpha>(in.gameObject());
+    inTween.from = 0.0f;
+    inTween.to = 1.0f;
+    inTween.duration = 0.5f;
+    inTween.curve = eng::ui::Curve::EaseOut;
+    inTween.ignoreTimeScale = true;
+    inTween.onFinished.add([handle] {
+        if (handle)
+            handle->FadeInFinished();
+    });
+    in.gameObject().setActive(false);
+
+    fader.m_FadeOut = &out.gameObject();
+    fader.m_FadeIn = &in.gameObject();
+    s.bar.m_ScreenFader = &faderObject;
+}
+
+} // namespace
+
+game::GameBarManager& buildGameBar(Scene& scene) {
+    Scene::BuildBatch batch(scene);
+    GameObject& root = scene.createObject("GameBar");
+    auto& ui = root.addComponent<eng::ui::UiRoot>();
+    ui.depth = 100; // over the world, under the advert overlay
+    auto& bar = root.addComponent<game::GameBarManager>();
+    auto& back = root.addComponent<game::Menu_BackKey>();
+    Screen s{scene, root, bar, back};
+
+    GameObject* acceleration = nullptr;
+    buildHud(s, acceleration);
+    GameObject* options = nullptr;
+    buildMainMenu(s, acceleration, options);
+    // Back from the side screens first; their entries were added as they were built.
+    buildPause(s, options);
+    buildHelp(s);
+    bar.m_HudResultsWin = &resultsPanel(s, "ResultsWin", ResultsKind::Win);
+    bar.m_HudResultsRecovery = &resultsPanel(s, "ResultsRecovery", ResultsKind::Recovery);
+    bar.m_HudResultsRestart = &resultsPanel(s, "ResultsRestart", ResultsKind::Restart);
+    buildFader(s);
+    // During a run, Back opens the pause through the HUD's menu button.
+    if (GameObject* hudButton = bar.m_HudMenuBotton.get())
+        back.m_Entries.push_back({hudButton, hudButton->getComponent<eng::ui::Button>()});
+    return bar;
+}
+
+} // namespace content

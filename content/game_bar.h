@@ -1,0 +1,19 @@
+// The game's screen: one object with the panel orchestrator and every panel it knows (main menu,
+// run HUD, pause, results, help, boost gauge, pop-ups, fader), wired together. Each level scene calls
+// it; the first call's object survives scene loads and later copies remove themselves.
+#pragma once
+
+#include "platform/scene/scene.h"
+
+namespace game {
+class GameBarManager;
+}
+
+namespace content {
+
+// The address the menu's web button opens.
+inline constexpr const char* kWebsite = "https://boostrun.example.org";
+
+game::GameBarManager& buildGameBar(eng::Scene& scene);
+
+} // namespace content

@@ -1,0 +1,85 @@
+// The run of one level: waits for Play, pushes the vehicle along the run-up, turns a fresh press at
+// the start point into a jump, fires the boosters while the hold and the boost time last, and hands
+// the result to the panels. One per level scene; the menus reach it through `instace`.
+#pragma once
+
+#include "platform/audio/audio_source.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/object.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+
+namespace game {
+
+class Ufo;
+
+enum class enumLevelHandlerState : std::int32_t {
+    LEVEL_IDLE = 0,
+    LEVEL_START = 1,
+    LEVEL_ACCELERATION = 2,
+    LEVEL_JUMP = 3,
+    LEVEL_PLAY = 4,
+    LEVEL_WIN = 5,
+    LEVEL_FINISH = 6,
+    LEVEL_CRASH = 7,
+    LEVEL_LOSE = 8,
+    LEVEL_WAIT_RECOVERY = 9,
+    LEVEL_RECOVERY = 10,
+};
+
+// The kick rating the results panel shows.
+enum class enumKickResult : std::int32_t {
+    KICK_GOOD = 0,
+    KICK_EXCELLENT = 1,
+    KICK_THE_BEST = 2,
+    KICK_FAIL = 3,
+};
+
+// The per-frame run steps are added with the level scenes.
+class LevelHandler : public eng::Component {
+public:
+    // The instance of the current level scene; cleared when it is destroyed.
+    static inline LevelHandler* instace = nullptr;
+
+    enumLevelHandlerState en_LevelHandlerState = enumLevelHandlerState::LEVEL_IDLE;
+    eng::Handle<Ufo> m_Ufo;
+    bool b_Tap = false;
+    bool b_NotTap = false;
+    enumKickResult en_KickResult = enumKickResult::KICK_GOOD;
+    float f_StartUfoAcceleration = 10.0f;
+    float f_IncrementAcceleration = 5.0f;
+    float f_AccelerationDivision = 25.0f;
+    glm::vec3 v_JumpForce{0.0f};
+    float f_JumpForceDivision = 100.0f;
+    glm::vec3 v_BoostForce{0.0f};
+    bool b_BoostEnable = false;
+    float f_StartBoostTime = 1.0f;
+    float f_BoostLevelDivision = 30.0f;
+    float f_CurentBoostTime = 0.0f;
+    float f_BoostEnableDelay = 0.5f;
+    bool b_ShowResults = false;
+    float f_HapticTime = 0.0f;
+    eng::Handle<eng::AudioSource> a_UfoEngine;
+    eng::Handle<eng::AudioSource> a_RocketBooster;
+    eng::Handle<eng::GameObject> m_StartHelp;
+    eng::Handle<eng::GameObject> m_RecordLine;
+
+    void onCreate() override;
+    void onDestroy() override;
+
+    // Inverts b_Tap: the acceleration control calls it on press and again on release, so the flag
+    // reads true while the screen is held.
+    void SetTap() { b_Tap = !b_Tap; }
+    // The engine and rocket sounds follow the effect volume.
+    void ChangeSoundVolume();
+
+private:
+    float f_BoostTime = 3.0f;
+    float f_FinishDelayTime = 0.0f;
+    bool b_NewRecord = false;
+};
+
+} // namespace game

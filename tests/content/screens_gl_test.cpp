@@ -1,0 +1,155 @@
+// The main menu and the win panel as the renderer draws them over a plain sky, at half the reference
+// size: the card, the title's accent, the green way forward and the text on it, where they belong.
+// Each picture is also written beside the test binary, for a look by eye.
+#include "ads/ads_handler.h"
+#include "content/game_bar.h"
+#include "core/game_parameter.h"
+#include "persistence/profile.h"
+#include "platform/render/gl_fixture.h"
+#include "support/globals.h"
+#include "ui/game_bar_manager.h"
+
+namespace {
+
+constexpr glm::vec4 kSky{0.55f, 0.75f, 0.95f, 1.0f};
+
+bool isSky(const test::Rgb& c) {
+    return c.distance({140, 191, 242}) < 30;
+}
+bool isCard(const test::Rgb& c) {
+    return c.r > 235 && c.g > 230 && c.b > 220;
+}
+bool isGreen(const test::Rgb& c) {
+    return c.g > 140 && c.r < 90 && c.b < 120;
+}
+bool isOrange(const test::Rgb& c) {
+    return c.r > 200 && c.g > 100 && c.g < 175 && c.b < 90;
+}
+bool isWhite(const test::Rgb& c) {
+    return c.r > 225 && c.g > 225 && c.b > 225;
+}
+bool isNavyText(const test::Rgb& c) {
+    return c.r < 90 && c.g < 90 && c.b < 130;
+}
+bool isGold(const test::Rgb& c) {
+    return c.r > 220 && c.g > 170 && c.b < 80;
+}
+
+class ScreensPicture : public test::GlTest {
+protected:
+    game::GameParameter* parameters = nullptr;
+    game::GameBarManager* bar = nullptr;
+
+    void SetUp() override {
+        game::resetGlobalsForTest();
+        game::ProFile::Configure({dir.path(), 1});
+        open(640, 360);
+        camera(kSky);
+        {
+            eng::Scene::BuildBatch batch(engine.scene());
+            parameters = &engine.scene().createObject("GameParameter").addComponent<game::GameParameter>();
+        }
+        bar = &content::buildGameBar(engine.scene());
+        game::ProFile::str_PlayerData.iTopScores = 321;
+        game::ProFile::str_PlayerData.i_TotalLevelCount = 4;
+        game::ProFile::str_PlayerData.iCoins = 1250;
+        frame();
+    }
+    void TearDown() override {
+        engine.scene().clearAll();
+        game::resetGlobalsForTest();
+    }
+
+    const eng::Picture& shot(const char* file) {
+        const eng::Picture& p = frame();
+        EXPECT_TRUE(eng::writePng(file, p.size, p.rgba).ok);
+        return p;
+    }
+    void settle() {
+        for (int i = 0; i < 50; ++i)
+            frame(); // the fader uncovers, tweens finish
+    }
+};
+
+TEST_F(ScreensPicture, TheMainMenuIsACardWithTheTitleOnTopAndTheGreenPlayButtonBelow) {
+    parameters->en_MainMenuState = game::enumMainMenuState::GAME_START_MENU;
+    bar->SetMainMenu();
+    settle();
+    const eng::Picture& p = shot("screen_main_menu.png");
+    ASSERT_EQ(p.size, glm::ivec2(640, 360));
+
+    // The card: 660 x 540 units, 24 below the centre.
+    EXPECT_GT(test::fraction(p, {160, 120, 175, 300}, isCard), 0.95) << "the card's left margin";
+    // Play: 400 x 116 units at 92 below the centre, a green pill with a white caption.
+    const test::Rect play{222, 200, 418, 252};
+    EXPECT_GT(test::fraction(p, play, isGreen), 0.6);
+    EXPECT_GT(test::fraction(p, play, isWhite), 0.03) << "the caption's letters";
+    EXPECT_EQ(test::fraction(p, {160, 200, 210, 252}, isGreen), 0.0) << "nothing green beside it";
+    // The title in the accent colour across the top of the card.
+    EXPECT_GT(test::fraction(p, {170, 68, 470, 112}, isOrange), 0.05);
+    EXPECT_EQ(test::fraction(p, {170, 260, 470, 300}, isOrange), 0.0);
+    // The best score's tile shows its number in dark text.
+    EXPECT_GT(test::fraction(p, {180, 165, 260, 185}, isNavyText), 0.03);
+    // The coin pill top left with its gold coin; the sky around the card.
+    EXPECT_GT(test::fraction(p, {19, 16, 41, 38}, isGold), 0.6);
+    EXPECT_GT(test::fraction(p, {0, 60, 140, 290}, isSky), 0.95);
+}
+
+TEST_F(ScreensPicture, TheWinPanelDimsTheSceneAndRevealsItsGreenNextButton) {
+    eng::AdServiceSettings ads = game::adServiceSettings(eng::AdBehaviour::Ready);
+    ads.readyDelay = 0.0;
+    engine.ads().configure(ads);
+    {
+        eng::Scene::BuildBatch batch(engine.scene());
+        engine.scene().createObject("Ads").addComponent<game::AdsHandler>();
+    }
+    engine.ads().hideBanner();
+    frame();
+    frame(); // the rewarded video becomes ready
+    parameters->iScores = 57;
+    parameters->iCurentCoins = 114;
+    parameters->bTaskFail = false;
+    bar->SetResultsPanel();
+    settle();
+    const eng::Picture& p = shot("screen_results_win.png");
+
+    // Outside the card the sky is dimmed behind the panel.
+    EXPECT_EQ(test::fraction(p, {0, 40, 140, 320}, isSky), 0.0);
+    const test::Rgb dimmed = test::average(p, {0, 40, 140, 320});
+    EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 300);
+    EXPECT_GT(test::fraction(p, {160, 150, 175, 300}, isCard), 0.95);
+    // "Next": 380 x 96 units at 215 below the centre, revealed, with its caption faded in.
+    const test::Rect next{228, 266, 412, 309};
+    EXPECT_GT(test::fraction(p, next, isGreen), 0.6);
+    EXPECT_GT(test::fraction(p, next, isWhite), 0.02);
+    // The x3 reward above it in the accent colour, the title in the accent on top.
+    EXPECT_GT(test::fraction(p, {220, 215, 420, 250}, isOrange), 0.5);
+    EXPECT_GT(test::fraction(p, {190, 55, 450, 85}, isOrange), 0.05);
+    // The distance tile's number.
+    EXPECT_GT(test::fraction(p, {205, 125, 285, 145}, isNavyText), 0.03);
+}
+
+TEST_F(ScreensPicture, TheRunHudShowsTheCoinsThePauseButtonTheGaugeAndThePopUps) {
+    parameters->iCurentCoins = 75;
+    bar->SetGameStartPanel();
+    bar->SetBoost();
+    parameters->fBoost = 0.5f;
+    settle(); // uncovered; the gauge swept in and now follows the boost left
+    bar->SetPopUpNumber(50);
+    bar->SetNewRecords(88);
+    for (int i = 0; i < 12; ++i)
+        frame();
+    const eng::Picture& p = shot("screen_run_hud.png");
+
+    // The pause button: 96 units square in the top right corner, navy on the sky.
+    EXPECT_EQ(test::fraction(p, {600, 16, 622, 52}, isSky), 0.0);
+    EXPECT_GT(test::fraction(p, {560, 60, 640, 100}, isSky), 0.95);
+    // The gauge: 520 x 30 units low in the middle, filled halfway from the left.
+    EXPECT_GT(test::fraction(p, {194, 276, 310, 286}, isOrange), 0.8);
+    EXPECT_EQ(test::fraction(p, {330, 276, 445, 286}, isOrange), 0.0);
+    // The gold numbers: the record's above the middle, a coin pop-up beside it.
+    EXPECT_GT(test::fraction(p, {220, 98, 420, 150}, isGold), 0.05);
+    EXPECT_GT(test::fraction(p, {40, 140, 640, 220}, isGold), 0.005);
+}
+
+} // namespace

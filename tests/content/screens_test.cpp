@@ -1,0 +1,200 @@
+// The screens as a player meets them: the splash into the menu scene, help, main menu, the side
+// screens, the run HUD with pause and Back, leaving for the menu, and the stand-in run's results.
+#include "screens_fixture.h"
+
+#include "core/level_handler.h"
+#include "ui/menu_gauges.h"
+
+namespace {
+
+using game::GameBarManager;
+
+class Screens : public test::ScreensTest {};
+
+TEST_F(Screens, TheSplashFadesIntoTheMenuSceneWhichGreetsANewPlayerWithHelp) {
+    ASSERT_TRUE(engine.start(content::kStartScene));
+    frame();
+    EXPECT_TRUE(shown("Splash/Title"));
+    EXPECT_EQ(text("Splash/Title"), "Boost Run");
+    double loadedAt = 0.0;
+    for (int i = 0; i < 600 && engine.scenes().activeScene() != content::kMenuScene; ++i) {
+        frame();
+        loadedAt = engine.time().time();
+    }
+    ASSERT_EQ(engine.scenes().activeScene(), content::kMenuScene);
+    EXPECT_NEAR(loadedAt, 0.8 + 2.0 + 0.6, 0.1) << "uncover, hold, cover";
+    frames(60);
+    EXPECT_TRUE(shown("GameBar/Help"));
+    EXPECT_FALSE(shown("GameBar/MainMenu"));
+    EXPECT_FALSE(shown("GameBar/Fader/FadeOut")) << "uncovered";
+
+    ASSERT_TRUE(click("GameBar/Help/GotIt"));
+    frames(2);
+    EXPECT_FALSE(shown("GameBar/Help"));
+    EXPECT_TRUE(shown("GameBar/MainMenu"));
+}
+
+TEST_F(Screens, APressOnTheSplashGoesStraightToTheMenuScene) {
+    ASSERT_TRUE(engine.start(content::kStartScene));
+    frames(10);
+    input.press(eng::Button::Fire1);
+    frame();
+    EXPECT_EQ(engine.scenes().activeScene(), content::kMenuScene);
+    EXPECT_LT(engine.time().time(), 0.5);
+}
+
+TEST_F(Screens, TheMainMenuShowsTheRecordAndItsSideScreensGoBackWithEscape) {
+    storedPlayer(3);
+    game::ProFile::str_ProFileData.strPlayerData[0].iTopScores = 321;
+    game::ProFile::str_ProFileData.strPlayerData[0].iCoins = 45;
+    toMenu();
+    ASSERT_TRUE(shown("GameBar/MainMenu/Play"));
+    EXPECT_EQ(text("GameBar/MainMenu/Best/Value"), "321");
+    EXPECT_EQ(text("GameBar/MainMenu/Level/Value"), "3");
+    EXPECT_EQ(text("GameBar/MainMenu/Coins/Value"), "45");
+    EXPECT_EQ(text("GameBar/HudDataRegular/CoinPill/Value"), "45");
+
+    for (const char* side : {"Options", "Market", "Upgrades"}) {
+        const std::string button = std::string("GameBar/MainMenu/") + side + "Button";
+        const std::string screen = std::string("GameBar/") + side;
+        ASSERT_TRUE(click(button.c_str())) << side;
+        frame();
+        EXPECT_TRUE(shown(screen.c_str()));
+        EXPECT_FALSE(shown("GameBar/MainMenu"));
+        pressBack();
+        EXPECT_FALSE(shown(screen.c_str())) << side;
+        EXPECT_TRUE(shown("GameBar/MainMenu")) << "back one panel from " << side;
+    }
+    ASSERT_TRUE(click("GameBar/MainMenu/Quit"));
+    EXPECT_TRUE(engine.quitRequested());
+}
+
+TEST_F(Screens, PlayShowsTheRunHudAndEscapePausesAndResumes) {
+    storedPlayer(3);
+    toMenu();
+    ASSERT_TRUE(click("GameBar/MainMenu/Play"));
+    frame();
+    EXPECT_FALSE(shown("GameBar/MainMenu"));
+    EXPECT_TRUE(shown("GameBar/HudMenuButton"));
+    EXPECT_TRUE(shown("GameBar/HudAcceleration"));
+    EXPECT_TRUE(shown("GameBar/HudDataHide/Hint"));
+    ASSERT_NE(game::LevelHandler::instace, nullptr);
+    EXPECT_NE(game::LevelHandler::instace->en_LevelHandlerState, game::enumLevelHandlerState::LEVEL_IDLE);
+
+    pressBack();
+    EXPECT_TRUE(shown("GameBar/Pause"));
+    EXPECT_FALSE(shown("GameBar/HudMenuButton"));
+    EXPECT_EQ(engine.time().timeScale(), 0.0f);
+    EXPECT_TRUE(game::GameParameter::instace->pause);
+    pressBack();
+    EXPECT_FALSE(shown("GameBar/Pause"));
+    EXPECT_TRUE(shown("GameBar/HudMenuButton"));
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
+}
+
+TEST_F(Screens, TheMainMenuButtonOfThePauseCoversTheScreenThenReloadsTheMenuScene) {
+    storedPlayer(3);
+    toMenu();
+    GameBarManager* bar = GameBarManager::instance;
+    ASSERT_TRUE(click("GameBar/MainMenu/Play"));
+    frame();
+    GameBarManager::instance->SetBoost(); // as if in flight
+    ASSERT_TRUE(click("GameBar/HudMenuButton"));
+    frame();
+    const auto loads = engine.scenes().loadCount();
+    ASSERT_TRUE(click("GameBar/Pause/MainMenu"));
+    EXPECT_EQ(engine.time().timeScale(), 1.0f);
+    frame();
+    EXPECT_TRUE(shown("GameBar/Fader/FadeIn"));
+    EXPECT_EQ(engine.scenes().loadCount(), loads);
+    frames(60);
+    EXPECT_EQ(engine.scenes().loadCount(), loads + 1);
+    frames(60);
+    EXPECT_EQ(GameBarManager::instance, bar) << "the screens outlive the scene";
+    EXPECT_TRUE(shown("GameBar/MainMenu"));
+    EXPECT_FALSE(shown("GameBar/HudMenuButton"));
+    EXPECT_FALSE(shown("GameBar/HudDataHide"));
+    EXPECT_FALSE(shown("GameBar/Boost"));
+    EXPECT_FALSE(shown("GameBar/Fader/FadeIn"));
+}
+
+TEST_F(Screens, AStandInRunEndsOnTheWinPanelAndNextReturnsToTheHudWithAnInterstitial) {
+    storedPlayer(3);
+    toMenu();
+    ASSERT_TRUE(click("GameBar/MainMenu/Play"));
+    frame();
+    const glm::vec2 area = centreOf("GameBar/HudAcceleration");
+    // Let the run-up pass the start line, tap to jump, then press again and hold to boost.
+    frames(150);
+    input.pointerDown(area);
+    frames(5);
+    ASSERT_EQ(game::LevelHandler::instace->en_LevelHandlerState, game::enumLevelHandlerState::LEVEL_JUMP);
+    input.pointerUp(area);
+    frames(40);
+    input.pointerDown(area);
+    for (int i = 0; i < 900 && !shown("GameBar/ResultsWin"); ++i)
+        frame();
+    input.pointerUp(area);
+    frame();
+    ASSERT_TRUE(shown("GameBar/ResultsWin"));
+    frames(30);
+    EXPECT_TRUE(shown("GameBar/ResultsWin/LeadOn")) << "revealed";
+    const std::string distance = text("GameBar/ResultsWin/Distance/Value");
+    EXPECT_GT(std::stoi(distance), 14);
+    EXPECT_EQ(text("GameBar/ResultsWin/Best/Value"), distance) << "a first run is a record";
+    EXPECT_GT(std::stoi(text("GameBar/ResultsWin/Coins/Value")), 2 * std::stoi(distance) - 1);
+
+    ASSERT_TRUE(click("GameBar/ResultsWin/LeadOn"));
+    frames(30);
+    EXPECT_FALSE(shown("GameBar/ResultsWin"));
+    EXPECT_TRUE(shown("GameBar/TapToPlayLight")) << "straight to the run HUD";
+    EXPECT_TRUE(engine.ads().overlay().visible) << "the first return shows an interstitial";
+    EXPECT_EQ(game::ProFile::str_PlayerData.i_TotalLevelCount, 4);
+}
+
+TEST_F(Screens, AFailedRunOffersOneContinueThenOnlyARestart) {
+    storedPlayer(3);
+    toMenu();
+    ASSERT_TRUE(click("GameBar/MainMenu/Play"));
+    frame();
+    const glm::vec2 area = centreOf("GameBar/HudAcceleration");
+    frames(150);
+    input.pointerDown(area); // jump, and never boost: the stand-in run counts that as a crash
+    frames(5);
+    input.pointerUp(area);
+    for (int i = 0; i < 600 && !shown("GameBar/ResultsRecovery"); ++i)
+        frame();
+    ASSERT_TRUE(shown("GameBar/ResultsRecovery"));
+    EXPECT_FALSE(shown("GameBar/ResultsWin"));
+    frames(30);
+    ASSERT_TRUE(click("GameBar/ResultsRecovery/LeadOn"));
+    frames(2);
+    EXPECT_FALSE(shown("GameBar/ResultsRecovery"));
+    EXPECT_TRUE(shown("GameBar/HudMenuButton")) << "back in the run";
+    EXPECT_TRUE(GameBarManager::instance->b_UseRecovery);
+
+    for (int i = 0; i < 600 && !shown("GameBar/ResultsRestart"); ++i)
+        frame();
+    ASSERT_TRUE(shown("GameBar/ResultsRestart"));
+    EXPECT_FALSE(shown("GameBar/ResultsRecovery"));
+    frames(30);
+    ASSERT_TRUE(click("GameBar/ResultsRestart/LeadOn"));
+    frames(30);
+    EXPECT_TRUE(shown("GameBar/TapToPlayLight"));
+    EXPECT_FALSE(GameBarManager::instance->b_UseRecovery) << "a new visit allows a continue again";
+}
+
+TEST_F(Screens, ACopyOfTheScreensFromAReloadedSceneRemovesItself) {
+    storedPlayer(3);
+    toMenu();
+    GameBarManager* bar = GameBarManager::instance;
+    engine.scenes().loadScene(content::kMenuScene);
+    frames(2);
+    int screens = 0;
+    for (const auto& o : engine.scene().objects())
+        screens += o->getComponent<GameBarManager>() ? 1 : 0;
+    EXPECT_EQ(screens, 1);
+    EXPECT_EQ(GameBarManager::instance, bar);
+}
+
+} // namespace

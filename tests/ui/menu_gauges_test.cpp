@@ -1,0 +1,172 @@
+// The boost gauge's sweep and follow mode, the screen fader's two directions and the splash sequence.
+#include "ui/menu_gauges.h"
+
+#include "platform/input/scripted_input.h"
+#include "platform/ui/progress_bar.h"
+#include "ui_fixture.h"
+
+#include <vector>
+
+namespace {
+
+class GaugeTest : public test::UiTest {
+protected:
+    eng::GameObject* boost = nullptr;
+    game::Menu_TimeBar* gauge = nullptr;
+    eng::ui::ProgressBar* bar = nullptr;
+
+    GaugeTest() {
+        eng::Scene::BuildBatch batch(scene());
+        boost = &panel("Boost");
+        bar = &scene().createObject("Bar", &boost->transform()).addComponent<eng::ui::ProgressBar>();
+        gauge = &boost->addComponent<game::Menu_TimeBar>();
+        gauge->m_ProgressBar = bar;
+        boost->setActive(false);
+    }
+};
+
+TEST_F(GaugeTest, SweepsInOverATenthOfASecondThenFollowsTheBoostLeft) {
+    frame();
+    parameters->fBoost = 0.3f;
+    bar->setValue(0.7f);
+    boost->setActive(true); // shown: the sweep starts from empty
+    EXPECT_EQ(bar->value(), 0.0f);
+    std::vector<float> values;
+    for (int i = 0; i < 4; ++i) {
+        frame(0.04);
+        values.push_back(bar->value());
+    }
+    EXPECT_NEAR(values[0], 0.4f, 1e-5f);
+    EXPECT_NEAR(values[1], 0.8f, 1e-5f);
+    EXPECT_EQ(values[2], 1.0f) << "1.2 clamped";
+    EXPECT_EQ(values[3], 0.3f) << "then the boost fraction";
+    EXPECT_EQ(gauge->en_TimeBarState, game::enum_TimeBarState::UPDATE);
+
+    parameters->fBoost = 0.0f;
+    frames(5);
+    EXPECT_EQ(bar->value(), 0.0f) << "spent boost shows empty until hidden";
+}
+
+TEST_F(GaugeTest, ASweepLandingExactlyOnFullWaitsOneMoreFrame) {
+    frame();
+    boost->setActive(true);
+    frame(0.1);
+    ASSERT_EQ(gauge->f_CurentTime, 1.0f);
+    EXPECT_EQ(gauge->en_TimeBarState, game::enum_TimeBarState::ACTIVATE);
+    frame(0.1);
+    EXPECT_EQ(gauge->en_TimeBarState, game::enum_TimeBarState::UPDATE);
+}
+
+TEST_F(GaugeTest, TheLevelBarIsEmptiedEachTimeItShows) {
+    game::Menu_LevelBar* level = nullptr;
+    eng::GameObject* o = nullptr;
+    {
+        eng::Scene::BuildBatch batch(scene());
+        o = &panel("Level");
+        level = &o->addComponent<game::Menu_LevelBar>();
+        level->m_ProgressBar = bar;
+    }
+    frame();
+    level->LevelBarUpdate(0.6f);
+    EXPECT_EQ(bar->value(), 0.6f);
+    o->setActive(false);
+    o->setActive(true);
+    EXPECT_EQ(bar->value(), 0.0f);
+}
+
+// A fader as the screens build it: two layers, each with its alpha tween bound to the fader's ends.
+template <typename Fader> struct Layers {
+    Fader* fader = nullptr;
+    eng::GameObject* out = nullptr;
+    eng::GameObject* in = nullptr;
+};
+
+template <typename Fader> Layers<Fader> buildFader(eng::Scene& scene, float seconds) {
+    Layers<Fader> l;
+    eng::Scene::BuildBatch batch(scene);
+    eng::GameObject& o = scene.createObject("Fader");
+    l.fader = &o.addComponent<Fader>();
+    l.out = &scene.createObject("FadeOut", &o.transform());
+    l.in = &scene.createObject("FadeIn", &o.transform());
+    Fader* f = l.fader;
+    for (eng::GameObject* layer : {l.out, l.in}) {
+        layer->addComponent<eng::ui::Widget>();
+        auto& tween = layer->addComponent<eng::ui::TweenAlpha>();
+        tween.setEnabled(false);
+        tween.duration = seconds;
+        const bool out = layer == l.out;
+        tween.from = out ? 1.0f : 0.0f;
+        tween.to = out ? 0.0f : 1.0f;
+        tween.onFinished.add([f, out] {
+            if (out)
+                f->FadeOutFinished();
+            else
+                f->FadeInFinished();
+        });
+    }
+    l.in->setActive(false);
+    l.fader->m_FadeOut = l.out;
+    l.fader->m_FadeIn = l.in;
+    return l;
+}
+
+TEST_F(GaugeTest, TheFaderUncoversOnItsFirstFrameThenCoversAndLoadsTheNextScene) {
+    std::vector<std::string> loaded;
+    engine.scenes().registerScene("Next", [&](eng::Scene&) { loaded.push_back("Next"); });
+    auto l = buildFader<game::Menu_ScreenFader>(scene(), 0.2f);
+    frame();
+    EXPECT_TRUE(l.out->activeSelf());
+    frames(12);
+    EXPECT_FALSE(l.out->activeSelf()) << "the fade-out has finished";
+
+    parameters->s_NextLevel = "Next";
+    l.fader->SetFadeIn();
+    EXPECT_TRUE(l.in->activeSelf());
+    EXPECT_EQ(l.in->getComponent<eng::ui::Widget>()->color.a, 0.0f);
+    frames(5);
+    EXPECT_TRUE(loaded.empty()) << "still covering";
+    EXPECT_GT(l.in->getComponent<eng::ui::Widget>()->color.a, 0.3f);
+    frames(8);
+    EXPECT_EQ(loaded, (std::vector<std::string>{"Next"}));
+}
+
+class SplashTest : public test::UiTest {
+protected:
+    eng::ScriptedInput input;
+    std::vector<double> loads; // game clock of each menu load
+    Layers<game::SplashScreen> l;
+
+    SplashTest() {
+        engine.addSystem(input);
+        engine.scenes().registerScene("GameMenu",
+                                      [this](eng::Scene&) { loads.push_back(engine.time().time()); });
+        l = buildFader<game::SplashScreen>(scene(), 0.5f);
+    }
+    ~SplashTest() override { engine.removeSystem(input); }
+};
+
+TEST_F(SplashTest, WithoutInputUncoversHoldsTwoSecondsCoversThenLoadsTheMenu) {
+    frame();
+    EXPECT_EQ(l.fader->iFaderState, 0);
+    frames(30);
+    EXPECT_EQ(l.fader->iFaderState, 1) << "uncovered, holding";
+    EXPECT_FALSE(l.out->activeSelf());
+    while (l.fader->iFaderState == 1 && engine.time().time() < 10.0)
+        frame();
+    EXPECT_EQ(l.fader->iFaderState, 2);
+    EXPECT_NEAR(engine.time().time(), 0.5 + 2.0, 0.1);
+    EXPECT_TRUE(l.in->activeSelf());
+    frames(40);
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_NEAR(loads[0], 0.5 + 2.0 + 0.5, 0.1);
+}
+
+TEST_F(SplashTest, APressDuringTheFadeOutLoadsTheMenuAtOnce) {
+    frames(5);
+    input.press(eng::Button::Fire1);
+    frame();
+    ASSERT_EQ(loads.size(), 1u);
+    EXPECT_LT(loads[0], 0.2);
+}
+
+} // namespace

@@ -1,0 +1,180 @@
+#include "ui/game_bar_manager.h"
+
+#include "ads/ads_handler.h"
+#include "core/game_parameter.h"
+#include "persistence/profile.h"
+#include "platform/scene/scene.h"
+#include "platform/ui/activation.h"
+#include "ui/menu_gauges.h"
+#include "ui/menu_numbers.h"
+#include "ui/menu_results_panel.h"
+#include "ui/number_text.h"
+
+namespace game {
+
+namespace {
+
+void setLabel(const eng::Handle<eng::ui::Label>& label, std::int64_t value) {
+    if (eng::ui::Label* l = label.get())
+        l->setText(numberText(value));
+}
+
+template <typename T> T* componentOn(const eng::Handle<eng::GameObject>& object) {
+    eng::GameObject* o = object.get();
+    return o ? o->getComponent<T>() : nullptr;
+}
+
+} // namespace
+
+void rememberPanel(GameBarManager& bar, int iMemoryPanel, eng::GameObject* closed) {
+    if (iMemoryPanel <= 0) {
+        bar.RootPanel_FerstLevel.reset();
+        bar.RootPanel_SecondLevel.reset();
+    } else if (iMemoryPanel == 1) {
+        bar.RootPanel_FerstLevel = closed;
+        bar.en_MemoryPanel = enumMemoryPanel::PANEL_MEMORY_LEVEL_01;
+    } else if (iMemoryPanel == 2) {
+        bar.RootPanel_SecondLevel = closed;
+        bar.en_MemoryPanel = enumMemoryPanel::PANEL_MEMORY_LEVEL_02;
+    }
+}
+
+void GameBarManager::onCreate() {
+    if (b_GameBarManager) {
+        // A reloaded scene brings its own copy; the first one keeps serving every scene.
+        scene().destroy(gameObject());
+        return;
+    }
+    instance = this;
+    scene().keepAcrossLoads(gameObject());
+    b_GameBarManager = true;
+}
+
+void GameBarManager::onDestroy() {
+    if (instance == this)
+        instance = nullptr;
+}
+
+void GameBarManager::onStart() {
+    en_OpenPanel = enumOpenPanel::PANEL_SELECT_DEFAULT;
+    en_MemoryPanel = enumMemoryPanel::PANEL_MEMORY_LEVEL_NONE;
+    UpdateTopScores();
+    UpdateGameBar();
+}
+
+void GameBarManager::onUpdate() {
+    GameParameter* parameters = GameParameter::instace;
+    if (parameters && parameters->iUpdateHut == 1) {
+        UpdateGameBar();
+        parameters->iUpdateHut = 0;
+    }
+}
+
+void GameBarManager::UpdateGameBar() {
+    const std::int64_t runCoins = GameParameter::instace ? GameParameter::instace->iCurentCoins : 0;
+    setLabel(sCurentCoins, std::int64_t{ProFile::str_PlayerData.iCoins} + runCoins);
+}
+
+void GameBarManager::UpdateTopScores() {
+    const structPlayerData& record = ProFile::str_PlayerData;
+    setLabel(s_MenuRecords, record.iTopScores);
+    setLabel(s_MenuLevel, record.i_TotalLevelCount);
+    setLabel(s_MenuCoins, record.iCoins);
+}
+
+void GameBarManager::SetMainMenu() {
+    eng::ui::activate(m_HudAcceleration.get(), false);
+    UpdateTopScores();
+    b_UseRecovery = false;
+    if (GameParameter* parameters = GameParameter::instace) {
+        switch (parameters->en_MainMenuState) {
+        case enumMainMenuState::GAME_PLAY_MENU:
+            eng::ui::activate(m_TapToPlayLight.get(), true);
+            SetGameStartPanel();
+            parameters->iVideoRewardsCounter += 1;
+            if (parameters->iVideoRewardsCounter > 5) {
+                parameters->iVideoRewardsCounter = 0;
+                if (AdsHandler::instace)
+                    AdsHandler::instace->ShowInterstitial();
+            }
+            break;
+        case enumMainMenuState::GAME_START_MENU:
+            eng::ui::activate(m_TapToPlay.get(), true);
+            eng::ui::activate(m_MainMenuBoard.get(), true);
+            eng::ui::activate(m_HudDataRegular.get(), true);
+            break;
+        case enumMainMenuState::GAME_START:
+            parameters->en_MainMenuState = enumMainMenuState::GAME_START_MENU;
+            break;
+        }
+    }
+    ScreenFadeOut();
+}
+
+void GameBarManager::SetGameStartPanel() {
+    eng::ui::activate(m_MainMenuBoard.get(), false);
+    eng::ui::activate(m_HudMenuBotton.get(), true);
+    eng::ui::activate(m_HudDataRegular.get(), true);
+    eng::ui::activate(m_HudDataHide.get(), true);
+    UpdateGameBar();
+}
+
+void GameBarManager::SetResultsPanel() {
+    GameParameter* parameters = GameParameter::instace;
+    structPlayerData& record = ProFile::str_PlayerData;
+    if (parameters && parameters->iScores > record.iTopScores)
+        record.iTopScores = parameters->iScores;
+    eng::ui::activate(m_HudMenuBotton.get(), false);
+    eng::ui::activate(m_HudDataHide.get(), false);
+    eng::ui::activate(m_HudDataRegular.get(), false);
+
+    const bool failed = parameters && parameters->bTaskFail;
+    eng::GameObject* panel = !failed          ? m_HudResultsWin.get()
+                             : !b_UseRecovery ? m_HudResultsRecovery.get()
+                                              : m_HudResultsRestart.get();
+    if (!panel)
+        return;
+    eng::ui::activate(*panel, true);
+    if (auto* results = panel->getComponent<Menu_HudResultsPanel>())
+        results->ResetResultPanel();
+}
+
+void GameBarManager::ScreenFadeOut() {
+    if (auto* fader = componentOn<Menu_ScreenFader>(m_ScreenFader))
+        fader->SetFadeOut();
+}
+
+void GameBarManager::ScreenFadeIn() {
+    if (auto* fader = componentOn<Menu_ScreenFader>(m_ScreenFader))
+        fader->SetFadeIn();
+}
+
+void GameBarManager::SetNewRecords(int i_Num) {
+    if (auto* popup = componentOn<Menu_PopupNumber>(m_NewRecords))
+        popup->SetPopupNumber(i_Num);
+    if (eng::GameObject* o = m_NewRecords.get())
+        o->setActive(true);
+}
+
+void GameBarManager::SetPopUpNumber(int i_Num) {
+    if (auto* popups = componentOn<Menu_RewardNumber>(m_PopUpNumber))
+        popups->SeRewardNum(i_Num);
+    if (eng::GameObject* o = m_PopUpNumber.get())
+        o->setActive(true);
+}
+
+void GameBarManager::SetBoost() {
+    eng::ui::activate(m_Boost.get(), true);
+    if (auto* gauge = componentOn<Menu_TimeBar>(m_Boost))
+        gauge->TimeBarReset();
+}
+
+void GameBarManager::HideNitro() {
+    eng::ui::activate(m_Boost.get(), false);
+}
+
+void GameBarManager::SetHelp() {
+    eng::ui::activate(m_HudHelp.get(), true);
+}
+
+} // namespace game

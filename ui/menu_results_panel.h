@@ -1,0 +1,35 @@
+// The component on each results panel: fills its labels with the run's numbers, shows the
+// rewarded-video button only when a video can be shown, and reveals the held-back button shortly
+// after the panel opens.
+#pragma once
+
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/object.h"
+#include "platform/ui/label.h"
+
+namespace game {
+
+class Menu_HudResultsPanel : public eng::Component {
+public:
+    eng::Handle<eng::GameObject> m_HidenButton;
+    // Carries a label and a colour tween that fades the held-back button's caption in.
+    eng::Handle<eng::GameObject> m_HidenButtonLabel;
+    eng::Handle<eng::GameObject> m_TopClose;
+    float f_HidenTime = 2.0f; // game clock
+    bool b_Hiden = true;
+    eng::Handle<eng::ui::Label> sTotalLevel;
+    eng::Handle<eng::ui::Label> sCurentCoins;
+    eng::Handle<eng::ui::Label> sX3_CurentCoins;
+    eng::Handle<eng::ui::Label> sCurentScores;
+    eng::Handle<eng::ui::Label> sTopRecords;
+    bool b_UseRewardButton = false;
+    eng::Handle<eng::GameObject> m_RewardButton;
+
+    void onUpdate() override;
+
+    void ResetResultPanel();
+    void UpdateAllCoins();
+};
+
+} // namespace game

@@ -8,6 +8,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/transform.h"
+#include "ui/game_bar_manager.h"
 #include "vehicle/ufo.h"
 
 #include <array>
@@ -17,8 +18,10 @@ namespace {
 
 constexpr std::array<int, 9> kCoinTable{10, 25, 50, 75, 100, 150, 200, 250, 300};
 
-// PENDING-MERGE: the HUD's coin pop-up.
-void showCoinPopUp(int) {}
+void showCoinPopUp(int coins) {
+    if (GameBarManager::instance)
+        GameBarManager::instance->SetPopUpNumber(coins);
+}
 
 // The vehicle's colliders sit on its own object or on parts of it.
 void releaseDriverOf(eng::Collider& vehicleCollider) {

@@ -9,6 +9,9 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/ui/label.h"
+#include "ui/game_bar_manager.h"
+#include "ui/menu_numbers.h"
 #include "vehicle/ufo.h"
 
 #include <gtest/gtest.h>
@@ -22,6 +25,7 @@ protected:
     SoundManager* sounds = nullptr;
     eng::RecordingHaptics* haptics = nullptr;
     eng::PhysicsWorld physics{engine};
+    eng::ui::Label* popUp = nullptr; // the first coin pop-up slot of the HUD
 
     DestructibleTest() {
         state = &globalState(1.0, 1.0);
@@ -32,6 +36,17 @@ protected:
             for (int i = 0; i < kSoundTypeCount; ++i)
                 sounds->SoundClip.push_back(test::silentClip(0.5, "sound" + std::to_string(i)));
             sounds->a_SfxSound = &o.addComponent<eng::AudioSource>();
+        }
+        {
+            // The HUD's coin pop-ups, reduced to one slot.
+            eng::Scene::BuildBatch batch(engine.scene());
+            eng::GameObject& bar = engine.scene().createObject("GameBar");
+            auto& manager = bar.addComponent<GameBarManager>();
+            eng::GameObject& popUps = engine.scene().createObject("PopUps", &bar.transform());
+            eng::GameObject& slot = engine.scene().createObject("Slot", &popUps.transform());
+            popUp = &slot.addComponent<eng::ui::Label>();
+            popUps.addComponent<Menu_RewardNumber>().m_RewardNum = {&slot};
+            manager.m_PopUpNumber = &popUps;
         }
         auto backend = std::make_unique<eng::RecordingHaptics>();
         haptics = backend.get();
@@ -141,6 +156,7 @@ TEST_P(WallTag, BreaksForTheVehicleAndTheThrownDriverOnly) {
     EXPECT_EQ(mediumPulses(), GetParam().breaks ? 1 : 0);
     EXPECT_EQ(sfxPlaying(), GetParam().breaks ? static_cast<int>(enumSoundType::UFO_WOOD) : -1);
     EXPECT_EQ(state->iUpdateHut, 0) << "a break does not ask for a HUD refresh";
+    EXPECT_EQ(popUp->text(), GetParam().breaks ? "+50" : "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, WallTag,
@@ -163,6 +179,7 @@ TEST_F(DestructibleTest, NoRewardStillBreaksPulsesAndSounds) {
     EXPECT_TRUE(wall.b_EnterTriger);
     EXPECT_FALSE(brick.isKinematic());
     EXPECT_EQ(state->iCurentCoins, 0);
+    EXPECT_EQ(popUp->text(), "") << "nothing paid, nothing shown";
     EXPECT_EQ(mediumPulses(), 1);
     EXPECT_EQ(sfxPlaying(), static_cast<int>(enumSoundType::UFO_METAL));
 }
@@ -248,6 +265,7 @@ TEST_F(DestructibleTest, CompoundObjectBreaksForTheVehicleOnly) {
     EXPECT_FALSE(plank.isKinematic());
     EXPECT_TRUE(plank.useGravity());
     EXPECT_EQ(state->iCurentCoins, 300);
+    EXPECT_EQ(popUp->text(), "+300");
     EXPECT_EQ(mediumPulses(), 1);
     EXPECT_EQ(sfxPlaying(), static_cast<int>(enumSoundType::UFO_WOOD));
 }

@@ -217,6 +217,14 @@ eng::GameObject& buildDriver(eng::Scene& scene, eng::Transform& seat, const Vehi
         limb(scene, thigh.transform(), &thigh, lowerLeg, tuning);
     }
 
+    // The thrown driver's reach for jackpots and coins ("Ball"); off while riding, like every limb
+    // collider, and switched on with them by the throw.
+    eng::GameObject& reach = scene.createObject("BallReach", &pelvis.transform());
+    reach.setTag("Ball");
+    auto& reachVolume = reach.addComponent<eng::SphereCollider>();
+    reachVolume.setRadius(0.6f);
+    reachVolume.setTrigger(true);
+
     driver.addComponent<game::RagdollHandler>().PelvisRigidbodies = &pelvis;
     auto& animation = driver.addComponent<eng::Animation>();
     animation.addClip(startClip());
@@ -363,6 +371,17 @@ std::optional<VehicleParts> buildVehicle(eng::Scene& scene, const glm::vec3& sta
     // Their top stays under the driver's seat: a thrown driver must not start inside the car.
     flightBox("FlightChassis", {0.0f, -0.05f, 0.0f}, {1.6f, 0.7f, 3.5f});
     flightBox("FlightNose", {0.0f, 0.2f, 1.2f}, {1.5f, 0.3f, 1.0f});
+
+    // Sensors the track looks for: the car collects coins and nitro ("PlayerBound"), and bursts
+    // barrels and crosses the finish as the player ("Player").
+    for (const char* tag : {"PlayerBound", "Player"}) {
+        eng::GameObject& o = scene.createObject(tag, &root.transform());
+        o.setTag(tag);
+        auto& sensor = o.addComponent<eng::BoxCollider>();
+        sensor.setSize({1.8f, 1.6f, 3.8f});
+        sensor.setCenter({0.0f, 0.4f, 0.0f});
+        sensor.setTrigger(true);
+    }
 
     // The visual car, turned by the car body; everything that rides sits on it.
     eng::GameObject& carObject = scene.createObject("CarBody", &root.transform());

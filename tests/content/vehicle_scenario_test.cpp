@@ -207,19 +207,33 @@ TEST(VehiclePrefab, WiresWhatTheRunAndTheTriggersNeed) {
         EXPECT_NE(booster->tag(), "Ufo") << "a dropped booster must not count as the vehicle";
     }
 
-    // The driver: eleven limbs carried along, colliders off, the ones that may finish tagged "Player".
+    // The driver: eleven limbs carried along, colliders off, the ones that may finish tagged "Player",
+    // and the pelvis's reach for jackpots and coins ("Ball").
     const game::RagdollHandler* ragdoll = ufo.m_RegDol->getComponent<game::RagdollHandler>();
     ASSERT_NE(ragdoll, nullptr);
     EXPECT_EQ(ragdoll->PelvisRigidbodies, parts->pelvis);
     EXPECT_EQ(ragdoll->rigidbodies().size(), 11u);
-    EXPECT_EQ(ragdoll->colliders().size(), 11u);
-    int players = 0;
+    EXPECT_EQ(ragdoll->colliders().size(), 12u);
+    int players = 0, balls = 0;
     for (const auto& limb : ragdoll->colliders()) {
         EXPECT_FALSE(limb->enabled());
-        EXPECT_TRUE(limb->tag() == "Player" || limb->tag() == "RagDol") << limb->tag();
+        EXPECT_TRUE(limb->tag() == "Player" || limb->tag() == "RagDol" || limb->tag() == "Ball")
+            << limb->tag();
         players += limb->tag() == "Player";
+        balls += limb->tag() == "Ball" && limb->isTrigger();
     }
     EXPECT_EQ(players, 9) << "pelvis, arms and legs";
+    EXPECT_EQ(balls, 1);
+
+    // The car's own sensors for pickups, barrels and the finish.
+    for (const char* tag : {"PlayerBound", "Player"}) {
+        const eng::GameObject* sensor =
+            parts->root->transform().find(tag) ? &parts->root->transform().find(tag)->gameObject() : nullptr;
+        ASSERT_NE(sensor, nullptr) << tag;
+        EXPECT_EQ(sensor->tag(), tag);
+        ASSERT_NE(sensor->getComponent<eng::BoxCollider>(), nullptr);
+        EXPECT_TRUE(sensor->getComponent<eng::BoxCollider>()->isTrigger());
+    }
     for (const auto& body : ragdoll->rigidbodies())
         EXPECT_TRUE(body->isKinematic());
     game::resetGlobalsForTest();

@@ -63,6 +63,10 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                    "Folder for the profile, settings and log (default $BOOSTRUN_DATA_DIR, else "
                    "$XDG_DATA_HOME/boostrun, else ~/.local/share/boostrun)")
         ->configurable(false);
+    std::string contentDir;
+    cli.add_option("--content-dir", contentDir,
+                   "Folder of the game's data (levels, strings) instead of the installed one")
+        ->configurable(false);
     const auto settingsFile = eng::resolveDataDir(prescanDataDir(argc, argv)) / "settings.ini";
     cli.set_config("--settings", settingsFile.string(), "Settings file; its keys are the long option names");
 
@@ -150,6 +154,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     }
     if (!dataDir.empty())
         o.dataDir = std::filesystem::path(dataDir);
+    if (!contentDir.empty())
+        o.contentDir = std::filesystem::path(contentDir);
     std::string unused;
     o.screenSize = *parseScreenSize(screenSize, unused);
     if (*screenshotOpt)

@@ -21,6 +21,7 @@ struct ScreenSize {
 
 struct Options {
     std::optional<std::filesystem::path> dataDir;
+    std::optional<std::filesystem::path> contentDir; // empty: the installed content
     std::optional<std::uint64_t> seed;
     bool headless = false;
     std::optional<int> frames;

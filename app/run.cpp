@@ -1,6 +1,7 @@
 #include "app/run.h"
 
 #include "app/media.h"
+#include "content/level_data.h"
 #include "content/scenes.h"
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
@@ -136,7 +137,15 @@ int run(const Options& options) {
     eng::Engine engine(seed);
     startMedia(engine, options, dataDir);
     eng::PhysicsWorld physics(engine);
-    content::registerScenes(engine.scenes());
+    if (options.contentDir)
+        engine.ui().localisation().setContentFolder(*options.contentDir);
+    try {
+        content::registerScenes(engine.scenes(), engine.ui().localisation().contentFolder());
+    } catch (const content::LevelDataError& e) {
+        // Before the start scene, so nothing of the profile has been written.
+        eng::log::error("level data: {}", e.what());
+        return 1;
+    }
     const std::string startScene = options.level.empty() ? content::kStartScene : options.level;
     if (!engine.scenes().hasScene(startScene)) {
         std::string known;

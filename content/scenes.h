@@ -2,13 +2,19 @@
 #pragma once
 
 #include "platform/scene/scene_manager.h"
+#include "platform/ui/localisation.h"
+
+#include <filesystem>
 
 namespace content {
 
 // The first scene: it carries the global state, so the profile is loaded before anything reads it.
 inline constexpr const char* kStartScene = "Splash";
 
-void registerScenes(eng::SceneManager& scenes);
+// Also reads every level data file under `contentFolder`: a file that does not load throws
+// LevelDataError (content/level_data.h) before any scene is registered.
+void registerScenes(eng::SceneManager& scenes, const std::filesystem::path& contentFolder =
+                                                   eng::ui::Localisation::defaultContentFolder());
 
 // The menu scene the splash fades into; for now it shows the main menu itself.
 inline constexpr const char* kMenuScene = "GameMenu";

@@ -1,5 +1,7 @@
 #include "content/scenes.h"
 
+#include "content/level_scene.h"
+
 #include "ads/ad_overlay.h"
 #include "ads/ads_handler.h"
 #include "audio/level_music.h"
@@ -124,7 +126,9 @@ void buildSplash(eng::Scene& scene) {
 
 } // namespace
 
-void registerScenes(eng::SceneManager& scenes) {
+void registerScenes(eng::SceneManager& scenes, const std::filesystem::path& contentFolder) {
+    const std::vector<LevelData> levels = loadLevels(contentFolder);
+    registerLevelScenes(scenes, levels);
     scenes.registerScene(kStartScene, buildSplash);
     registerGameMenuScene(scenes);
     registerRenderTestScene(scenes);

@@ -2,6 +2,7 @@
 #include "app/run.h"
 #include "platform/log/log.h"
 #include "platform/store/prefs_store.h"
+#include "platform/ui/localisation.h"
 #include "support/globals.h"
 #include "support/temp_dir.h"
 
@@ -60,6 +61,28 @@ TEST_F(RunTest, HeadlessRunSynthesisesTheSoundsAndStartsTheAdsAsConfigured) {
 TEST_F(RunTest, HeadlessNeverStartsSdlVideo) {
     ASSERT_EQ(app::run(headless(app::StoreKind::Prefs)), 0);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "no window, no GL context, no SDL video";
+}
+
+// A copy of the game's content with one level file broken: the game refuses to start, says which
+// file, field and problem, and writes no profile.
+TEST_F(RunTest, ABrokenLevelFileStopsTheStartAndSavesNothing) {
+    test::TempDir content;
+    const auto installed = eng::ui::Localisation::defaultContentFolder();
+    std::filesystem::copy(installed, content.path(), std::filesystem::copy_options::recursive);
+    const auto file = content.path() / "levels" / "Level_03.json";
+    std::string text = test::readText(file);
+    const auto at = text.find("\"trackLength\"");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, std::string("\"trackLength\"").size(), "\"trackLen\"");
+    test::writeText(file, text);
+
+    app::Options o = headless(app::StoreKind::Prefs);
+    o.contentDir = content.path();
+    eng::log::Capture log;
+    EXPECT_EQ(app::run(o), 1);
+    EXPECT_EQ(log.count("Level_03.json: trackLength: is missing"), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.sqlite3"));
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Wendagrove_01"));
 }
 
 TEST_F(RunTest, UnknownStartSceneExitsTwo) {

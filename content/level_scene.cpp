@@ -1,0 +1,256 @@
+#include "content/level_scene.h"
+
+#include "content/game_bar.h"
+#include "content/obstacle_prefabs.h"
+#include "content/pickup_prefabs.h"
+#include "content/primitives.h"
+#include "content/track.h"
+#include "content/vehicle_prefab.h"
+
+#include "audio/sound_bank.h"
+#include "core/level_handler.h"
+#include "core/quest_handler.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "vehicle/ufo.h"
+#include "world/debris_cleaner.h"
+
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace content {
+namespace {
+
+// Wide enough that a run drifting off the lane still lands on ground.
+constexpr float kGroundWidth = 200.0f;
+constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr glm::vec4 kDark{0.12f, 0.12f, 0.14f, 1.0f};
+
+eng::MeshRenderer& box(eng::Scene& scene, const char* name, const glm::vec3& at, const glm::vec3& size,
+                       const glm::vec4& color, eng::Transform* parent = nullptr) {
+    eng::MeshRenderer& m = primitive(scene, name, eng::PrimitiveType::Box, at, color, parent);
+    m.transform().setLocalScale(size);
+    return m;
+}
+
+eng::BoxCollider& triggerVolume(eng::GameObject& o, const glm::vec3& size, const glm::vec3& center) {
+    auto& volume = o.addComponent<eng::BoxCollider>();
+    volume.setSize(size);
+    volume.setCenter(center);
+    volume.setTrigger(true);
+    return volume;
+}
+
+void buildSky(eng::Camera& camera, const glm::vec3& sky) {
+    camera.sky.horizon = glm::mix(sky, glm::vec3(1.0f), 0.35f);
+    camera.sky.zenith = sky * 0.7f;
+    camera.sky.below = sky * 0.8f;
+}
+
+// A pad that launches the vehicle when it drives onto it during the run-up.
+eng::GameObject& buildSpringBoard(eng::Scene& scene, const LevelSpringBoard& board) {
+    eng::GameObject& root = scene.createObject("SpringBoard");
+    root.transform().setLocalPosition({board.x, 0.0f, board.z});
+    box(scene, "Pad", {0.0f, 0.1f, 0.0f}, {3.0f, 0.2f, 3.0f}, {0.98f, 0.80f, 0.12f, 1.0f}, &root.transform());
+    for (int i = 0; i < 3; ++i)
+        box(scene, "Stripe", {0.0f, 0.21f, -1.0f + static_cast<float>(i)}, {3.0f, 0.02f, 0.3f}, kDark,
+            &root.transform());
+    triggerVolume(root, {3.0f, 1.5f, 3.0f}, {0.0f, 0.75f, 0.0f});
+    return root;
+}
+
+// The finish: a chequered gate and a volume across the whole width, high enough for a flight.
+eng::GameObject& buildFinish(eng::Scene& scene, float z) {
+    eng::GameObject& root = scene.createObject("Finish");
+    root.transform().setLocalPosition({0.0f, 0.0f, z});
+    for (int i = 0; i < 12; ++i)
+        box(scene, "Check", {-5.5f + static_cast<float>(i), 0.015f, 0.0f}, {1.0f, 0.02f, 1.0f},
+            i % 2 ? kWhite : kDark, &root.transform())
+            .castShadows = false;
+    for (float side : {-1.0f, 1.0f})
+        box(scene, "FinishPost", {6.5f * side, 4.0f, 0.0f}, {0.4f, 8.0f, 0.4f}, kDark, &root.transform());
+    for (int i = 0; i < 14; ++i)
+        box(scene, "FinishBanner", {-6.5f + static_cast<float>(i), 8.2f, 0.0f}, {1.0f, 0.8f, 0.2f},
+            i % 2 ? kWhite : kDark, &root.transform());
+    triggerVolume(root, {kGroundWidth, 80.0f, 2.0f}, {0.0f, 40.0f, 0.0f});
+    return root;
+}
+
+// The marker of the best score, a ribbon across the track on two poles. Its origin floats 1 m up,
+// where the run places it.
+eng::GameObject& buildRecordLine(eng::Scene& scene) {
+    eng::GameObject& root = scene.createObject("RecordLine");
+    root.transform().setLocalPosition({0.0f, 1.0f, -1000.0f}); // out of sight until placed
+    constexpr glm::vec4 kRecord{1.0f, 0.35f, 0.55f, 1.0f};
+    box(scene, "Ribbon", {0.0f, -0.98f, 0.0f}, {14.0f, 0.03f, 0.5f}, kRecord, &root.transform()).castShadows =
+        false;
+    for (float side : {-1.0f, 1.0f}) {
+        box(scene, "Pole", {7.0f * side, 1.0f, 0.0f}, {0.15f, 4.0f, 0.15f}, kWhite, &root.transform());
+        box(scene, "Flag", {7.0f * side - 0.5f * side, 2.7f, 0.0f}, {1.0f, 0.6f, 0.05f}, kRecord,
+            &root.transform());
+    }
+    return root;
+}
+
+// Arrows on the lane past the start line: where a fresh press makes the jump. Shown in the first runs.
+eng::GameObject& buildStartHelp(eng::Scene& scene) {
+    eng::GameObject& root = scene.createObject("StartHelp");
+    root.transform().setLocalPosition({0.0f, 0.02f, kStartPointZ});
+    constexpr glm::vec4 kHint{0.25f, 0.85f, 1.0f, 1.0f};
+    for (int i = 0; i < 3; ++i) {
+        const float z = -9.0f + 3.0f * static_cast<float>(i);
+        for (float side : {-1.0f, 1.0f}) {
+            eng::MeshRenderer& arm =
+                box(scene, "Chevron", {0.55f * side, 0.0f, z}, {1.4f, 0.02f, 0.3f}, kHint, &root.transform());
+            arm.transform().setLocalRotation(glm::angleAxis(glm::radians(35.0f * side), glm::vec3(0, 1, 0)));
+            arm.material.unlit = true;
+            arm.castShadows = false;
+        }
+    }
+    root.setActive(false);
+    return root;
+}
+
+eng::AudioClipPtr clip(eng::Scene& scene, const char* name) {
+    eng::Engine* engine = scene.engine();
+    return engine ? engine->audio().clips().find(name) : nullptr;
+}
+
+eng::AudioSource& loopSource(eng::GameObject& o, eng::AudioClipPtr clip) {
+    auto& source = o.addComponent<eng::AudioSource>();
+    source.setClip(std::move(clip));
+    source.setLoop(true);
+    return source;
+}
+
+game::LevelHandler& buildRun(eng::Scene& scene, const VehicleParts& vehicle, const VehicleTuning& tuning) {
+    eng::GameObject& root = scene.createObject("LevelHandler");
+    // The handler takes the engine sound from its own object.
+    loopSource(root, clip(scene, game::kClipUfoEngine));
+    eng::GameObject& rocket = scene.createObject("RocketSound", &root.transform());
+    auto& level = root.addComponent<game::LevelHandler>();
+    level.m_Ufo = vehicle.ufo;
+    level.a_RocketBooster = &loopSource(rocket, clip(scene, game::kClipRocketBooster));
+    level.f_StartUfoAcceleration = tuning.startAcceleration;
+    level.f_IncrementAcceleration = tuning.incrementAcceleration;
+    level.v_JumpForce = tuning.jumpForce;
+    level.v_BoostForce = tuning.boostForce;
+    level.f_StartBoostTime = tuning.startBoostTime;
+    level.f_BoostEnableDelay = tuning.boostEnableDelay;
+    level.m_StartHelp = &buildStartHelp(scene);
+    level.m_RecordLine = &buildRecordLine(scene);
+    return level;
+}
+
+} // namespace
+
+std::vector<LevelData> loadLevels(const std::filesystem::path& contentFolder) {
+    const std::filesystem::path folder = contentFolder / "levels";
+    std::vector<std::filesystem::path> files;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".json")
+            files.push_back(entry.path());
+    if (ec || files.empty())
+        throw LevelDataError(folder.string(), "(folder)",
+                             ec ? "cannot be read: " + ec.message() : "holds no level");
+    std::sort(files.begin(), files.end());
+    std::vector<LevelData> levels;
+    for (const auto& file : files) {
+        levels.push_back(loadLevelData(file));
+        for (std::size_t i = 0; i + 1 < levels.size(); ++i)
+            if (levels[i].scene == levels.back().scene)
+                throw LevelDataError(file.string(), "scene",
+                                     "\"" + levels.back().scene + "\" is used by another level");
+    }
+    return levels;
+}
+
+std::vector<std::string> questLevels(const std::vector<LevelData>& levels) {
+    std::vector<std::string> names;
+    for (const auto& level : levels)
+        names.push_back(level.scene);
+    return names;
+}
+
+game::QuestHandler& addQuestList(eng::Scene& scene, const std::vector<std::string>& quests) {
+    auto& handler = scene.createObject("Quests").addComponent<game::QuestHandler>();
+    for (const auto& level : quests)
+        handler.m_QuestList.push_back(
+            game::Quest{static_cast<int>(handler.m_QuestList.size()), level, "", "", 0.0f, 0});
+    return handler;
+}
+
+void registerLevelScenes(eng::SceneManager& scenes, const std::vector<LevelData>& levels) {
+    const std::vector<std::string> quests = questLevels(levels);
+    for (const LevelData& level : levels)
+        scenes.registerScene(level.scene,
+                             [level, quests](eng::Scene& scene) { buildLevelScene(scene, level, quests); });
+}
+
+LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::vector<std::string>& quests) {
+    eng::Scene::BuildBatch batch(scene);
+    LevelParts parts;
+
+    eng::GameObject& sun = scene.createObject("Sun");
+    sun.transform().setLocalEulerAngles({42.0f, -35.0f, 0.0f});
+    sun.addComponent<eng::Light>();
+
+    const float beginZ = data.vehicleStartZ - 40.0f;
+    const float endZ = data.trackLength + 80.0f;
+    buildGround(scene, beginZ, endZ, kGroundWidth, glm::vec4(data.groundColour, 1.0f));
+    for (const LevelLandPatch& patch : data.landPatches)
+        buildLandPatch(scene, patch.fromZ, patch.toZ, kGroundWidth);
+    buildStartGate(scene, kStartPointZ, std::min(data.trackWidth, 9.0f));
+    for (const LevelRamp& ramp : data.ramps) {
+        const float slope = std::hypot(ramp.length, ramp.height);
+        buildRamp(scene, ramp.z, slope, glm::degrees(std::atan2(ramp.height, ramp.length)), ramp.width);
+    }
+    for (const LevelSpringBoard& board : data.springBoards)
+        buildSpringBoard(scene, board);
+    buildFinish(scene, data.finishZ);
+
+    VehicleSettings vehicleSettings;
+    const std::optional<VehicleParts> vehicle =
+        buildVehicle(scene, {0.0f, kVehicleRideHeight, data.vehicleStartZ}, vehicleSettings);
+    if (!vehicle) {
+        eng::log::error("level \"{}\": the vehicle could not be built", data.scene);
+        return parts;
+    }
+    parts.ufo = vehicle->ufo;
+    const CameraRig rig = buildCameraRig(scene, *vehicle);
+    buildSky(*rig.view, data.skyColour);
+
+    auto& cleaner = scene.createObject("DebrisCleaner").addComponent<game::DebrisCleaner>();
+    cleaner.m_Target = vehicle->root;
+    for (const LevelWall& wall : data.walls)
+        buildBrickWall(scene, wall, &cleaner);
+    for (const LevelObject& object : data.objects)
+        buildObstacle(scene, object, &cleaner);
+    for (const LevelPickup& pickup : data.pickups) {
+        switch (pickup.kind) {
+        case LevelPickupKind::Jackpot:
+            buildJackpot(scene, pickup.position, static_cast<game::enumJackPodType>(pickup.jackpot));
+            break;
+        case LevelPickupKind::Loot:
+            buildLoot(scene, pickup.position, pickup.withNitro);
+            break;
+        case LevelPickupKind::Nitro:
+            buildNitro(scene, pickup.position);
+            break;
+        }
+    }
+
+    parts.level = &buildRun(scene, *vehicle, vehicleSettings.tuning);
+    parts.quests = &addQuestList(scene, quests);
+    buildGameBar(scene);
+    return parts;
+}
+
+} // namespace content

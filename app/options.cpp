@@ -129,6 +129,17 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                  "Run 600 frames (or --frames N) as fast as possible and print frame times and draw calls")
         ->configurable(false);
 
+    int autoplay = 0;
+    auto* autoplayOpt =
+        cli.add_option("--autoplay", autoplay,
+                       "Play N runs by itself from the menu through the game's own input, print a line per "
+                       "run and a summary, then exit")
+            ->configurable(false)
+            ->check(CLI::Range(1, 10000));
+    cli.add_flag("--autoplay-video", o.autoplayVideo,
+                 "In autoplay, take the x3 coins video after a won run when one is ready")
+        ->configurable(false);
+
     ParseResult result;
     std::ostringstream out, err;
     try {
@@ -154,6 +165,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     }
     if (!dataDir.empty())
         o.dataDir = std::filesystem::path(dataDir);
+    if (*autoplayOpt)
+        o.autoplay = autoplay;
     if (!contentDir.empty())
         o.contentDir = std::filesystem::path(contentDir);
     std::string unused;

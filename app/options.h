@@ -35,6 +35,8 @@ struct Options {
     ScreenSize screenSize;
     std::optional<std::filesystem::path> screenshot;
     bool bench = false;
+    std::optional<int> autoplay; // runs the bot plays
+    bool autoplayVideo = false;
 };
 
 struct ParseResult {

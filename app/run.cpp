@@ -1,5 +1,6 @@
 #include "app/run.h"
 
+#include "app/autoplay.h"
 #include "app/media.h"
 #include "content/level_data.h"
 #include "content/scenes.h"
@@ -120,6 +121,34 @@ void runPaced(eng::Engine& engine, const eng::Desktop* desktop) {
     }
 }
 
+// The bot plays from the menu; headless it runs as fast as it can on fixed frames, in a window at
+// the display's pace so it can be watched.
+int runAutoplay(eng::Engine& engine, const eng::Desktop* desktop, const Options& options,
+                std::uint64_t seed) {
+    eng::ScriptedInput input;
+    AutoplayBot::Settings settings;
+    settings.runs = *options.autoplay;
+    settings.seed = seed;
+    settings.takeVideos = options.autoplayVideo;
+    AutoplayBot bot(input, settings);
+    engine.addSystem(bot);
+    engine.addSystem(input);
+    // Far more than any run needs; a bot that is stuck ends with an error instead of spinning.
+    const std::uint64_t frameLimit = static_cast<std::uint64_t>(settings.runs) *
+                                     static_cast<std::uint64_t>(settings.runTimeLimit * 2.0 / kFixedFrame);
+    if (desktop) {
+        runPaced(engine, desktop);
+    } else {
+        for (std::uint64_t i = 0; i < frameLimit && running(engine); ++i)
+            engine.runFrame(kFixedFrame);
+    }
+    engine.removeSystem(input);
+    engine.removeSystem(bot);
+    if (!bot.done())
+        eng::log::error("autoplay: stopped after {} of {} runs", bot.completedRuns(), settings.runs);
+    return bot.succeeded() ? 0 : 1;
+}
+
 } // namespace
 
 int run(const Options& options) {
@@ -189,7 +218,9 @@ int run(const Options& options) {
 
     engine.start(startScene);
     int exitCode = 0;
-    if (options.bench) {
+    if (options.autoplay) {
+        exitCode = runAutoplay(engine, desktop.get(), options, seed);
+    } else if (options.bench) {
         exitCode = runBench(engine, desktop.get(), options.frames.value_or(kBenchFrames), startScene);
     } else if (options.screenshot) {
         exitCode = runScreenshot(engine, *desktop, options.frames.value_or(1), *options.screenshot);

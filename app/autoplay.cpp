@@ -1,0 +1,297 @@
+#include "app/autoplay.h"
+
+#include "ads/ad_overlay.h"
+#include "core/game_parameter.h"
+#include "core/level_handler.h"
+#include "persistence/profile.h"
+#include "platform/log/log.h"
+#include "platform/scene/transform.h"
+#include "platform/ui/button.h"
+#include "platform/ui/toolkit.h"
+#include "platform/ui/widget.h"
+#include "ui/game_bar_manager.h"
+#include "vehicle/ufo.h"
+
+#include <cstdio>
+
+namespace app {
+namespace {
+
+using game::enumLevelHandlerState;
+
+// A press lasts this many frames before its release, as a quick tap does.
+constexpr std::uint64_t kTapFrames = 3;
+
+eng::ui::Widget* widgetOf(eng::GameObject* object) {
+    return object ? object->getComponent<eng::ui::Widget>() : nullptr;
+}
+
+eng::ui::Widget* childWidget(eng::GameObject* parent, const char* name) {
+    if (!parent)
+        return nullptr;
+    eng::Transform* child = parent->transform().find(name);
+    return child ? widgetOf(&child->gameObject()) : nullptr;
+}
+
+bool shown(eng::GameObject* object) {
+    return object && object->activeInHierarchy();
+}
+
+glm::vec2 centre(const eng::ui::Widget& w) {
+    const auto& r = w.rect();
+    return {r.x + 0.5f * r.w, r.y + 0.5f * r.h};
+}
+
+// The results panel on screen, if any.
+eng::GameObject* resultsPanel(game::GameBarManager& bar) {
+    for (eng::GameObject* p :
+         {bar.m_HudResultsWin.get(), bar.m_HudResultsRecovery.get(), bar.m_HudResultsRestart.get()})
+        if (shown(p))
+            return p;
+    return nullptr;
+}
+
+} // namespace
+
+std::string describeRun(int number, const AutoplayRun& run) {
+    char line[256];
+    std::snprintf(line, sizeof line, "run %d: %s, score %d, run coins %d, record %s, %.2f s, %llu frames",
+                  number, run.level.c_str(), run.score, run.runCoins, run.record ? "yes" : "no", run.seconds,
+                  static_cast<unsigned long long>(run.frames));
+    return line;
+}
+
+std::string describeSummary(int runs, long long totalCoins, int best) {
+    return std::to_string(runs) + " runs, total coins " + std::to_string(totalCoins) + ", best " +
+           std::to_string(best);
+}
+
+AutoplayBot::AutoplayBot(eng::ScriptedInput& input, Settings settings)
+    : m_input(input), m_settings(settings), m_random(settings.seed) {
+    m_report = [](const std::string& line) { std::printf("%s\n", line.c_str()); };
+}
+
+void AutoplayBot::onInput(eng::Engine& engine) {
+    if (m_stage == Stage::Done)
+        return;
+    if (engine.time().frameCount() < m_waitUntilFrame)
+        return;
+    if (handleAdvert(engine))
+        return;
+    if (m_stage != Stage::Menu && m_stage != Stage::Leaving && m_stage != Stage::Results &&
+        engine.time().time() - m_startTime > m_settings.runTimeLimit) {
+        fail(engine, "run " + std::to_string(m_completed + 1) + " did not reach its results");
+        return;
+    }
+    switch (m_stage) {
+    case Stage::Menu:
+        menu(engine);
+        break;
+    case Stage::RunUp:
+    case Stage::Jumped:
+    case Stage::Boosting:
+    case Stage::Flying:
+        runUp(engine);
+        break;
+    case Stage::Results:
+        results(engine);
+        break;
+    case Stage::Leaving:
+        // The results button banks the run and loads the next scene; its menu comes up there.
+        if (engine.scenes().loadCount() == m_loadsBefore)
+            break;
+        if (m_completed < m_settings.runs) {
+            m_stage = Stage::Menu;
+            break;
+        }
+        m_report(describeSummary(m_completed, game::ProFile::str_PlayerData.iCoins - m_coinsAtStart, m_best));
+        m_stage = Stage::Done;
+        engine.quit();
+        break;
+    case Stage::Done:
+        break;
+    }
+}
+
+bool AutoplayBot::handleAdvert(eng::Engine& engine) {
+    const eng::AdOverlay& advert = engine.ads().overlay();
+    if (!advert.visible)
+        return false;
+    // Watch to the end when it can be closed, skip an interstitial as soon as it may be skipped.
+    if (advert.closeAllowed || advert.skipAllowed) {
+        game::AdOverlayView* view = game::AdOverlayView::instance;
+        eng::ui::Widget* button = nullptr;
+        if (view)
+            button = advert.closeAllowed ? static_cast<eng::ui::Widget*>(view->closeButton())
+                                         : static_cast<eng::ui::Widget*>(view->skipButton());
+        if (!button || !tap(engine, button)) {
+            m_input.press(eng::Button::Back);
+            m_input.atFrame(engine.time().frameCount() + 2,
+                            eng::InputEvent::buttonUp(eng::Button::Back, eng::InputSource::Script));
+            m_waitUntilFrame = engine.time().frameCount() + kTapFrames;
+        }
+    }
+    return true;
+}
+
+bool AutoplayBot::tap(eng::Engine& engine, eng::ui::Widget* widget) {
+    if (!widget || !widget->gameObject().activeInHierarchy())
+        return false;
+    const glm::vec2 at = centre(*widget);
+    if (engine.ui().widgetAt(at) != widget)
+        return false;
+    const std::uint64_t now = engine.time().frameCount();
+    m_input.pointerDown(at);
+    m_input.atFrame(now + kTapFrames,
+                    eng::InputEvent::pointerAt(eng::InputEvent::Type::PointerUp, eng::kMousePointer, at));
+    m_waitUntilFrame = now + kTapFrames + 1;
+    return true;
+}
+
+void AutoplayBot::hold(eng::Engine& engine, eng::ui::Widget* widget, bool down) {
+    if (down == m_holding)
+        return;
+    if (down) {
+        if (!widget)
+            return;
+        engine.ui().layout();
+        m_holdAt = centre(*widget);
+        m_input.pointerDown(m_holdAt);
+    } else {
+        m_input.pointerUp(m_holdAt);
+    }
+    m_holding = down;
+}
+
+void AutoplayBot::menu(eng::Engine& engine) {
+    game::GameBarManager* bar = game::GameBarManager::instance;
+    game::LevelHandler* level = game::LevelHandler::instace;
+    if (!bar || !level || level->en_LevelHandlerState != enumLevelHandlerState::LEVEL_IDLE)
+        return;
+    engine.ui().layout();
+    // A new player sees the help card first.
+    if (shown(bar->m_HudHelp.get())) {
+        tap(engine, childWidget(bar->m_HudHelp.get(), "GotIt"));
+        return;
+    }
+    eng::ui::Widget* play = nullptr;
+    if (shown(bar->m_TapToPlayLight.get()))
+        play = widgetOf(bar->m_TapToPlayLight.get());
+    else if (shown(bar->m_TapToPlay.get()))
+        play = widgetOf(bar->m_TapToPlay.get());
+    if (!tap(engine, play))
+        return;
+    m_run = AutoplayRun{};
+    m_run.level = engine.scenes().activeScene();
+    m_startTime = engine.time().time();
+    m_startFrame = engine.time().frameCount();
+    m_bestBefore = game::ProFile::str_PlayerData.iTopScores;
+    if (m_completed == 0)
+        m_coinsAtStart = game::ProFile::str_PlayerData.iCoins;
+    // Jump somewhere on the ramp past the start line; each run a little differently.
+    m_jumpZ = m_random.range(-12.5f, -4.0f);
+    m_holdFrames = m_random.range(20, 60);
+    m_stage = Stage::RunUp;
+}
+
+void AutoplayBot::runUp(eng::Engine& engine) {
+    game::GameBarManager* bar = game::GameBarManager::instance;
+    game::LevelHandler* level = game::LevelHandler::instace;
+    game::Ufo* ufo = level ? level->m_Ufo.get() : nullptr;
+    if (!bar || !level || !ufo)
+        return;
+    eng::ui::Widget* area = widgetOf(bar->m_HudAcceleration.get());
+    const enumLevelHandlerState state = level->en_LevelHandlerState;
+    if (resultsPanel(*bar)) {
+        hold(engine, area, false);
+        m_stage = Stage::Results;
+        return;
+    }
+    switch (m_stage) {
+    case Stage::RunUp:
+        if (state == enumLevelHandlerState::LEVEL_JUMP || state == enumLevelHandlerState::LEVEL_PLAY) {
+            // A spring board launched the car: get ready to boost.
+            hold(engine, area, false);
+            m_stage = Stage::Jumped;
+            break;
+        }
+        if (state != enumLevelHandlerState::LEVEL_ACCELERATION)
+            break;
+        // Hold for a moment at the start, as a player pressing Play and keeping the finger down does,
+        // then let go; a press carried over from the start never jumps.
+        if (m_holdFrames > 0) {
+            hold(engine, area, true);
+            --m_holdFrames;
+            break;
+        }
+        hold(engine, area, false);
+        if (ufo->b_StartPoint && ufo->transform().position().z > m_jumpZ) {
+            tap(engine, area);
+            m_stage = Stage::Jumped;
+        }
+        break;
+    case Stage::Jumped:
+        if (state == enumLevelHandlerState::LEVEL_PLAY && level->b_BoostEnable) {
+            hold(engine, area, true);
+            m_stage = Stage::Boosting;
+        } else if (state == enumLevelHandlerState::LEVEL_PLAY && !ufo->b_BoostDock) {
+            m_stage = Stage::Flying; // no boosters to fire
+        }
+        break;
+    case Stage::Boosting:
+        if (!level->b_BoostEnable) {
+            hold(engine, area, false);
+            m_stage = Stage::Flying;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void AutoplayBot::results(eng::Engine& engine) {
+    game::GameBarManager* bar = game::GameBarManager::instance;
+    game::GameParameter* state = game::GameParameter::instace;
+    if (!bar || !state)
+        return;
+    eng::GameObject* panel = resultsPanel(*bar);
+    if (!panel)
+        return;
+    engine.ui().layout();
+    eng::ui::Widget* reward = childWidget(panel, "Reward");
+    eng::ui::Widget* lead = childWidget(panel, "LeadOn");
+    const bool won = panel == bar->m_HudResultsWin.get();
+    eng::ui::Widget* choice =
+        won && m_settings.takeVideos && reward && shown(&reward->gameObject()) ? reward : lead;
+    if (!choice || !shown(&choice->gameObject()) || engine.ui().widgetAt(centre(*choice)) != choice)
+        return; // the buttons are still being revealed
+    if (won) {
+        m_run.score = state->iScores;
+        m_run.runCoins = state->iCurentCoins;
+        m_run.record = m_run.score > m_bestBefore;
+        m_run.seconds = engine.time().time() - m_startTime;
+        m_run.frames = engine.time().frameCount() - m_startFrame;
+    }
+    m_loadsBefore = engine.scenes().loadCount();
+    if (!tap(engine, choice))
+        return;
+    if (!won) {
+        // A failed run continues in place; its results come later.
+        m_stage = Stage::Jumped;
+        return;
+    }
+    m_stage = Stage::Leaving;
+    ++m_completed;
+    m_best = std::max(m_best, m_run.score);
+    m_report(describeRun(m_completed, m_run));
+}
+
+void AutoplayBot::fail(eng::Engine& engine, const std::string& why) {
+    m_failed = why;
+    eng::log::error("autoplay: {}", why);
+    hold(engine, nullptr, false);
+    m_stage = Stage::Done;
+    engine.quit();
+}
+
+} // namespace app

@@ -1,0 +1,95 @@
+// The autoplay bot: plays whole runs from the menu the way a player does, through the same pointer
+// input a finger or mouse gives: it clicks Play, holds and lets go of the run's press area, presses
+// again past the start point to jump, holds to boost, waits for the results and leads on. It writes
+// one line per run and a summary, and asks the engine to quit when its runs are done.
+#pragma once
+
+#include "platform/engine/engine.h"
+#include "platform/input/scripted_input.h"
+#include "platform/random/random.h"
+
+#include <glm/vec2.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace eng::ui {
+class Widget;
+}
+
+namespace app {
+
+struct AutoplayRun {
+    std::string level;
+    int score = 0;
+    int runCoins = 0; // the run's coins when its results showed
+    bool record = false;
+    double seconds = 0.0; // game time from Play to the results
+    std::uint64_t frames = 0;
+};
+
+// "run 2: Level_01, score 172, run coins 344, record yes, 21.40 s, 1284 frames"
+std::string describeRun(int number, const AutoplayRun& run);
+// "3 runs, total coins 1234, best 210"
+std::string describeSummary(int runs, long long totalCoins, int best);
+
+class AutoplayBot final : public eng::EngineSystem {
+public:
+    struct Settings {
+        int runs = 1;
+        std::uint64_t seed = 1;
+        bool takeVideos = false;     // the x3 coins video on a won run, when one is ready
+        double runTimeLimit = 180.0; // game seconds before a run counts as stuck
+    };
+
+    // Feeds `input`, which must be added to the engine after this bot.
+    AutoplayBot(eng::ScriptedInput& input, Settings settings);
+
+    using Report = std::function<void(const std::string&)>;
+    void setReport(Report report) { m_report = std::move(report); }
+
+    bool done() const { return m_stage == Stage::Done; }
+    // True when every run reached its results and was led on from them.
+    bool succeeded() const { return m_failed.empty() && m_completed == m_settings.runs && done(); }
+    const std::string& failure() const { return m_failed; }
+    int completedRuns() const { return m_completed; }
+
+    void onInput(eng::Engine& engine) override;
+
+private:
+    enum class Stage { Menu, RunUp, Jumped, Boosting, Flying, Results, Leaving, Done };
+
+    void menu(eng::Engine& engine);
+    void runUp(eng::Engine& engine);
+    void results(eng::Engine& engine);
+    bool handleAdvert(eng::Engine& engine);
+    // Presses and releases at the widget's centre when it is shown and on top there.
+    bool tap(eng::Engine& engine, eng::ui::Widget* widget);
+    void hold(eng::Engine& engine, eng::ui::Widget* widget, bool down);
+    void fail(eng::Engine& engine, const std::string& why);
+
+    eng::ScriptedInput& m_input;
+    Settings m_settings;
+    eng::Random m_random;
+    Report m_report;
+    Stage m_stage = Stage::Menu;
+    int m_completed = 0;
+    std::string m_failed;
+    long long m_coinsAtStart = 0; // the saved coins before the first run
+    int m_best = 0;
+
+    // The run in progress.
+    AutoplayRun m_run;
+    double m_startTime = 0.0;
+    std::uint64_t m_startFrame = 0;
+    int m_bestBefore = 0;
+    float m_jumpZ = 0.0f;
+    int m_holdFrames = 0;
+    bool m_holding = false;
+    glm::vec2 m_holdAt{0.0f};
+    std::uint64_t m_waitUntilFrame = 0;
+    std::uint64_t m_loadsBefore = 0;
+};
+
+} // namespace app

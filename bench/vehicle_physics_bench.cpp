@@ -153,7 +153,8 @@ private:
             return;
         for (const auto& c : o.components()) {
             const auto* collider = dynamic_cast<const eng::Collider*>(c.get());
-            if (!collider || !collider->enabled() || collider->isDestroying())
+            // Sensors push nothing; a hand-written world would leave them out of the bodies' shapes.
+            if (!collider || !collider->enabled() || collider->isDestroying() || collider->isTrigger())
                 continue;
             const glm::vec3 scale = worldScale(o.transform());
             std::unique_ptr<btCollisionShape> shape;

@@ -28,7 +28,7 @@ constexpr double kRecordResultsDelay = 0.3;
 
 int scoreFromDistance(float z) {
     // Floats at the ends of the range: 2^31 itself is out of range, -2^31 is exactly representable.
-    if (!std::isfinite(z) || z >= 2147483648.0f || z <= -2147483649.0f)
+    if (!std::isfinite(z) || z >= 2147483648.0f || z < -2147483648.0f)
         return 0;
     return static_cast<int>(std::trunc(z));
 }

@@ -1,8 +1,8 @@
 // A small level for the run's tests: the global state, a bare panel orchestrator with the panels the
 // run opens, a recording haptics backend, and a vehicle without gravity far behind the start point
-// (a body with a constant force, a run-up collider, a car body, a driver with its own rigid body and
-// two docking points with a booster template), steered by a LevelHandler. Frames are 1/32 s, a
-// binary fraction, so boost times and delays count out exactly.
+// (a body with a constant force, run-up and flight colliders, a car body, a driver with its own rigid body
+// and two docking points with a booster template), steered by a LevelHandler. Frames are 1/32 s, a binary
+// fraction, so boost times and delays count out exactly.
 #pragma once
 
 #include "core/game_parameter.h"
@@ -55,6 +55,7 @@ protected:
     game::Ufo* ufo = nullptr;
     eng::Rigidbody* body = nullptr;
     eng::CapsuleCollider* runUpCollider = nullptr;
+    eng::BoxCollider* flightCollider = nullptr; // the vehicle's collider from half a second into flight
     eng::Rigidbody* pelvis = nullptr;
     eng::AudioSource* engineSound = nullptr;
     eng::AudioSource* rocket = nullptr;
@@ -113,6 +114,10 @@ protected:
         v.addComponent<eng::ConstantForce>();
         runUpCollider = &v.addComponent<eng::CapsuleCollider>();
         runUpCollider->setDirection(eng::Axis::Z);
+        eng::GameObject& box = scene().createObject("FlightBox", &v.transform());
+        box.setTag("Ufo");
+        flightCollider = &box.addComponent<eng::BoxCollider>();
+        flightCollider->setEnabled(false);
         auto& carBody = scene().createObject("CarBody", &v.transform()).addComponent<game::CarBody>();
         eng::GameObject& left = scene().createObject("DockLeft", &v.transform());
         left.transform().setLocalPosition({-1.5f, 0.0f, 0.0f});
@@ -129,6 +134,7 @@ protected:
         ufo = &v.addComponent<game::Ufo>();
         ufo->a_CarBody = &carBody;
         ufo->m_MainStartCollider = runUpCollider;
+        ufo->m_BodyCollider = {flightCollider};
         ufo->t_LeftBooster = &left.transform();
         ufo->t_RightBooster = &right.transform();
         if (withBoosters)

@@ -1,10 +1,5 @@
 #include "content/game_bar.h"
 
-#include "ads/ads_handler.h"
-#include "core/game_parameter.h"
-#include "core/level_handler.h"
-#include "core/level_progress.h"
-#include "persistence/profile.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/activation.h"
@@ -19,6 +14,7 @@
 #include "ui/menu_gauges.h"
 #include "ui/menu_navigation.h"
 #include "ui/menu_numbers.h"
+#include "ui/menu_results_buttons.h"
 #include "ui/menu_results_panel.h"
 
 #include <string>
@@ -197,50 +193,6 @@ game::Menu_OpenPanel& opener(GameObject& buttonObject, GameObject* open, GameObj
     return o;
 }
 
-// Stand-ins for the results buttons until the results flow of the level scenes arrives: bank the
-// run's coins and play again, continue a failed run in place, or go back to the main menu.
-void playAgain(eng::Engine* engine, GameObject* panelObject, bool won) {
-    if (game::GameParameter* p = game::GameParameter::instace) {
-        if (won) {
-            game::bankRunCoins(1);
-            game::advanceLevelAfterWin(1, 0); // the menu scene is the one stand-in level
-        } else {
-            game::clearFailedRun();
-        }
-        p->en_MainMenuState = game::enumMainMenuState::GAME_PLAY_MENU;
-        game::ProFile::SaveCurentPlayer();
-        game::ProFile::SaveProFile();
-    }
-    eng::ui::activate(panelObject, false);
-    if (engine)
-        engine->scenes().loadScene("GameMenu");
-}
-
-void continueRun(GameObject* panelObject) {
-    eng::ui::activate(panelObject, false);
-    if (game::LevelHandler::instace)
-        game::LevelHandler::instace->en_LevelHandlerState = game::enumLevelHandlerState::LEVEL_WAIT_RECOVERY;
-    if (game::GameBarManager* bar = game::GameBarManager::instance) {
-        bar->b_UseRecovery = true;
-        bar->SetGameStartPanel();
-    }
-}
-
-void exitToMenu(eng::Engine* engine, GameObject* panelObject, bool won) {
-    if (game::GameParameter* p = game::GameParameter::instace) {
-        if (won)
-            game::bankRunCoins(1);
-        else
-            game::clearFailedRun();
-        p->en_MainMenuState = game::enumMainMenuState::GAME_START_MENU;
-        game::ProFile::SaveCurentPlayer();
-        game::ProFile::SaveProFile();
-    }
-    eng::ui::activate(panelObject, false);
-    if (engine)
-        engine->scenes().loadScene("GameMenu");
-}
-
 enum class ResultsKind { Win, Recovery, Restart };
 
 GameObject& resultsPanel(Screen& s, const char* name, ResultsKind kind) {
@@ -260,12 +212,12 @@ GameObject& resultsPanel(Screen& s, const char* name, ResultsKind kind) {
     results.sCurentCoins = &statTile(scene, p, "Coins", "coins", {-150.0f, 0.0f}, {280.0f, 100.0f});
     results.sTotalLevel = &statTile(scene, p, "Level", "level", {150.0f, 0.0f}, {280.0f, 100.0f});
 
-    eng::Engine* engine = scene.engine();
+    // Closing banks a won run (or drops a failed one) and goes back to the main menu.
     auto& close = button(scene, p, "TopClose", nullptr, {290.0f, -240.0f}, {76.0f, 76.0f}, kMuted, 34.0f);
     close.gameObject().getComponentInChildren<eng::ui::Label>()->setText("X");
-    close.onClick.add([engine, kind, panelObject = eng::Handle<GameObject>(&p)] {
-        exitToMenu(engine, panelObject.get(), kind == ResultsKind::Win);
-    });
+    auto& exit = close.gameObject().addComponent<game::Menu_NextLevel>();
+    exit.ClosePanel_1 = &p;
+    exit.b_ExitToMainMenu = true;
     results.m_TopClose = &close.gameObject();
 
     const char* leadKey = kind == ResultsKind::Win        ? "next"
@@ -280,16 +232,14 @@ GameObject& resultsPanel(Screen& s, const char* name, ResultsKind kind) {
     fadeIn.curve = eng::ui::Curve::EaseOut;
     results.m_HidenButton = &lead.gameObject();
     results.m_HidenButtonLabel = &leadCaption.gameObject();
-    lead.onClick.add([engine, kind, panelObject = eng::Handle<GameObject>(&p)] {
-        if (kind == ResultsKind::Recovery)
-            continueRun(panelObject.get());
-        else
-            playAgain(engine, panelObject.get(), kind == ResultsKind::Win);
-    });
+    // Next level after a win, the free continue of a failed run, or a fresh start of the level.
+    auto& next = lead.gameObject().addComponent<game::Menu_NextLevel>();
+    next.ClosePanel_1 = &p;
+    next.b_Recovery = kind == ResultsKind::Recovery;
     lead.gameObject().setActive(false);
 
     if (kind != ResultsKind::Restart) {
-        // Shows the rewarded video; what it grants comes with the rewarded-video flow.
+        // A watched video triples the run's coins after a win, or continues a failed run.
         results.b_UseRewardButton = true;
         auto& reward = button(scene, p, "Reward", kind == ResultsKind::Win ? "x3_coins" : "watch_video",
                               {0.0f, 105.0f}, {420.0f, 84.0f}, kAccent, 34.0f);
@@ -300,10 +250,10 @@ GameObject& resultsPanel(Screen& s, const char* name, ResultsKind kind) {
                 label(scene, reward.gameObject(), "Amount", {120.0f, 0.0f}, {150.0f, 60.0f}, 36.0f, kWhite);
             results.sX3_CurentCoins = &x3;
         }
-        reward.onClick.add([engine] {
-            if (engine && game::AdsHandler::instace)
-                engine->ads().show(game::AdsHandler::instace->GetRewardVideoId());
-        });
+        auto& rewarded = reward.gameObject().addComponent<game::Menu_Rewarded>();
+        rewarded.ClosePanel_1 = &p;
+        rewarded.b_CoinsReward = kind == ResultsKind::Win;
+        rewarded.b_RecoveryReward = kind == ResultsKind::Recovery;
         results.m_RewardButton = &reward.gameObject();
     }
     p.setActive(false);

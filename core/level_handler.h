@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/audio/audio_source.h"
+#include "platform/haptics/haptics.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
@@ -38,7 +39,10 @@ enum class enumKickResult : std::int32_t {
     KICK_FAIL = 3,
 };
 
-// The per-frame run steps are added with the level scenes.
+// The score of a run: the vehicle's z truncated toward zero (-3.5 gives -3). A z that is not a number
+// or lies outside the 32-bit range gives 0.
+int scoreFromDistance(float z);
+
 class LevelHandler : public eng::Component {
 public:
     // The instance of the current level scene; cleared when it is destroyed.
@@ -68,6 +72,8 @@ public:
     eng::Handle<eng::GameObject> m_RecordLine;
 
     void onCreate() override;
+    void onStart() override;
+    void onUpdate() override;
     void onDestroy() override;
 
     // Inverts b_Tap: the acceleration control calls it on press and again on release, so the flag
@@ -75,10 +81,37 @@ public:
     void SetTap() { b_Tap = !b_Tap; }
     // The engine and rocket sounds follow the effect volume.
     void ChangeSoundVolume();
+    // Shows the start help for the first runs and lays the record line across the track at the best
+    // score.
+    void SetRecordLine();
+    // A vehicle bought in the menu is used from the next scene on; the running level keeps its own.
+    void SetNewCar(int iSelectCar);
+    // A light haptic pulse; the argument is not used.
+    void BallRelease(bool b_Sound);
+    void BallCreate() {}
+    void NitroRelease() {}
+    void DestoryBall() {}
+
+    // The boost time of this run, for gauges and tests.
+    float boostTime() const { return f_BoostTime; }
+    bool newRecord() const { return b_NewRecord; }
+    double finishDelayTime() const { return f_FinishDelayTime; }
 
 private:
+    void StartRun(Ufo& ufo);
+    void UpdateAcceleration(Ufo& ufo, float dt);
+    void UpdateJump(Ufo& ufo, float dt);
+    void UpdatePlay(Ufo& ufo, float dt);
+    void StopBoost(Ufo& ufo);
+    void Win(Ufo& ufo);
+    void ShowResults(bool failed);
+    void Pulse(eng::HapticType kind);
+    void Continuous(float intensity, float sharpness, eng::HapticType fallback);
+
+    bool m_reportedNoVehicle = false;
+
     float f_BoostTime = 3.0f;
-    float f_FinishDelayTime = 0.0f;
+    double f_FinishDelayTime = 0.0; // game clock
     bool b_NewRecord = false;
 };
 

@@ -98,6 +98,11 @@ void Menu_ClosePanel::OnClick() {
 }
 
 void Menu_Play::OnClick() {
+    // A run starts once per scene: a second press would run the start steps again and add the
+    // upgrade bonuses twice.
+    if (LevelHandler::instace &&
+        LevelHandler::instace->en_LevelHandlerState != enumLevelHandlerState::LEVEL_IDLE)
+        return;
     GameBarManager* bar = GameBarManager::instance;
     if (bar)
         rememberPanel(*bar, iMemoryPanel, ClosePanel_1.get());

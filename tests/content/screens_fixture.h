@@ -5,6 +5,7 @@
 #include "ads/ads_handler.h"
 #include "content/scenes.h"
 #include "core/game_parameter.h"
+#include "core/quest_handler.h"
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
 #include "platform/input/scripted_input.h"
@@ -58,6 +59,16 @@ protected:
             frame();
         ASSERT_EQ(engine.scenes().activeScene(), content::kMenuScene);
         frames(60);
+    }
+    // The menu scene stands in for a level here: the results buttons load the quest's level, so it
+    // is given a quest list that leads back to itself.
+    void questsLeadBackToTheMenu() {
+        {
+            eng::Scene::BuildBatch batch(engine.scene());
+            auto& quests = engine.scene().createObject("Quests").addComponent<game::QuestHandler>();
+            quests.m_QuestList = {game::Quest{0, content::kMenuScene, "", "", 0.0f, 0}};
+        }
+        frame();
     }
     bool shown(const char* path) const {
         eng::GameObject* o = eng::ui::findObject(const_cast<eng::Engine&>(engine).scene(), path);

@@ -121,6 +121,7 @@ TEST_F(Screens, TheMainMenuButtonOfThePauseCoversTheScreenThenReloadsTheMenuScen
 TEST_F(Screens, AStandInRunEndsOnTheWinPanelAndNextReturnsToTheHudWithAnInterstitial) {
     storedPlayer(3);
     toMenu();
+    questsLeadBackToTheMenu();
     ASSERT_TRUE(click("GameBar/MainMenu/Play"));
     frame();
     const glm::vec2 area = centreOf("GameBar/HudAcceleration");
@@ -155,6 +156,7 @@ TEST_F(Screens, AStandInRunEndsOnTheWinPanelAndNextReturnsToTheHudWithAnIntersti
 TEST_F(Screens, AFailedRunOffersOneContinueThenOnlyARestart) {
     storedPlayer(3);
     toMenu();
+    questsLeadBackToTheMenu();
     ASSERT_TRUE(click("GameBar/MainMenu/Play"));
     frame();
     const glm::vec2 area = centreOf("GameBar/HudAcceleration");

@@ -275,6 +275,31 @@ TEST_F(NavigationTest, PlayStartsTheRunShowsTheHudAndStampsTheStartTime) {
     EXPECT_GT(game::str_LevelStatistic::fStartTime, 0.0f);
 }
 
+TEST_F(NavigationTest, PlayDuringARunDoesNotStartItAgain) {
+    eng::GameObject& menu = panel("Menu");
+    bar->m_MainMenuBoard = &menu;
+    game::LevelHandler* level = nullptr;
+    game::Menu_Play* play = nullptr;
+    {
+        eng::Scene::BuildBatch batch(scene());
+        level = &scene().createObject("Level").addComponent<game::LevelHandler>();
+        play = &button("Play").gameObject().addComponent<game::Menu_Play>();
+        play->ClosePanel_1 = &menu;
+    }
+    frames(5);
+    click(*play);
+    const float started = game::str_LevelStatistic::fStartTime;
+    for (auto running : {game::enumLevelHandlerState::LEVEL_START, game::enumLevelHandlerState::LEVEL_PLAY}) {
+        level->en_LevelHandlerState = running;
+        menu.setActive(true);
+        frames(3);
+        click(*play);
+        EXPECT_EQ(level->en_LevelHandlerState, running);
+        EXPECT_TRUE(menu.activeSelf()) << "the press is ignored whole";
+        EXPECT_EQ(game::str_LevelStatistic::fStartTime, started);
+    }
+}
+
 TEST_F(NavigationTest, PlayWithoutARunInTheSceneStillShowsTheHud) {
     eng::GameObject& hud = panel("Hud");
     hud.setActive(false);

@@ -231,7 +231,8 @@ void AutoplayBot::runUp(eng::Engine& engine) {
         }
         break;
     case Stage::Jumped:
-        if (state == enumLevelHandlerState::LEVEL_PLAY && level->b_BoostEnable) {
+        // A boost needs a frame of flight without the hold first.
+        if (state == enumLevelHandlerState::LEVEL_PLAY && level->b_BoostEnable && level->b_NotTap) {
             hold(engine, area, true);
             m_stage = Stage::Boosting;
         } else if (state == enumLevelHandlerState::LEVEL_PLAY && !ufo->b_BoostDock) {

@@ -9,6 +9,7 @@
 
 #include "audio/sound_bank.h"
 #include "core/level_handler.h"
+#include "core/level_settings.h"
 #include "core/quest_handler.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -18,6 +19,7 @@
 #include "platform/render/light.h"
 #include "vehicle/ufo.h"
 #include "world/debris_cleaner.h"
+#include "world/level_triggers.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -62,6 +64,7 @@ eng::GameObject& buildSpringBoard(eng::Scene& scene, const LevelSpringBoard& boa
         box(scene, "Stripe", {0.0f, 0.21f, -1.0f + static_cast<float>(i)}, {3.0f, 0.02f, 0.3f}, kDark,
             &root.transform());
     triggerVolume(root, {3.0f, 1.5f, 3.0f}, {0.0f, 0.75f, 0.0f});
+    root.addComponent<game::SpringBoardTrigger>();
     return root;
 }
 
@@ -79,6 +82,7 @@ eng::GameObject& buildFinish(eng::Scene& scene, float z) {
         box(scene, "FinishBanner", {-6.5f + static_cast<float>(i), 8.2f, 0.0f}, {1.0f, 0.8f, 0.2f},
             i % 2 ? kWhite : kDark, &root.transform());
     triggerVolume(root, {kGroundWidth, 80.0f, 2.0f}, {0.0f, 40.0f, 0.0f});
+    root.addComponent<game::NextLevel>();
     return root;
 }
 
@@ -146,6 +150,22 @@ game::LevelHandler& buildRun(eng::Scene& scene, const VehicleParts& vehicle, con
     level.m_StartHelp = &buildStartHelp(scene);
     level.m_RecordLine = &buildRecordLine(scene);
     return level;
+}
+
+// The level's loops at the player's volumes, and the help or the main menu when it starts.
+game::LevelSettings& buildLevelSettings(eng::Scene& scene, const LevelData& data) {
+    eng::GameObject& root = scene.createObject("LevelSettings");
+    auto& settings = root.addComponent<game::LevelSettings>();
+    settings.en_MainMenuState = game::enumMainMenuState::GAME_START_MENU;
+    settings.a_LevelMusic = clip(scene, data.music.c_str());
+    settings.m_LevelMusicSource = &root.addComponent<eng::AudioSource>();
+    if (!data.ambience.empty())
+        settings.a_LevelAmbient = clip(scene, data.ambience.c_str());
+    settings.m_LevelAmbientSource =
+        &scene.createObject("Ambience", &root.transform()).addComponent<eng::AudioSource>();
+    settings.m_LevelSoundFxSource =
+        &scene.createObject("AmbienceShots", &root.transform()).addComponent<eng::AudioSource>();
+    return settings;
 }
 
 } // namespace
@@ -250,6 +270,7 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
     parts.level = &buildRun(scene, *vehicle, vehicleSettings.tuning);
     parts.quests = &addQuestList(scene, quests);
     buildGameBar(scene);
+    buildLevelSettings(scene, data);
     return parts;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/ui/localisation.h"
 
 #include <filesystem>
+#include <string>
+#include <vector>
 
 namespace content {
 
@@ -16,9 +18,9 @@ inline constexpr const char* kStartScene = "Splash";
 void registerScenes(eng::SceneManager& scenes, const std::filesystem::path& contentFolder =
                                                    eng::ui::Localisation::defaultContentFolder());
 
-// The menu scene the splash fades into; for now it shows the main menu itself.
+// The scene the splash fades into: it passes straight through to the level of the current quest.
 inline constexpr const char* kMenuScene = "GameMenu";
-void registerGameMenuScene(eng::SceneManager& scenes);
+void registerGameMenuScene(eng::SceneManager& scenes, const std::vector<std::string>& quests);
 
 // A demo of the renderer: primitives and an instanced brick wall ("--level RenderTest").
 inline constexpr const char* kRenderTestScene = "RenderTest";

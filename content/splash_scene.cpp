@@ -130,7 +130,7 @@ void registerScenes(eng::SceneManager& scenes, const std::filesystem::path& cont
     const std::vector<LevelData> levels = loadLevels(contentFolder);
     registerLevelScenes(scenes, levels);
     scenes.registerScene(kStartScene, buildSplash);
-    registerGameMenuScene(scenes);
+    registerGameMenuScene(scenes, questLevels(levels));
     registerRenderTestScene(scenes);
     registerObstacleTestScene(scenes);
     registerVehicleTestScene(scenes);

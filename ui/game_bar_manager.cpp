@@ -84,6 +84,8 @@ void GameBarManager::UpdateTopScores() {
 
 void GameBarManager::SetMainMenu() {
     eng::ui::activate(m_HudAcceleration.get(), false);
+    // A run left in flight (pause, main menu) must not leave its gauge over the menu.
+    HideNitro();
     UpdateTopScores();
     b_UseRecovery = false;
     if (GameParameter* parameters = GameParameter::instace) {
@@ -98,13 +100,16 @@ void GameBarManager::SetMainMenu() {
                     AdsHandler::instace->ShowInterstitial();
             }
             break;
+        case enumMainMenuState::GAME_START:
+            // "Just started" becomes "show the main menu". Showing it now too matters when the call
+            // comes from leaving the first-run help: otherwise a new player would be left with no
+            // panel at all.
+            parameters->en_MainMenuState = enumMainMenuState::GAME_START_MENU;
+            [[fallthrough]];
         case enumMainMenuState::GAME_START_MENU:
             eng::ui::activate(m_TapToPlay.get(), true);
             eng::ui::activate(m_MainMenuBoard.get(), true);
             eng::ui::activate(m_HudDataRegular.get(), true);
-            break;
-        case enumMainMenuState::GAME_START:
-            parameters->en_MainMenuState = enumMainMenuState::GAME_START_MENU;
             break;
         }
     }

@@ -5,14 +5,17 @@
 #include "ads/ads_handler.h"
 #include "content/scenes.h"
 #include "core/game_parameter.h"
+#include "core/level_handler.h"
 #include "core/quest_handler.h"
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
 #include "platform/input/scripted_input.h"
+#include "platform/physics/physics_world.h"
 #include "platform/ui/finder.h"
 #include "support/globals.h"
 #include "support/temp_dir.h"
 #include "ui/game_bar_manager.h"
+#include "vehicle/ufo.h"
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,7 @@ class ScreensTest : public ::testing::Test {
 protected:
     TempDir dir;
     eng::Engine engine;
+    eng::PhysicsWorld physics{engine};
     eng::ScriptedInput input;
 
     ScreensTest() {
@@ -52,23 +56,49 @@ protected:
         for (int i = 0; i < n; ++i)
             frame();
     }
-    // Runs frames until the menu scene is on and its fader has uncovered it.
+    // The level the menu scene passes through to (the first quest, for these players).
+    static constexpr const char* kFirstLevel = "Level_01";
+
+    // Runs frames from the splash until the first level is on and its fader has uncovered it.
     void toMenu() {
         ASSERT_TRUE(engine.start(content::kStartScene));
-        for (int i = 0; i < 600 && engine.scenes().activeScene() != content::kMenuScene; ++i)
+        for (int i = 0; i < 600 && engine.scenes().activeScene() != kFirstLevel; ++i)
             frame();
-        ASSERT_EQ(engine.scenes().activeScene(), content::kMenuScene);
+        ASSERT_EQ(engine.scenes().activeScene(), kFirstLevel);
         frames(60);
     }
-    // The menu scene stands in for a level here: the results buttons load the quest's level, so it
-    // is given a quest list that leads back to itself.
-    void questsLeadBackToTheMenu() {
-        {
-            eng::Scene::BuildBatch batch(engine.scene());
-            auto& quests = engine.scene().createObject("Quests").addComponent<game::QuestHandler>();
-            quests.m_QuestList = {game::Quest{0, content::kMenuScene, "", "", 0.0f, 0}};
-        }
+    game::Ufo* vehicle() const {
+        return game::LevelHandler::instace ? game::LevelHandler::instace->m_Ufo.get() : nullptr;
+    }
+    game::enumLevelHandlerState runState() const {
+        return game::LevelHandler::instace ? game::LevelHandler::instace->en_LevelHandlerState
+                                           : game::enumLevelHandlerState::LEVEL_IDLE;
+    }
+    // From the run HUD: wait for the start point, tap to jump, then hold to boost until the boost is
+    // spent, as a player does. False if a step never came.
+    bool playTheRun() {
+        const glm::vec2 area = centreOf("GameBar/HudAcceleration");
+        for (int i = 0; i < 900 && !(vehicle() && vehicle()->b_StartPoint); ++i)
+            frame();
+        if (!vehicle() || !vehicle()->b_StartPoint)
+            return false;
+        frames(20); // onto the ramp
+        input.pointerDown(area);
+        frames(3);
+        input.pointerUp(area);
+        // A boost needs a frame of flight without the hold first.
+        for (int i = 0; i < 120 && !(runState() == game::enumLevelHandlerState::LEVEL_PLAY &&
+                                     game::LevelHandler::instace->b_NotTap);
+             ++i)
+            frame();
+        if (runState() != game::enumLevelHandlerState::LEVEL_PLAY)
+            return false;
+        input.pointerDown(area);
+        for (int i = 0; i < 300 && game::LevelHandler::instace->b_BoostEnable; ++i)
+            frame();
+        input.pointerUp(area);
         frame();
+        return !game::LevelHandler::instace->b_BoostEnable;
     }
     bool shown(const char* path) const {
         eng::GameObject* o = eng::ui::findObject(const_cast<eng::Engine&>(engine).scene(), path);

@@ -1,5 +1,6 @@
-// The screens as a player meets them: the splash into the menu scene, help, main menu, the side
-// screens, the run HUD with pause and Back, leaving for the menu, and the stand-in run's results.
+// The screens as a player meets them: the splash into the menu scene and on into the first level,
+// help, main menu, the side screens, the run HUD with pause and Back, leaving for the menu, and a
+// real run's results.
 #include "screens_fixture.h"
 
 #include "core/level_handler.h"
@@ -17,12 +18,14 @@ TEST_F(Screens, TheSplashFadesIntoTheMenuSceneWhichGreetsANewPlayerWithHelp) {
     EXPECT_TRUE(shown("Splash/Title"));
     EXPECT_EQ(text("Splash/Title"), "Boost Run");
     double loadedAt = 0.0;
-    for (int i = 0; i < 600 && engine.scenes().activeScene() != content::kMenuScene; ++i) {
+    for (int i = 0; i < 600 && engine.scenes().activeScene() == content::kStartScene; ++i) {
         frame();
         loadedAt = engine.time().time();
     }
     ASSERT_EQ(engine.scenes().activeScene(), content::kMenuScene);
     EXPECT_NEAR(loadedAt, 0.8 + 2.0 + 0.6, 0.1) << "uncover, hold, cover";
+    frames(2);
+    EXPECT_EQ(engine.scenes().activeScene(), kFirstLevel) << "the menu scene passes through";
     frames(60);
     EXPECT_TRUE(shown("GameBar/Help"));
     EXPECT_FALSE(shown("GameBar/MainMenu"));
@@ -108,7 +111,8 @@ TEST_F(Screens, TheMainMenuButtonOfThePauseCoversTheScreenThenReloadsTheMenuScen
     EXPECT_TRUE(shown("GameBar/Fader/FadeIn"));
     EXPECT_EQ(engine.scenes().loadCount(), loads);
     frames(60);
-    EXPECT_EQ(engine.scenes().loadCount(), loads + 1);
+    EXPECT_EQ(engine.scenes().loadCount(), loads + 2) << "the menu scene, then the level it passes to";
+    EXPECT_EQ(engine.scenes().activeScene(), kFirstLevel);
     frames(60);
     EXPECT_EQ(GameBarManager::instance, bar) << "the screens outlive the scene";
     EXPECT_TRUE(shown("GameBar/MainMenu"));
@@ -118,53 +122,42 @@ TEST_F(Screens, TheMainMenuButtonOfThePauseCoversTheScreenThenReloadsTheMenuScen
     EXPECT_FALSE(shown("GameBar/Fader/FadeIn"));
 }
 
-TEST_F(Screens, AStandInRunEndsOnTheWinPanelAndNextReturnsToTheHudWithAnInterstitial) {
+TEST_F(Screens, ARunEndsOnTheWinPanelAndNextLeadsToTheNextLevelWithAnInterstitial) {
     storedPlayer(3);
     toMenu();
-    questsLeadBackToTheMenu();
     ASSERT_TRUE(click("GameBar/MainMenu/Play"));
     frame();
-    const glm::vec2 area = centreOf("GameBar/HudAcceleration");
-    // Let the run-up pass the start line, tap to jump, then press again and hold to boost.
-    frames(150);
-    input.pointerDown(area);
-    frames(5);
-    ASSERT_EQ(game::LevelHandler::instace->en_LevelHandlerState, game::enumLevelHandlerState::LEVEL_JUMP);
-    input.pointerUp(area);
-    frames(40);
-    input.pointerDown(area);
-    for (int i = 0; i < 900 && !shown("GameBar/ResultsWin"); ++i)
+    ASSERT_TRUE(playTheRun());
+    for (int i = 0; i < 1800 && !shown("GameBar/ResultsWin"); ++i)
         frame();
-    input.pointerUp(area);
-    frame();
     ASSERT_TRUE(shown("GameBar/ResultsWin"));
     frames(30);
     EXPECT_TRUE(shown("GameBar/ResultsWin/LeadOn")) << "revealed";
     const std::string distance = text("GameBar/ResultsWin/Distance/Value");
-    EXPECT_GT(std::stoi(distance), 14);
+    EXPECT_GT(std::stoi(distance), 50);
     EXPECT_EQ(text("GameBar/ResultsWin/Best/Value"), distance) << "a first run is a record";
-    EXPECT_GT(std::stoi(text("GameBar/ResultsWin/Coins/Value")), 2 * std::stoi(distance) - 1);
+    EXPECT_GE(std::stoi(text("GameBar/ResultsWin/Coins/Value")), 2 * std::stoi(distance))
+        << "a record pays twice its distance, and whatever broke on the way more";
 
     ASSERT_TRUE(click("GameBar/ResultsWin/LeadOn"));
     frames(30);
+    EXPECT_EQ(engine.scenes().activeScene(), "Level_02");
     EXPECT_FALSE(shown("GameBar/ResultsWin"));
     EXPECT_TRUE(shown("GameBar/TapToPlayLight")) << "straight to the run HUD";
     EXPECT_TRUE(engine.ads().overlay().visible) << "the first return shows an interstitial";
     EXPECT_EQ(game::ProFile::str_PlayerData.i_TotalLevelCount, 4);
+    EXPECT_EQ(game::ProFile::str_PlayerData.i_CurentLevel, 1);
 }
 
+// No event of the game crashes a run; the state is set here as a crash would, to reach the failure
+// panels.
 TEST_F(Screens, AFailedRunOffersOneContinueThenOnlyARestart) {
     storedPlayer(3);
     toMenu();
-    questsLeadBackToTheMenu();
     ASSERT_TRUE(click("GameBar/MainMenu/Play"));
-    frame();
-    const glm::vec2 area = centreOf("GameBar/HudAcceleration");
-    frames(150);
-    input.pointerDown(area); // jump, and never boost: the stand-in run counts that as a crash
-    frames(5);
-    input.pointerUp(area);
-    for (int i = 0; i < 600 && !shown("GameBar/ResultsRecovery"); ++i)
+    frames(30);
+    game::LevelHandler::instace->en_LevelHandlerState = game::enumLevelHandlerState::LEVEL_CRASH;
+    for (int i = 0; i < 60 && !shown("GameBar/ResultsRecovery"); ++i)
         frame();
     ASSERT_TRUE(shown("GameBar/ResultsRecovery"));
     EXPECT_FALSE(shown("GameBar/ResultsWin"));
@@ -174,14 +167,17 @@ TEST_F(Screens, AFailedRunOffersOneContinueThenOnlyARestart) {
     EXPECT_FALSE(shown("GameBar/ResultsRecovery"));
     EXPECT_TRUE(shown("GameBar/HudMenuButton")) << "back in the run";
     EXPECT_TRUE(GameBarManager::instance->b_UseRecovery);
+    EXPECT_EQ(runState(), game::enumLevelHandlerState::LEVEL_PLAY);
 
-    for (int i = 0; i < 600 && !shown("GameBar/ResultsRestart"); ++i)
+    game::LevelHandler::instace->en_LevelHandlerState = game::enumLevelHandlerState::LEVEL_CRASH;
+    for (int i = 0; i < 60 && !shown("GameBar/ResultsRestart"); ++i)
         frame();
     ASSERT_TRUE(shown("GameBar/ResultsRestart"));
     EXPECT_FALSE(shown("GameBar/ResultsRecovery"));
     frames(30);
     ASSERT_TRUE(click("GameBar/ResultsRestart/LeadOn"));
     frames(30);
+    EXPECT_EQ(engine.scenes().activeScene(), kFirstLevel) << "the same level again";
     EXPECT_TRUE(shown("GameBar/TapToPlayLight"));
     EXPECT_FALSE(GameBarManager::instance->b_UseRecovery) << "a new visit allows a continue again";
 }

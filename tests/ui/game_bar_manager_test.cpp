@@ -183,7 +183,7 @@ TEST_P(LevelEntry, ShowsTheMenuOrTheRunHudAndAlwaysUncovers) {
 
 INSTANTIATE_TEST_SUITE_P(States, LevelEntry,
                          ::testing::Values(EntryCase{"game start", enumMainMenuState::GAME_START,
-                                                     enumMainMenuState::GAME_START_MENU, false, false},
+                                                     enumMainMenuState::GAME_START_MENU, true, false},
                                            EntryCase{"start menu", enumMainMenuState::GAME_START_MENU,
                                                      enumMainMenuState::GAME_START_MENU, true, false},
                                            EntryCase{"play menu", enumMainMenuState::GAME_PLAY_MENU,

@@ -153,6 +153,41 @@ TEST_F(Screens, AStandInRunEndsOnTheWinPanelAndNextReturnsToTheHudWithAnIntersti
     EXPECT_EQ(game::ProFile::str_PlayerData.i_TotalLevelCount, 4);
 }
 
+TEST_F(Screens, TheX3VideoOnTheWinPanelPaysFourTimesTheRunsCoinsAndLeadsOn) {
+    storedPlayer(3);
+    toMenu();
+    questsLeadBackToTheMenu();
+    const int saved = game::ProFile::str_PlayerData.iCoins;
+    ASSERT_TRUE(click("GameBar/MainMenu/Play"));
+    frame();
+    const glm::vec2 area = centreOf("GameBar/HudAcceleration");
+    frames(150);
+    input.pointerDown(area);
+    frames(5);
+    input.pointerUp(area);
+    frames(40);
+    input.pointerDown(area);
+    for (int i = 0; i < 900 && !shown("GameBar/ResultsWin"); ++i)
+        frame();
+    input.pointerUp(area);
+    frames(30);
+    ASSERT_TRUE(shown("GameBar/ResultsWin/Reward")) << "a video is ready";
+    const int runCoins = game::GameParameter::instace->iCurentCoins;
+    ASSERT_GT(runCoins, 0);
+    ASSERT_TRUE(click("GameBar/ResultsWin/Reward"));
+    frame();
+    ASSERT_TRUE(engine.ads().overlay().visible);
+    for (int i = 0; i < 600 && !engine.ads().overlay().closeAllowed; ++i)
+        frame();
+    ASSERT_TRUE(engine.ads().pressClose());
+    frames(30);
+    EXPECT_EQ(game::ProFile::str_PlayerData.iCoins, saved + 4 * runCoins);
+    EXPECT_FALSE(shown("GameBar/ResultsWin"));
+    EXPECT_TRUE(shown("GameBar/TapToPlayLight")) << "on to the next run";
+    game::ProFile::LoadProFile();
+    EXPECT_EQ(game::ProFile::str_ProFileData.strPlayerData[0].iCoins, saved + 4 * runCoins) << "saved";
+}
+
 TEST_F(Screens, AFailedRunOffersOneContinueThenOnlyARestart) {
     storedPlayer(3);
     toMenu();

@@ -1,6 +1,7 @@
 // The run of one level: waits for Play, pushes the vehicle along the run-up, turns a fresh press at
 // the start point into a jump, fires the boosters while the hold and the boost time last, and hands
-// the result to the panels. One per level scene; the menus reach it through `instace`.
+// the result to the panels. One per level scene; the menus reach it through `instace`. A scene
+// without a vehicle (a menu backdrop) has no run, and the machine waits there.
 #pragma once
 
 #include "platform/audio/audio_source.h"

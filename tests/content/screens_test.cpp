@@ -149,6 +149,33 @@ TEST_F(Screens, ARunEndsOnTheWinPanelAndNextLeadsToTheNextLevelWithAnInterstitia
     EXPECT_EQ(game::ProFile::str_PlayerData.i_CurentLevel, 1);
 }
 
+TEST_F(Screens, TheX3VideoOnTheWinPanelPaysFourTimesTheRunsCoinsAndLeadsOn) {
+    storedPlayer(3);
+    toMenu();
+    const int saved = game::ProFile::str_PlayerData.iCoins;
+    ASSERT_TRUE(click("GameBar/MainMenu/Play"));
+    frame();
+    ASSERT_TRUE(playTheRun());
+    for (int i = 0; i < 1800 && !shown("GameBar/ResultsWin"); ++i)
+        frame();
+    frames(30);
+    ASSERT_TRUE(shown("GameBar/ResultsWin/Reward")) << "a video is ready";
+    const int runCoins = game::GameParameter::instace->iCurentCoins;
+    ASSERT_GT(runCoins, 0);
+    ASSERT_TRUE(click("GameBar/ResultsWin/Reward"));
+    frame();
+    ASSERT_TRUE(engine.ads().overlay().visible);
+    for (int i = 0; i < 600 && !engine.ads().overlay().closeAllowed; ++i)
+        frame();
+    ASSERT_TRUE(engine.ads().pressClose());
+    frames(30);
+    EXPECT_EQ(game::ProFile::str_PlayerData.iCoins, saved + 4 * runCoins);
+    EXPECT_FALSE(shown("GameBar/ResultsWin"));
+    EXPECT_TRUE(shown("GameBar/TapToPlayLight")) << "on to the next run";
+    game::ProFile::LoadProFile();
+    EXPECT_EQ(game::ProFile::str_ProFileData.strPlayerData[0].iCoins, saved + 4 * runCoins) << "saved";
+}
+
 // No event of the game crashes a run; the state is set here as a crash would, to reach the failure
 // panels.
 TEST_F(Screens, AFailedRunOffersOneContinueThenOnlyARestart) {

@@ -122,9 +122,9 @@ void runPaced(eng::Engine& engine, const eng::Desktop* desktop) {
 }
 
 // The bot plays from the menu; headless it runs as fast as it can on fixed frames, in a window at
-// the display's pace so it can be watched.
-int runAutoplay(eng::Engine& engine, const eng::Desktop* desktop, const Options& options,
-                std::uint64_t seed) {
+// the display's pace so it can be watched. With --screenshot it runs on fixed frames in the window
+// too and takes the picture at frame --frames (default 1) while it plays on.
+int runAutoplay(eng::Engine& engine, eng::Desktop* desktop, const Options& options, std::uint64_t seed) {
     eng::ScriptedInput input;
     AutoplayBot::Settings settings;
     settings.runs = *options.autoplay;
@@ -136,16 +136,23 @@ int runAutoplay(eng::Engine& engine, const eng::Desktop* desktop, const Options&
     // Far more than any run needs; a bot that is stuck ends with an error instead of spinning.
     const std::uint64_t frameLimit = static_cast<std::uint64_t>(settings.runs) *
                                      static_cast<std::uint64_t>(settings.runTimeLimit * 2.0 / kFixedFrame);
-    if (desktop) {
+    const bool picture = desktop && options.screenshot;
+    const std::uint64_t pictureFrame = static_cast<std::uint64_t>(std::max(1, options.frames.value_or(1)));
+    if (desktop && !picture) {
         runPaced(engine, desktop);
     } else {
-        for (std::uint64_t i = 0; i < frameLimit && running(engine); ++i)
+        for (std::uint64_t i = 1; i <= frameLimit && running(engine); ++i) {
+            if (picture && i == pictureFrame)
+                desktop->requestScreenshot(*options.screenshot);
             engine.runFrame(kFixedFrame);
+        }
     }
     engine.removeSystem(input);
     engine.removeSystem(bot);
     if (!bot.done())
         eng::log::error("autoplay: stopped after {} of {} runs", bot.completedRuns(), settings.runs);
+    if (picture && !(desktop->lastScreenshot() && desktop->lastScreenshot()->ok))
+        eng::log::error("screenshot {} not taken", options.screenshot->string());
     return bot.succeeded() ? 0 : 1;
 }
 

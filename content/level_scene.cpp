@@ -55,15 +55,17 @@ void buildSky(eng::Camera& camera, const glm::vec3& sky) {
     camera.sky.below = sky * 0.8f;
 }
 
-// A pad that launches the vehicle when it drives onto it during the run-up.
+// A kicker that throws the vehicle up when it drives onto it during the run-up (its trigger turns
+// the run into flight; the slope gives the lift).
 eng::GameObject& buildSpringBoard(eng::Scene& scene, const LevelSpringBoard& board) {
+    constexpr float kSlope = 4.0f, kAngle = 18.0f, kWidth = 3.0f;
+    const RampParts kicker = buildRamp(scene, board.z - 0.5f * kSlope, kSlope, kAngle, kWidth);
+    kicker.ramp->transform().setPosition(kicker.ramp->transform().position() +
+                                         glm::vec3(board.x, 0.0f, 0.0f));
+    kicker.ramp->getComponent<eng::MeshRenderer>()->material.color = {0.98f, 0.80f, 0.12f, 1.0f};
     eng::GameObject& root = scene.createObject("SpringBoard");
     root.transform().setLocalPosition({board.x, 0.0f, board.z});
-    box(scene, "Pad", {0.0f, 0.1f, 0.0f}, {3.0f, 0.2f, 3.0f}, {0.98f, 0.80f, 0.12f, 1.0f}, &root.transform());
-    for (int i = 0; i < 3; ++i)
-        box(scene, "Stripe", {0.0f, 0.21f, -1.0f + static_cast<float>(i)}, {3.0f, 0.02f, 0.3f}, kDark,
-            &root.transform());
-    triggerVolume(root, {3.0f, 1.5f, 3.0f}, {0.0f, 0.75f, 0.0f});
+    triggerVolume(root, {kWidth, 2.0f, kSlope}, {0.0f, 1.0f, 0.0f});
     root.addComponent<game::SpringBoardTrigger>();
     return root;
 }

@@ -18,6 +18,10 @@ namespace {
 // hundreds of bodies, and only the ones still moving should cost anything.
 constexpr float kPieceSleepThreshold = 1.0f;
 constexpr float kPieceAngularDrag = 0.6f;
+// The car weighs 2 kg in the run's units (its forces are tuned to that). Pieces keep their weights
+// relative to each other but are scaled to the car, so it smashes through a wall, losing some
+// speed, instead of stopping dead at 600 kg of bricks.
+constexpr float kPieceMassScale = 0.025f;
 
 constexpr glm::vec4 kWood{0.62f, 0.42f, 0.22f, 1.0f};
 constexpr glm::vec4 kDarkWood{0.42f, 0.27f, 0.13f, 1.0f};
@@ -61,7 +65,7 @@ eng::GameObject& heldPiece(eng::Scene& scene, const char* name, eng::Transform& 
     eng::GameObject& o = scene.createObject(name, &parent);
     placeAndDraw(o, look);
     auto& body = o.addComponent<eng::Rigidbody>();
-    body.setMass(look.mass);
+    body.setMass(look.mass * kPieceMassScale);
     body.setKinematic(true);
     body.setDetectCollisions(false);
     body.setSleepThreshold(kPieceSleepThreshold);
@@ -77,7 +81,7 @@ eng::Rigidbody& loosePiece(eng::Scene& scene, const char* name, eng::Transform& 
     placeAndDraw(o, look);
     o.addComponent<eng::BoxCollider>();
     auto& body = o.addComponent<eng::Rigidbody>();
-    body.setMass(look.mass);
+    body.setMass(look.mass * kPieceMassScale);
     body.setSleepThreshold(kPieceSleepThreshold);
     body.setAngularDrag(kPieceAngularDrag);
     return body;

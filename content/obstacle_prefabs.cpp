@@ -255,23 +255,25 @@ eng::GameObject& buildStone(eng::Scene& scene, const LevelObject& data, game::De
 eng::GameObject& buildBarrel(eng::Scene& scene, const LevelObject& data, game::DebrisCleaner* cleaner) {
     eng::GameObject& root = scene.createObject("Barrel");
     root.transform().setLocalPosition(data.position);
+    // The intact look is a child, so bursting it leaves the root (and what it has paid) in place.
+    eng::GameObject& intact = scene.createObject("Intact", &root.transform());
     eng::MeshRenderer& body = primitive(scene, "Body", eng::PrimitiveType::Cylinder, {0.0f, 0.55f, 0.0f},
-                                        kBarrelWood, &root.transform());
+                                        kBarrelWood, &intact.transform());
     body.transform().setLocalScale({0.8f, 1.1f, 0.8f});
     for (float y : {0.22f, 0.88f}) {
-        eng::MeshRenderer& hoop =
-            primitive(scene, "Hoop", eng::PrimitiveType::Cylinder, {0.0f, y, 0.0f}, kHoop, &root.transform());
+        eng::MeshRenderer& hoop = primitive(scene, "Hoop", eng::PrimitiveType::Cylinder, {0.0f, y, 0.0f},
+                                            kHoop, &intact.transform());
         hoop.transform().setLocalScale({0.84f, 0.07f, 0.84f});
     }
     eng::MeshRenderer& lid = primitive(scene, "Lid", eng::PrimitiveType::Cylinder, {0.0f, 1.105f, 0.0f},
-                                       kDarkWood, &root.transform());
+                                       kDarkWood, &intact.transform());
     lid.transform().setLocalScale({0.7f, 0.02f, 0.7f});
     triggerVolume(root, {0.0f, 0.6f, 0.0f}, {1.3f, 1.4f, 1.3f});
 
     // The driver's touch ("Player") bursts it into debris; the vehicle ("Ufo") is paid for it and
     // hears its crash.
     auto& destroyable = root.addComponent<game::Destroyable>();
-    destroyable.m_Destroyable = &root;
+    destroyable.m_Destroyable = &intact;
     destroyable.m_DestroySfx = buildPuff;
     eng::Handle<game::DebrisCleaner> cleanerHandle(cleaner);
     destroyable.m_DestroyableDebris = [cleanerHandle](eng::Scene& s) -> eng::GameObject& {

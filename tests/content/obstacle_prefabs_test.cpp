@@ -137,14 +137,18 @@ TEST_F(ObstaclePrefabTest, ObjectsCarryTheComponentsTheirTagRulesNeed) {
     }
     auto* destroyable = barrel.getComponent<game::Destroyable>();
     ASSERT_NE(destroyable, nullptr);
-    EXPECT_EQ(destroyable->m_Destroyable.get(), &barrel);
+    ASSERT_NE(destroyable->m_Destroyable.get(), nullptr);
+    EXPECT_EQ(destroyable->m_Destroyable->transform().parent(), &barrel.transform())
+        << "the intact look, so the root and its payment stay";
     ASSERT_TRUE(destroyable->m_DestroyableDebris);
     ASSERT_TRUE(destroyable->m_DestroySfx);
 
     // The driver's touch bursts it: the debris pushes its staves outwards on its first frame.
+    const eng::Handle<eng::GameObject> intact(destroyable->m_Destroyable.get());
     destroyable->onTriggerEnter(tagged("Player"));
     steps(2);
-    EXPECT_TRUE(barrel.isDestroying() || !eng::Handle<eng::GameObject>(&barrel));
+    EXPECT_FALSE(intact) << "the intact look is gone";
+    EXPECT_FALSE(barrel.isDestroying());
     int flying = 0;
     for (const auto& o : engine.scene().objects())
         if (o->name() == "Stave")
@@ -193,7 +197,8 @@ TEST_F(ObstaclePrefabTest, VehicleBreaksWallAndCrateIsPaidAndThePiecesSettleThen
         knocked += b->transform().position().z > 13.0f;
     EXPECT_GT(knocked, 4) << "the impact carries bricks along";
 
-    steps(400); // 8 s more: settled
+    car.setVelocity(glm::vec3(0.0f)); // it slides out, as the game's car does
+    steps(400);                       // 8 s more: settled
     for (const auto& b : bricks) {
         auto* body = b->getComponent<eng::Rigidbody>();
         EXPECT_FALSE(body->isKinematic());

@@ -56,41 +56,59 @@ bool running(const eng::Engine& engine) {
     return !engine.quitRequested() && !g_stopRequested;
 }
 
+// Times frames run with a fixed frame time and reports the figures of the bench.
+class FrameTimes {
+public:
+    explicit FrameTimes(std::size_t expected) { m_ms.reserve(expected); }
+
+    void run(eng::Engine& engine, eng::Desktop* desktop) {
+        const auto start = Clock::now();
+        if (m_ms.empty())
+            m_begin = start;
+        engine.runFrame(kFixedFrame);
+        m_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (desktop) {
+            m_drawCalls += desktop->renderer().stats().drawCalls;
+            m_instances += desktop->renderer().stats().instances;
+        }
+    }
+
+    void print(const std::string& what, eng::Engine& engine, const eng::Desktop* desktop, int warmUp) const {
+        if (m_ms.empty())
+            return;
+        const double total = std::chrono::duration<double>(Clock::now() - m_begin).count();
+        const double n = static_cast<double>(m_ms.size());
+        const double mean = std::accumulate(m_ms.begin(), m_ms.end(), 0.0) / n;
+        std::vector<double> order = m_ms;
+        std::sort(order.begin(), order.end());
+        const double p99 = order[std::min(order.size() - 1, static_cast<std::size_t>(0.99 * n))];
+        const eng::Screen& screen = engine.screen();
+        std::printf("bench %s %s %dx%d: %zu frames (after %d warm-up), frame mean %.3f ms, p99 %.3f ms, "
+                    "worst %.3f ms; %.1f draw calls and %.0f instances per frame; %.1f simulated seconds per "
+                    "real second\n",
+                    what.c_str(), desktop ? "window" : "headless", screen.width(), screen.height(),
+                    m_ms.size(), warmUp, mean, p99, order.back(), m_drawCalls / n, m_instances / n,
+                    n * kFixedFrame / total);
+        std::fflush(stdout);
+    }
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> m_ms;
+    double m_drawCalls = 0.0;
+    double m_instances = 0.0;
+    Clock::time_point m_begin;
+};
+
 // Frames with a fixed frame time as fast as they go: a run is the same for its seed, and the
 // figures measure the frame's cost rather than the display's pace.
 int runBench(eng::Engine& engine, eng::Desktop* desktop, int frames, const std::string& scene) {
-    using Clock = std::chrono::steady_clock;
     for (int i = 0; i < kBenchWarmUp && running(engine); ++i)
         engine.runFrame(kFixedFrame);
-    std::vector<double> ms;
-    ms.reserve(static_cast<std::size_t>(frames));
-    double drawCalls = 0.0, instances = 0.0;
-    const auto begin = Clock::now();
-    for (int i = 0; i < frames && running(engine); ++i) {
-        const auto start = Clock::now();
-        engine.runFrame(kFixedFrame);
-        ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        if (desktop) {
-            drawCalls += desktop->renderer().stats().drawCalls;
-            instances += desktop->renderer().stats().instances;
-        }
-    }
-    const double total = std::chrono::duration<double>(Clock::now() - begin).count();
-    if (ms.empty())
-        return 0;
-    const double n = static_cast<double>(ms.size());
-    const double mean = std::accumulate(ms.begin(), ms.end(), 0.0) / n;
-    std::vector<double> order = ms;
-    std::sort(order.begin(), order.end());
-    const double p99 = order[std::min(order.size() - 1, static_cast<std::size_t>(0.99 * n))];
-    const double worst = order.back();
-    const eng::Screen& screen = engine.screen();
-    std::printf("bench \"%s\" %s %dx%d: %zu frames (after %d warm-up), frame mean %.3f ms, p99 %.3f ms, "
-                "worst %.3f ms; %.1f draw calls and %.0f instances per frame; %.1f simulated seconds per "
-                "real second\n",
-                scene.c_str(), desktop ? "window" : "headless", screen.width(), screen.height(), ms.size(),
-                kBenchWarmUp, mean, p99, worst, drawCalls / n, instances / n, n * kFixedFrame / total);
-    std::fflush(stdout);
+    FrameTimes times(static_cast<std::size_t>(frames));
+    for (int i = 0; i < frames && running(engine); ++i)
+        times.run(engine, desktop);
+    times.print("\"" + scene + "\"", engine, desktop, kBenchWarmUp);
     return 0;
 }
 
@@ -138,15 +156,22 @@ int runAutoplay(eng::Engine& engine, eng::Desktop* desktop, const Options& optio
                                      static_cast<std::uint64_t>(settings.runTimeLimit * 2.0 / kFixedFrame);
     const bool picture = desktop && options.screenshot;
     const std::uint64_t pictureFrame = static_cast<std::uint64_t>(std::max(1, options.frames.value_or(1)));
-    if (desktop && !picture) {
+    // With --bench, the whole of the bot's play is timed: menus, runs, breaking walls, results.
+    FrameTimes times(options.bench ? static_cast<std::size_t>(settings.runs) * 1200 : 0);
+    if (desktop && !picture && !options.bench) {
         runPaced(engine, desktop);
     } else {
         for (std::uint64_t i = 1; i <= frameLimit && running(engine); ++i) {
             if (picture && i == pictureFrame)
                 desktop->requestScreenshot(*options.screenshot);
-            engine.runFrame(kFixedFrame);
+            if (options.bench)
+                times.run(engine, desktop);
+            else
+                engine.runFrame(kFixedFrame);
         }
     }
+    if (options.bench)
+        times.print("autoplay of " + std::to_string(settings.runs) + " runs", engine, desktop, 0);
     engine.removeSystem(input);
     engine.removeSystem(bot);
     if (!bot.done())

@@ -92,6 +92,10 @@ struct Actor {
     // The pose last exchanged with the transform; a difference means game code moved the object.
     glm::vec3 lastPosition{0.0f};
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    // The transform's world matrix when the pose was last read: an unchanged matrix means an unmoved
+    // actor, which is cheaper to see than decomposing the pose again at every step.
+    glm::mat4 lastWorld{0.0f};
+    bool lastWorldKnown = false;
 
     ActorMotion motionState;
     btRigidBody body;

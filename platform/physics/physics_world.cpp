@@ -175,6 +175,12 @@ void WorldImpl::applyForces() {
 }
 
 bool WorldImpl::followTransform(Actor& actor) {
+    const Transform& t = actor.isBody ? actor.rigidbody->transform() : actor.colliders[0]->transform();
+    const glm::mat4& world = t.localToWorld();
+    if (actor.lastWorldKnown && world == actor.lastWorld)
+        return false;
+    actor.lastWorld = world;
+    actor.lastWorldKnown = true;
     glm::vec3 p;
     glm::quat q;
     poseFromTransform(actor, p, q);

@@ -282,6 +282,7 @@ void WorldImpl::attachCollider(Collider& c) {
     a.body.setCollisionFlags(flags);
     a.body.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
     poseFromTransform(a, a.lastPosition, a.lastRotation);
+    a.lastWorldKnown = false;
     const btTransform pose = makeTransform(a.lastPosition, a.lastRotation);
     a.body.setWorldTransform(pose);
     a.body.setInterpolationWorldTransform(pose);

@@ -3,6 +3,7 @@
 
 #include "platform/scene/object.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace eng {
@@ -40,9 +41,12 @@ public:
     virtual void onEnable() {}
     virtual void onDisable() {}
     virtual void onStart() {}
-    virtual void onFixedUpdate() {}
-    virtual void onUpdate() {}
-    virtual void onLateUpdate() {}
+    // A component that does not override one of these three reaches the base version once, which
+    // marks it, and the scene stops calling that hook for it: a level holds thousands of bricks and
+    // meshes that never update.
+    virtual void onFixedUpdate() { m_idleHooks |= kIdleFixedUpdate; }
+    virtual void onUpdate() { m_idleHooks |= kIdleUpdate; }
+    virtual void onLateUpdate() { m_idleHooks |= kIdleLateUpdate; }
     virtual void onTriggerEnter(Collider&) {}
     virtual void onTriggerExit(Collider&) {}
     virtual void onCollisionEnter(const Collision&) {}
@@ -59,6 +63,8 @@ private:
     bool m_started = false;
     bool m_startQueued = false;
     bool m_destroying = false;
+    static constexpr std::uint8_t kIdleFixedUpdate = 1, kIdleUpdate = 2, kIdleLateUpdate = 4;
+    std::uint8_t m_idleHooks = 0;
 };
 
 } // namespace eng

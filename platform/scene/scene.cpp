@@ -66,6 +66,8 @@ void Scene::registerComponent(Component& c) {
     c.m_id = m_registry.add(&c);
     c.m_registry = &m_registry;
     m_components.push_back(&c);
+    for (auto& list : m_hookLists)
+        list.push_back(&c);
     if (m_batchDepth > 0)
         m_pendingCreate.push_back(&c);
     else
@@ -110,22 +112,29 @@ void Scene::runStarts() {
     m_pendingStart.erase(m_pendingStart.begin(), m_pendingStart.begin() + static_cast<std::ptrdiff_t>(n));
 }
 
-template <typename Fn> void Scene::forEachRunning(Fn&& fn) {
-    // Components created during the walk are appended and not started, so they are skipped.
-    const std::size_t n = m_components.size();
+template <typename Fn> void Scene::forEachRunning(std::size_t list, std::uint8_t idleBit, Fn&& fn) {
+    std::vector<Component*>& components = m_hookLists[list];
+    // Components created during the walk are appended and not started, so they are skipped. Indices,
+    // because the walk may append.
+    const std::size_t n = components.size();
+    bool idleSeen = false;
     for (std::size_t i = 0; i < n; ++i) {
-        Component* c = m_components[i];
-        if (c->m_started && c->m_enableDelivered && !c->m_destroying)
+        Component* c = components[i];
+        if (c->m_started && c->m_enableDelivered && !c->m_destroying) {
             fn(*c);
+            idleSeen = idleSeen || (c->m_idleHooks & idleBit) != 0;
+        }
     }
+    if (idleSeen)
+        std::erase_if(components, [idleBit](const Component* c) { return (c->m_idleHooks & idleBit) != 0; });
 }
 
 void Scene::fixedUpdate() {
-    forEachRunning([](Component& c) { c.onFixedUpdate(); });
+    forEachRunning(0, Component::kIdleFixedUpdate, [](Component& c) { c.onFixedUpdate(); });
 }
 
 void Scene::update() {
-    forEachRunning([](Component& c) { c.onUpdate(); });
+    forEachRunning(1, Component::kIdleUpdate, [](Component& c) { c.onUpdate(); });
 }
 
 void Scene::runTimers() {
@@ -133,7 +142,7 @@ void Scene::runTimers() {
 }
 
 void Scene::lateUpdate() {
-    forEachRunning([](Component& c) { c.onLateUpdate(); });
+    forEachRunning(2, Component::kIdleLateUpdate, [](Component& c) { c.onLateUpdate(); });
 }
 
 void Scene::markDestroying(GameObject& object) {
@@ -235,6 +244,8 @@ void Scene::flushDestroyed() {
 
         auto gone = [](Component* c) { return c->m_destroying; };
         std::erase_if(m_components, gone);
+        for (auto& list : m_hookLists)
+            std::erase_if(list, gone);
         std::erase_if(m_pendingStart, gone);
         std::erase_if(m_pendingCreate, gone);
         for (Component* c : components) {

@@ -7,6 +7,8 @@
 #include "platform/time/time.h"
 #include "platform/time/timers.h"
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string_view>
@@ -84,7 +86,9 @@ private:
     void markDestroying(GameObject& object);
     void destroyNow(std::vector<GameObject*>& roots);
     void endBatch();
-    template <typename Fn> void forEachRunning(Fn&& fn);
+    // Calls `fn` on the running components of the hook list `list`, then drops from the list those
+    // that turned out not to use the hook (`idleBit`).
+    template <typename Fn> void forEachRunning(std::size_t list, std::uint8_t idleBit, Fn&& fn);
 
     const Time& m_time;
     Engine* m_engine;
@@ -92,6 +96,9 @@ private:
     Timers m_timers;
     std::vector<std::unique_ptr<GameObject>> m_objects;
     std::vector<Component*> m_components; // creation order: the order of every dispatch
+    // Fixed update, update, late update: m_components in the same order, less those that do not
+    // use the hook.
+    std::array<std::vector<Component*>, 3> m_hookLists;
     std::vector<Component*> m_pendingCreate;
     std::vector<Component*> m_pendingStart;
     std::vector<GameObject*> m_pendingDestroy;

@@ -22,6 +22,10 @@ protected:
     eng::GameObject& object(const std::string& name) { return engine.scene().createObject(name); }
     // One frame that runs exactly one fixed step.
     void frame() { engine.runFrame(eng::Time::kFixedStep); }
+    void frames(int n) {
+        for (int i = 0; i < n; ++i)
+            frame();
+    }
 };
 
 TEST_F(LifecycleTest, BuilderComponentsCreateAfterTheBuildInOrderInactiveOnesOnlyCreate) {
@@ -43,6 +47,41 @@ TEST_F(LifecycleTest, BuilderComponentsCreateAfterTheBuildInOrderInactiveOnesOnl
     EXPECT_THAT(journal.entries,
                 ElementsAre("a1.start", "a2.start", "b1.start", "a1.fixed", "a2.fixed", "b1.fixed",
                             "a1.update", "a2.update", "b1.update", "a1.late", "a2.late", "b1.late"));
+}
+
+// Records only its frame update; fixed and late updates are the base ones, which the scene stops
+// calling after the first time.
+class UpdateOnly : public eng::Component {
+public:
+    UpdateOnly(Journal& journal, std::string label) : m_journal(journal), m_label(std::move(label)) {}
+    void onUpdate() override { m_journal.entries.push_back(m_label + ".update"); }
+
+private:
+    Journal& m_journal;
+    std::string m_label;
+};
+
+TEST_F(LifecycleTest, HooksAComponentDoesNotUseDropOutWithoutChangingTheOrderOfTheOthers) {
+    add(object("a"), "a");
+    object("u").addComponent<UpdateOnly>(journal, "u");
+    eng::GameObject& b = object("b");
+    add(b, "b");
+    frames(3);
+    journal.clear();
+    frame();
+    EXPECT_THAT(journal.entries,
+                ElementsAre("a.fixed", "b.fixed", "a.update", "u.update", "b.update", "a.late", "b.late"));
+
+    // Created after the idle ones dropped out, a new component still comes last; a destroyed one
+    // goes from every hook.
+    object("v").addComponent<UpdateOnly>(journal, "v");
+    add(object("c"), "c");
+    engine.scene().destroy(b);
+    frame();
+    journal.clear();
+    frame();
+    EXPECT_THAT(journal.entries, ElementsAre("a.fixed", "c.fixed", "a.update", "u.update", "v.update",
+                                             "c.update", "a.late", "c.late"));
 }
 
 TEST_F(LifecycleTest, InactiveObjectStartsWhenActivated) {

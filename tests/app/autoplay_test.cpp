@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <regex>
 #include <string>
 #include <vector>
@@ -97,6 +98,7 @@ struct RunLineCase {
     const char* name;
     app::AutoplayRun run;
     const char* expected;
+    friend void PrintTo(const RunLineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class DescribeRun : public ::testing::TestWithParam<RunLineCase> {};

@@ -142,13 +142,16 @@ void runPaced(eng::Engine& engine, const eng::Desktop* desktop) {
 // The bot plays from the menu; headless it runs as fast as it can on fixed frames, in a window at
 // the display's pace so it can be watched. With --screenshot it runs on fixed frames in the window
 // too and takes the picture at frame --frames (default 1) while it plays on.
-int runAutoplay(eng::Engine& engine, eng::Desktop* desktop, const Options& options, std::uint64_t seed) {
+int runAutoplay(eng::Engine& engine, eng::Desktop* desktop, const Options& options, std::uint64_t seed,
+                const LineSink& report) {
     eng::ScriptedInput input;
     AutoplayBot::Settings settings;
     settings.runs = *options.autoplay;
     settings.seed = seed;
     settings.takeVideos = options.autoplayVideo;
     AutoplayBot bot(input, settings);
+    if (report)
+        bot.setReport(report);
     engine.addSystem(bot);
     engine.addSystem(input);
     // Far more than any run needs; a bot that is stuck ends with an error instead of spinning.
@@ -183,7 +186,7 @@ int runAutoplay(eng::Engine& engine, eng::Desktop* desktop, const Options& optio
 
 } // namespace
 
-int run(const Options& options) {
+int run(const Options& options, const LineSink& autoplayReport) {
     eng::log::setVerbose(options.verbose);
     const std::filesystem::path dataDir = eng::resolveDataDir(options.dataDir);
     if (const eng::IoResult made = eng::ensureDirectory(dataDir); !made.ok)
@@ -251,7 +254,7 @@ int run(const Options& options) {
     engine.start(startScene);
     int exitCode = 0;
     if (options.autoplay) {
-        exitCode = runAutoplay(engine, desktop.get(), options, seed);
+        exitCode = runAutoplay(engine, desktop.get(), options, seed, autoplayReport);
     } else if (options.bench) {
         exitCode = runBench(engine, desktop.get(), options.frames.value_or(kBenchFrames), startScene);
     } else if (options.screenshot) {

@@ -3,8 +3,14 @@
 
 #include "app/options.h"
 
+#include <functional>
+#include <string>
+
 namespace app {
 
-int run(const Options& options);
+// Where the autoplay bot's lines go; empty: standard output.
+using LineSink = std::function<void(const std::string&)>;
+
+int run(const Options& options, const LineSink& autoplayReport = {});
 
 } // namespace app

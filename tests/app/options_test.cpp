@@ -47,16 +47,19 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"screensize_trailing", {"--screensize", "640x480p"}},
                       BadCase{"windowed_and_fullscreen", {"--windowed", "--fullscreen"}},
                       BadCase{"screenshot_not_png", {"--screenshot", "shot.jpg"}},
-                      BadCase{"screenshot_headless", {"--headless", "--screenshot", "shot.png"}}),
+                      BadCase{"screenshot_headless", {"--headless", "--screenshot", "shot.png"}},
+                      BadCase{"autoplay_zero", {"--autoplay", "0"}},
+                      BadCase{"autoplay_text", {"--autoplay", "x"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, HelpListsEveryOptionAndExitsZero) {
     const auto r = parse({"--help"});
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 0);
-    for (const char* option : {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames",
-                               "--store", "--level", "--settings", "--ads", "--ads-game-id", "--windowed",
-                               "--fullscreen", "--screensize", "--screenshot", "--bench"})
+    for (const char* option :
+         {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--store", "--level",
+          "--settings", "--ads", "--ads-game-id", "--windowed", "--fullscreen", "--screensize",
+          "--screenshot", "--bench", "--autoplay", "--autoplay-video", "--content-dir"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -88,6 +91,19 @@ TEST(Options, WindowAndRenderingValues) {
     EXPECT_EQ(r.options->screenSize, (app::ScreenSize{800, 600}));
     EXPECT_EQ(r.options->screenshot, std::filesystem::path("out/shot.png"));
     EXPECT_TRUE(r.options->bench);
+}
+
+TEST(Options, AutoplayRunsAndVideo) {
+    test::TempDir dir;
+    auto r = parse({"--data-dir", dir.path().string()});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_FALSE(r.options->autoplay);
+    EXPECT_FALSE(r.options->autoplayVideo);
+
+    r = parse({"--data-dir", dir.path().string(), "--autoplay", "3", "--autoplay-video"});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->autoplay, 3);
+    EXPECT_TRUE(r.options->autoplayVideo);
 }
 
 TEST(Options, ABadScreenSizeSaysWhatIsWanted) {

@@ -1,0 +1,124 @@
+// The autoplay bot end to end, in-process: whole runs from the menu, the lines it reports, and the coins
+// it leaves in the saved profile.
+#include "app/autoplay.h"
+#include "app/run.h"
+#include "persistence/profile.h"
+#include "support/case_name.h"
+#include "support/globals.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <ostream>
+#include <regex>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Played {
+    int exitCode = -1;
+    std::vector<std::string> lines;
+};
+
+class AutoplayTest : public ::testing::Test {
+protected:
+    AutoplayTest() { game::resetGlobalsForTest(); }
+    ~AutoplayTest() override { game::resetGlobalsForTest(); }
+
+    // Plays `runs` runs headless in a fresh data folder and collects what the bot reports.
+    static Played play(const test::TempDir& dir, std::uint64_t seed, int runs = 2) {
+        game::resetGlobalsForTest();
+        app::Options o;
+        o.dataDir = dir.path();
+        o.headless = true;
+        o.seed = seed;
+        o.autoplay = runs;
+        Played played;
+        played.exitCode = app::run(o, [&](const std::string& line) { played.lines.push_back(line); });
+        return played;
+    }
+
+    // The coins the game saved, read back from the store as the next start would.
+    static long long savedCoins() {
+        game::resetGlobalsForTest();
+        game::ProFile::LoadCurentPlayer();
+        return game::ProFile::str_PlayerData.iCoins;
+    }
+};
+
+const std::regex kRunLine(R"(run (\d+): (\w+), score (-?\d+), run coins (-?\d+), record (yes|no), )"
+                          R"((\d+\.\d\d) s, (\d+) frames)");
+const std::regex kSummaryLine(R"((\d+) runs, total coins (-?\d+), best (-?\d+))");
+
+TEST_F(AutoplayTest, TwoRunsReportTheirLinesAndBankTheSummaryCoins) {
+    test::TempDir dir;
+    const Played played = play(dir, 7);
+    ASSERT_EQ(played.exitCode, 0);
+    ASSERT_EQ(played.lines.size(), 3u) << "two run lines and the summary";
+
+    int best = 0;
+    for (int i = 0; i < 2; ++i) {
+        const std::string& line = played.lines[static_cast<std::size_t>(i)];
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(line, m, kRunLine)) << line;
+        EXPECT_EQ(std::stoi(m[1]), i + 1) << line;
+        EXPECT_EQ(m[2].str().rfind("Level_", 0), 0u) << line;
+        const int score = std::stoi(m[3]);
+        const int runCoins = std::stoi(m[4]);
+        EXPECT_GE(runCoins, score) << "a score pays itself: " << line;
+        if (m[5] == "yes") {
+            EXPECT_GE(runCoins, 2 * score) << "a record pays twice: " << line;
+        }
+        EXPECT_GT(std::stod(m[6]), 0.0) << line;
+        EXPECT_GT(std::stoull(m[7]), 0u) << line;
+        best = std::max(best, score);
+    }
+
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(played.lines[2], m, kSummaryLine)) << played.lines[2];
+    EXPECT_EQ(std::stoi(m[1]), 2);
+    EXPECT_EQ(std::stoi(m[3]), best);
+    // A fresh profile starts without coins, so all the saved ones came from these runs.
+    EXPECT_EQ(std::stoll(m[2]), savedCoins());
+}
+
+TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRuns) {
+    test::TempDir first, second;
+    const Played a = play(first, 11);
+    const Played b = play(second, 11);
+    ASSERT_EQ(a.exitCode, 0);
+    ASSERT_EQ(a.lines.size(), 3u);
+    EXPECT_EQ(b.exitCode, 0);
+    EXPECT_EQ(a.lines, b.lines);
+}
+
+struct RunLineCase {
+    const char* name;
+    app::AutoplayRun run;
+    const char* expected;
+    friend void PrintTo(const RunLineCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class DescribeRun : public ::testing::TestWithParam<RunLineCase> {};
+
+TEST_P(DescribeRun, Formats) {
+    EXPECT_EQ(app::describeRun(2, GetParam().run), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DescribeRun,
+    ::testing::Values(
+        RunLineCase{"record",
+                    {"Level_01", 172, 344, true, 21.4, 1284},
+                    "run 2: Level_01, score 172, run coins 344, record yes, 21.40 s, 1284 frames"},
+        RunLineCase{"no_record_rounded",
+                    {"Level_03", 0, 0, false, 9.996, 500},
+                    "run 2: Level_03, score 0, run coins 0, record no, 10.00 s, 500 frames"},
+        RunLineCase{"behind_the_start",
+                    {"Level_02", -3, 0, false, 0.5, 25},
+                    "run 2: Level_02, score -3, run coins 0, record no, 0.50 s, 25 frames"}),
+    [](const auto& info) { return test::caseName(info.param.name); });
+
+} // namespace

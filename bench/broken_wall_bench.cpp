@@ -12,6 +12,8 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/transform.h"
 
+#include "raw_world.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -86,33 +88,26 @@ private:
 class RawScene {
 public:
     RawScene(const std::vector<glm::vec3>& at, const std::vector<glm::vec3>& size)
-        : m_dispatcher(&m_config), m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_config),
-          m_floorShape(btVector3(100, 0.5f, 100)),
+        : m_floorShape(btVector3(100, 0.5f, 100)),
           m_carShape(btVector3(kCarSize.x, kCarSize.y, kCarSize.z) * 0.5f) {
-        m_world.setGravity(btVector3(0, -9.81f, 0));
-        m_world.setForceUpdateAllAabbs(false);
         add(&m_floorShape, 0.0f, btVector3(0, -0.5f, 0));
         m_brickShapes.reserve(at.size());
         for (std::size_t i = 0; i < at.size(); ++i) {
             m_brickShapes.push_back(
                 std::make_unique<btBoxShape>(btVector3(size[i].x, size[i].y, size[i].z) * 0.5f));
-            btRigidBody* b =
-                add(m_brickShapes.back().get(), content::kBrickMass, btVector3(at[i].x, at[i].y, at[i].z));
+            btRigidBody* b = add(m_brickShapes.back().get(), content::kBrickMass * content::kPieceMassScale,
+                                 btVector3(at[i].x, at[i].y, at[i].z));
             b->setSleepingThresholds(kPieceSleep, kPieceSleep);
             b->forceActivationState(ISLAND_SLEEPING);
         }
         m_car = add(&m_carShape, kCarMass, btVector3(kCarStart.x, kCarStart.y, kCarStart.z));
         m_car->setSleepingThresholds(0.8f, 0.8f);
     }
-    ~RawScene() {
-        for (auto& b : m_bodies)
-            m_world.removeRigidBody(b.get());
-    }
     void launch() { m_car->setLinearVelocity(btVector3(0, 0, kCarSpeed)); }
-    void frame() { m_world.stepSimulation(kDt, 0, kDt); }
+    void frame() { m_raw.step(kDt); }
     std::size_t awake() const {
         std::size_t n = 0;
-        for (const auto& b : m_bodies)
+        for (const auto& b : m_raw.bodies())
             n += b->getInvMass() > 0 && b->isActive();
         return n;
     }
@@ -120,26 +115,12 @@ public:
 
 private:
     btRigidBody* add(btCollisionShape* shape, float mass, const btVector3& at) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0)
-            shape->calculateLocalInertia(mass, inertia);
-        m_states.push_back(
-            std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
-        m_bodies.push_back(std::make_unique<btRigidBody>(
-            btRigidBody::btRigidBodyConstructionInfo(mass, m_states.back().get(), shape, inertia)));
-        m_world.addRigidBody(m_bodies.back().get());
-        return m_bodies.back().get();
+        return m_raw.add(shape, mass, at);
     }
 
-    btDefaultCollisionConfiguration m_config;
-    btCollisionDispatcher m_dispatcher;
-    btDbvtBroadphase m_broadphase;
-    btSequentialImpulseConstraintSolver m_solver;
-    btDiscreteDynamicsWorld m_world;
+    bench::RawWorld m_raw;
     btBoxShape m_floorShape, m_carShape;
     std::vector<std::unique_ptr<btBoxShape>> m_brickShapes;
-    std::vector<std::unique_ptr<btDefaultMotionState>> m_states;
-    std::vector<std::unique_ptr<btRigidBody>> m_bodies;
     btRigidBody* m_car = nullptr;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
+#include "raw_world.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -29,12 +31,9 @@ glm::vec3 brickPosition(int column, int row) {
 class RawScene {
 public:
     explicit RawScene(bool awake)
-        : m_dispatcher(&m_config), m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_config),
-          m_floorShape(btVector3(100, 0.5f, 100)),
+        : m_floorShape(btVector3(100, 0.5f, 100)),
           m_brickShape(btVector3(kBrick[0], kBrick[1], kBrick[2]) * 0.5f),
           m_carPart(btVector3(1.0f, 0.4f, 2.0f)), m_boosterShape(btVector3(0.2f, 0.2f, 0.6f)) {
-        m_world.setGravity(btVector3(0, -9.81f, 0));
-        m_world.setForceUpdateAllAabbs(false);
         add(&m_floorShape, 0.0f, btVector3(0, -0.5f, 0));
         for (int r = 0; r < kRows; ++r)
             for (int c = 0; c < kColumns; ++c) {
@@ -52,34 +51,16 @@ public:
             booster->setActivationState(DISABLE_DEACTIVATION);
         }
     }
-    ~RawScene() {
-        for (auto& b : m_bodies)
-            m_world.removeRigidBody(b.get());
-    }
-    void step() { m_world.stepSimulation(kDt, 0, kDt); }
+    void step() { m_raw.step(kDt); }
 
 private:
     btRigidBody* add(btCollisionShape* shape, float mass, const btVector3& at) {
-        btVector3 inertia(0, 0, 0);
-        if (mass > 0)
-            shape->calculateLocalInertia(mass, inertia);
-        m_states.push_back(
-            std::make_unique<btDefaultMotionState>(btTransform(btQuaternion::getIdentity(), at)));
-        m_bodies.push_back(std::make_unique<btRigidBody>(
-            btRigidBody::btRigidBodyConstructionInfo(mass, m_states.back().get(), shape, inertia)));
-        m_world.addRigidBody(m_bodies.back().get());
-        return m_bodies.back().get();
+        return m_raw.add(shape, mass, at);
     }
 
-    btDefaultCollisionConfiguration m_config;
-    btCollisionDispatcher m_dispatcher;
-    btDbvtBroadphase m_broadphase;
-    btSequentialImpulseConstraintSolver m_solver;
-    btDiscreteDynamicsWorld m_world;
+    bench::RawWorld m_raw;
     btBoxShape m_floorShape, m_brickShape, m_carPart, m_boosterShape;
     btCompoundShape m_car;
-    std::vector<std::unique_ptr<btDefaultMotionState>> m_states;
-    std::vector<std::unique_ptr<btRigidBody>> m_bodies;
 };
 
 // The same bodies as engine objects and components.
@@ -147,23 +128,7 @@ void BM_Paired(benchmark::State& state) {
     OurScene ours(awake);
     settle(raw);
     settle(ours);
-    using Clock = std::chrono::steady_clock;
-    Clock::duration rawTime{}, ourTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        raw.step();
-        const auto t1 = Clock::now();
-        ours.step();
-        const auto t2 = Clock::now();
-        rawTime += t1 - t0;
-        ourTime += t2 - t1;
-    }
-    const double n = static_cast<double>(state.iterations());
-    const double rawUs = std::chrono::duration<double, std::micro>(rawTime).count() / n;
-    const double ourUs = std::chrono::duration<double, std::micro>(ourTime).count() / n;
-    state.counters["raw_us"] = rawUs;
-    state.counters["ours_us"] = ourUs;
-    state.counters["ratio"] = ourUs / rawUs;
+    bench::timePairedSteps(state, raw, ours);
     state.counters["awake_bodies"] = static_cast<double>(ours.physics().stats().awakeBodies);
     state.SetLabel(awake ? "awake" : "asleep");
 }

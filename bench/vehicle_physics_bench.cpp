@@ -11,6 +11,8 @@
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rigidbody.h"
 
+#include "raw_world.h"
+
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -243,23 +245,7 @@ void BM_VehicleAndWall(benchmark::State& state) {
         raw.step();
         ours.step();
     }
-    using Clock = std::chrono::steady_clock;
-    Clock::duration rawTime{}, ourTime{};
-    for (auto _ : state) {
-        const auto t0 = Clock::now();
-        raw.step();
-        const auto t1 = Clock::now();
-        ours.step();
-        const auto t2 = Clock::now();
-        rawTime += t1 - t0;
-        ourTime += t2 - t1;
-    }
-    const double n = static_cast<double>(state.iterations());
-    const double rawUs = std::chrono::duration<double, std::micro>(rawTime).count() / n;
-    const double ourUs = std::chrono::duration<double, std::micro>(ourTime).count() / n;
-    state.counters["raw_us"] = rawUs;
-    state.counters["ours_us"] = ourUs;
-    state.counters["ratio"] = ourUs / rawUs;
+    bench::timePairedSteps(state, raw, ours);
     const eng::PhysicsStats stats = ours.physics.stats();
     state.counters["bodies"] = static_cast<double>(stats.bodies);
     state.counters["awake_bodies"] = static_cast<double>(stats.awakeBodies);

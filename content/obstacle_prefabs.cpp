@@ -18,10 +18,7 @@ namespace {
 // hundreds of bodies, and only the ones still moving should cost anything.
 constexpr float kPieceSleepThreshold = 1.0f;
 constexpr float kPieceAngularDrag = 0.6f;
-// The car weighs 2 kg in the run's units (its forces are tuned to that). Pieces keep their weights
-// relative to each other but are scaled to the car, so it smashes through a wall, losing some
-// speed, instead of stopping dead at 600 kg of bricks.
-constexpr float kPieceMassScale = 0.025f;
+
 
 constexpr glm::vec4 kWood{0.62f, 0.42f, 0.22f, 1.0f};
 constexpr glm::vec4 kDarkWood{0.42f, 0.27f, 0.13f, 1.0f};

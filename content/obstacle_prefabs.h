@@ -21,6 +21,10 @@ inline constexpr float kBrickLength = 1.0f;
 inline constexpr float kBrickHeight = 0.5f;
 inline constexpr float kBrickDepth = 0.5f;
 inline constexpr float kBrickMass = 6.0f;
+// The car weighs 2 kg in the run's units (its forces are tuned to that). Pieces keep their weights
+// relative to each other but are scaled to the car by this, so it smashes through a wall, losing
+// some speed, instead of stopping dead at 600 kg of bricks.
+inline constexpr float kPieceMassScale = 0.025f;
 
 // columns x rows bricks in running bond, standing on the ground at (x, 0, z) across the track.
 eng::GameObject& buildBrickWall(eng::Scene& scene, const LevelWall& wall,

@@ -179,9 +179,11 @@ int runAutoplay(eng::Engine& engine, eng::Desktop* desktop, const Options& optio
     engine.removeSystem(bot);
     if (!bot.done())
         eng::log::error("autoplay: stopped after {} of {} runs", bot.completedRuns(), settings.runs);
-    if (picture && !(desktop->lastScreenshot() && desktop->lastScreenshot()->ok))
-        eng::log::error("screenshot {} not taken", options.screenshot->string());
-    return bot.succeeded() ? 0 : 1;
+    const bool pictureTaken = !picture || (desktop->lastScreenshot() && desktop->lastScreenshot()->ok);
+    if (!pictureTaken)
+        eng::log::error("screenshot {} not taken: the play ended before frame {}",
+                        options.screenshot->string(), pictureFrame);
+    return bot.succeeded() && pictureTaken ? 0 : 1;
 }
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "ui/menu_results_buttons.h"
 #include "ui/menu_results_panel.h"
 
+#include <functional>
 #include <string>
 
 namespace content {
@@ -156,6 +157,44 @@ eng::ui::Label& statTile(Scene& scene, GameObject& parent, const char* name, con
     return label(scene, tile.gameObject(), "Value", {0.0f, size.y * 0.16f}, {size.x, 46.0f}, 40.0f, kNavy);
 }
 
+// Runs its action each time its object comes on screen: the binding of a UI event of the scene.
+class OnShown : public eng::Component {
+public:
+    std::function<void()> action;
+    void onEnable() override {
+        if (action)
+            action();
+    }
+};
+
+// The kick rating as a ribbon over the win card: one text per rating, popping in when the panel
+// shows.
+void kickBanner(Scene& scene, GameObject& panelObject) {
+    GameObject& root = scene.createObject("KickBanner", &panelObject.transform());
+    auto& kick = root.addComponent<game::Menu_KickPower>();
+    auto& ribbon = sprite(scene, root, "Ribbon", {0.0f, -300.0f}, {420.0f, 64.0f}, kAccent, 32.0f);
+    auto& banner = label(scene, ribbon.gameObject(), "Banner", {0.0f, 0.0f}, {420.0f, 64.0f}, 40.0f, kWhite);
+    auto& fade = quietTween<eng::ui::TweenColor>(banner.gameObject());
+    fade.from = {1.0f, 1.0f, 1.0f, 0.0f};
+    fade.to = kWhite;
+    fade.duration = 0.3f;
+    auto& pop = quietTween<eng::ui::TweenScale>(banner.gameObject());
+    pop.from = glm::vec3(1.6f);
+    pop.to = glm::vec3(1.0f);
+    pop.duration = 0.35f;
+    pop.curve = eng::ui::Curve::EaseOut;
+    kick.m_Results = &banner.gameObject();
+    for (const char* key : {"kick_good", "kick_excellent", "kick_the_best"})
+        kick.m_KickResult.push_back(
+            &keyLabel(scene, banner.gameObject(), key, key, {0.0f, 0.0f}, {420.0f, 64.0f}, 40.0f, kWhite)
+                 .gameObject());
+    eng::Handle<game::Menu_KickPower> handle(&kick);
+    root.addComponent<OnShown>().action = [handle] {
+        if (game::Menu_KickPower* k = handle.get())
+            k->ResetKickPower();
+    };
+}
+
 struct Screen {
     Scene& scene;
     GameObject& root;
@@ -211,6 +250,8 @@ GameObject& resultsPanel(Screen& s, const char* name, ResultsKind kind) {
     results.sTopRecords = &statTile(scene, p, "Best", "best", {150.0f, -110.0f}, {280.0f, 100.0f});
     results.sCurentCoins = &statTile(scene, p, "Coins", "coins", {-150.0f, 0.0f}, {280.0f, 100.0f});
     results.sTotalLevel = &statTile(scene, p, "Level", "level", {150.0f, 0.0f}, {280.0f, 100.0f});
+    if (kind == ResultsKind::Win)
+        kickBanner(scene, p);
 
     // Closing banks a won run (or drops a failed one) and goes back to the main menu.
     auto& close = button(scene, p, "TopClose", nullptr, {290.0f, -240.0f}, {76.0f, 76.0f}, kMuted, 34.0f);

@@ -133,6 +133,9 @@ TEST_F(Screens, ARunEndsOnTheWinPanelAndNextLeadsToTheNextLevelWithAnInterstitia
     ASSERT_TRUE(shown("GameBar/ResultsWin"));
     frames(30);
     EXPECT_TRUE(shown("GameBar/ResultsWin/LeadOn")) << "revealed";
+    EXPECT_TRUE(shown("GameBar/ResultsWin/KickBanner/Ribbon/Banner/kick_good")) << "the level's rating";
+    EXPECT_FALSE(shown("GameBar/ResultsWin/KickBanner/Ribbon/Banner/kick_excellent"));
+    EXPECT_FALSE(shown("GameBar/ResultsWin/KickBanner/Ribbon/Banner/kick_the_best"));
     const std::string distance = text("GameBar/ResultsWin/Distance/Value");
     EXPECT_GT(std::stoi(distance), 50);
     EXPECT_EQ(text("GameBar/ResultsWin/Best/Value"), distance) << "a first run is a record";

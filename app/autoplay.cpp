@@ -118,19 +118,23 @@ bool AutoplayBot::handleAdvert(eng::Engine& engine) {
     if (!advert.visible)
         return false;
     // Watch to the end when it can be closed, skip an interstitial as soon as it may be skipped.
-    if (advert.closeAllowed || advert.skipAllowed) {
-        game::AdOverlayView* view = game::AdOverlayView::instance;
-        eng::ui::Widget* button = nullptr;
-        if (view)
-            button = advert.closeAllowed ? static_cast<eng::ui::Widget*>(view->closeButton())
-                                         : static_cast<eng::ui::Widget*>(view->skipButton());
-        if (!button || !tap(engine, button)) {
-            m_input.press(eng::Button::Back);
-            m_input.atFrame(engine.time().frameCount() + 2,
-                            eng::InputEvent::buttonUp(eng::Button::Back, eng::InputSource::Script));
-            m_waitUntilFrame = engine.time().frameCount() + kTapFrames;
-        }
+    if (!advert.closeAllowed && !advert.skipAllowed)
+        return true;
+    game::AdOverlayView* view = game::AdOverlayView::instance;
+    if (!view) {
+        // Nothing on screen to click: Back closes an open advert.
+        m_input.press(eng::Button::Back);
+        m_input.atFrame(engine.time().frameCount() + 2,
+                        eng::InputEvent::buttonUp(eng::Button::Back, eng::InputSource::Script));
+        m_waitUntilFrame = engine.time().frameCount() + kTapFrames;
+        return true;
     }
+    // The advert's buttons follow the service a frame later; until the one allowed is on screen, wait
+    // for it rather than press anything the game would see.
+    engine.ui().layout();
+    eng::ui::Widget* button = advert.closeAllowed ? static_cast<eng::ui::Widget*>(view->closeButton())
+                                                  : static_cast<eng::ui::Widget*>(view->skipButton());
+    tap(engine, button);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #include "ads/ad_overlay.h"
 
+#include "ui/palette.h"
+
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/button.h"
@@ -20,16 +22,15 @@ using eng::ui::Anchor;
 using eng::ui::Color;
 using eng::ui::Stretch;
 
-// Deep navy for dark surfaces and text on light ones, a warm white card, one orange accent.
-constexpr Color kNavy{0.09f, 0.12f, 0.24f, 1.0f};
-constexpr Color kCard{0.98f, 0.97f, 0.94f, 1.0f};
-constexpr Color kBodyText{0.26f, 0.28f, 0.36f, 1.0f};
-constexpr Color kHintText{0.44f, 0.46f, 0.54f, 1.0f};
-constexpr Color kAccent{1.0f, 0.56f, 0.10f, 1.0f};
-constexpr Color kBadge{1.0f, 0.82f, 0.12f, 1.0f};
-constexpr Color kSkip{0.32f, 0.36f, 0.48f, 1.0f};
-constexpr Color kClose{0.16f, 0.68f, 0.32f, 1.0f};
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+using palette::kAccent;
+using palette::kBodyText;
+using palette::kCard;
+using palette::kHintText;
+using palette::kNavy;
+using palette::kWhite;
+constexpr Color kBadge = palette::kGold;
+constexpr Color kSkip = palette::kMuted;
+constexpr Color kClose = palette::kGo;
 
 template <typename T> T& child(eng::Scene& scene, eng::GameObject& parent, const char* name) {
     return scene.createObject(name, &parent.transform()).addComponent<T>();

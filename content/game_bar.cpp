@@ -16,6 +16,7 @@
 #include "ui/menu_numbers.h"
 #include "ui/menu_results_buttons.h"
 #include "ui/menu_results_panel.h"
+#include "ui/palette.h"
 
 #include <functional>
 #include <string>
@@ -30,21 +31,7 @@ using eng::ui::Anchor;
 using eng::ui::Color;
 using eng::ui::Stretch;
 
-// One scheme for every screen: deep navy surfaces and text, warm white cards, an orange accent for
-// the title and rewards, green for the way forward, blue for side paths, gold for coins.
-constexpr Color kNavy{0.09f, 0.12f, 0.24f, 1.0f};
-constexpr Color kNavySoft{0.09f, 0.12f, 0.24f, 0.86f};
-constexpr Color kCard{0.98f, 0.97f, 0.94f, 1.0f};
-constexpr Color kTile{0.91f, 0.90f, 0.87f, 1.0f};
-constexpr Color kBodyText{0.26f, 0.28f, 0.36f, 1.0f};
-constexpr Color kHintText{0.44f, 0.46f, 0.54f, 1.0f};
-constexpr Color kAccent{1.0f, 0.56f, 0.10f, 1.0f};
-constexpr Color kGo{0.16f, 0.68f, 0.32f, 1.0f};
-constexpr Color kSide{0.20f, 0.45f, 0.85f, 1.0f};
-constexpr Color kMuted{0.32f, 0.36f, 0.48f, 1.0f};
-constexpr Color kGold{1.0f, 0.82f, 0.12f, 1.0f};
-constexpr Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-constexpr Color kDim{0.03f, 0.04f, 0.08f, 0.72f};
+using namespace game::palette;
 
 // Drawing order of the top-level panels, back to front.
 enum Depth : int {

@@ -2,6 +2,8 @@
 
 #include "content/level_scene.h"
 
+#include "ui/palette.h"
+
 #include "ads/ad_overlay.h"
 #include "ads/ads_handler.h"
 #include "audio/level_music.h"
@@ -61,7 +63,7 @@ eng::ui::TweenAlpha& fade(eng::GameObject& object, float from, float to, float s
 
 // The title card: the game's name on its navy, uncovered, held, covered, then the menu scene.
 void addSplashScreen(eng::Scene& scene) {
-    constexpr eng::ui::Color kNavy{0.09f, 0.12f, 0.24f, 1.0f};
+    constexpr eng::ui::Color kNavy = game::palette::kNavy;
     eng::GameObject& root = scene.createObject("Splash");
     root.addComponent<eng::ui::UiRoot>();
     auto& splash = root.addComponent<game::SplashScreen>();

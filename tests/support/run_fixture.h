@@ -19,6 +19,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "support/globals.h"
+#include "support/small_vehicle.h"
 #include "support/temp_dir.h"
 #include "ui/game_bar_manager.h"
 #include "vehicle/car_body.h"
@@ -81,15 +82,6 @@ protected:
     eng::Scene& scene() { return engine.scene(); }
     game::structPlayerData& record() { return game::ProFile::str_PlayerData; }
 
-    static eng::GameObject& booster(eng::Scene& s) {
-        eng::GameObject& root = s.createObject("Booster");
-        root.addComponent<game::UfoBooster>();
-        eng::Rigidbody& rb = root.addComponent<eng::Rigidbody>();
-        rb.setKinematic(true);
-        rb.setUseGravity(false);
-        return root;
-    }
-
     // Builds the level; call after setting the record and options it should start from.
     void build() {
         eng::Scene::BuildBatch batch(scene());
@@ -104,44 +96,12 @@ protected:
         bar->m_HudResultsRecovery = recoveryPanel;
         bar->m_Boost = boostGauge;
 
-        eng::GameObject& v = scene().createObject("Ufo");
-        v.setTag("Ufo");
-        v.transform().setPosition(kBehindStart);
-        body = &v.addComponent<eng::Rigidbody>();
-        body->setUseGravity(false);
-        body->setSleepThreshold(0.0f);
-        body->setConstraints(eng::FreezeRotation);
-        v.addComponent<eng::ConstantForce>();
-        runUpCollider = &v.addComponent<eng::CapsuleCollider>();
-        runUpCollider->setDirection(eng::Axis::Z);
-        eng::GameObject& box = scene().createObject("FlightBox", &v.transform());
-        box.setTag("Ufo");
-        flightCollider = &box.addComponent<eng::BoxCollider>();
-        flightCollider->setEnabled(false);
-        auto& carBody = scene().createObject("CarBody", &v.transform()).addComponent<game::CarBody>();
-        eng::GameObject& left = scene().createObject("DockLeft", &v.transform());
-        left.transform().setLocalPosition({-1.5f, 0.0f, 0.0f});
-        eng::GameObject& right = scene().createObject("DockRight", &v.transform());
-        right.transform().setLocalPosition({1.5f, 0.0f, 0.0f});
-        eng::GameObject& driver = scene().createObject("Driver", &v.transform());
-        driver.transform().setLocalPosition({0.0f, 0.5f, 0.0f});
-        pelvis = &driver.addComponent<eng::Rigidbody>();
-        pelvis->setUseGravity(false);
-        pelvis->setSleepThreshold(0.0f);
-        driver.addComponent<game::RagdollHandler>().PelvisRigidbodies = pelvis;
-        auto& animator = driver.addComponent<game::Npc_PlayerAnimator>();
-
-        ufo = &v.addComponent<game::Ufo>();
-        ufo->a_CarBody = &carBody;
-        ufo->m_MainStartCollider = runUpCollider;
-        ufo->m_BodyCollider = {flightCollider};
-        ufo->t_LeftBooster = &left.transform();
-        ufo->t_RightBooster = &right.transform();
-        if (withBoosters)
-            ufo->m_BoosterPref = booster;
-        ufo->m_RegDol = &driver;
-        ufo->m_RegDolRigidbody = pelvis;
-        ufo->m_PlayerAnimator = &animator;
+        const test::SmallVehicle v = test::buildSmallVehicle(scene(), kBehindStart, withBoosters);
+        ufo = v.ufo;
+        body = v.body;
+        runUpCollider = v.runUpCollider;
+        flightCollider = v.flightCollider;
+        pelvis = v.pelvis;
 
         eng::GameObject& levelObject = scene().createObject("LevelHandler");
         engineSound = &levelObject.addComponent<eng::AudioSource>();

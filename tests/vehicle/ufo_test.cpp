@@ -13,6 +13,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 #include "support/globals.h"
+#include "support/small_vehicle.h"
 #include "support/temp_dir.h"
 #include "vehicle/car_body.h"
 #include "vehicle/npc_player_animator.h"
@@ -72,20 +73,6 @@ protected:
 
     eng::Scene& scene() { return engine.scene(); }
 
-    static eng::GameObject& booster(eng::Scene& s) {
-        eng::GameObject& root = s.createObject("Booster");
-        root.addComponent<game::UfoBooster>();
-        eng::Rigidbody& rb = root.addComponent<eng::Rigidbody>();
-        rb.setKinematic(true);
-        rb.setUseGravity(false);
-        eng::GameObject& exhaust = s.createObject("Exhaust", &root.transform());
-        eng::ParticleSettings settings;
-        settings.emitting = false;
-        auto& emitter = exhaust.addComponent<eng::ParticleSystem>(settings);
-        root.addComponent<game::ParticleList>().m_ParticleList.emplace_back(&emitter);
-        return root;
-    }
-
     void build() {
         eng::Scene::BuildBatch batch(scene());
         eng::GameObject& ground = scene().createObject("Land");
@@ -96,52 +83,15 @@ protected:
         trigger.setTrigger(true);
         land = &ground;
 
-        eng::GameObject& v = scene().createObject("Ufo");
-        v.setTag("Ufo");
-        v.transform().setPosition(kAboveLand);
-        body = &v.addComponent<eng::Rigidbody>();
-        body->setUseGravity(false);
-        body->setSleepThreshold(0.0f);
-        body->setAngularDrag(0.0f);
-        body->setConstraints(eng::FreezeRotation);
-        force = &v.addComponent<eng::ConstantForce>();
-        runUpCollider = &v.addComponent<eng::CapsuleCollider>();
-        runUpCollider->setDirection(eng::Axis::Z);
-        eng::GameObject& box = scene().createObject("FlightBox", &v.transform());
-        box.setTag("Ufo");
-        flightCollider = &box.addComponent<eng::BoxCollider>();
-        flightCollider->setEnabled(false);
-
-        eng::GameObject& carObject = scene().createObject("CarBody", &v.transform());
-        carObject.transform().setLocalRotation(glm::angleAxis(glm::radians(40.0f), glm::vec3(0, 1, 0)));
-        carBody = &carObject.addComponent<game::CarBody>();
-
-        eng::GameObject& left = scene().createObject("DockLeft", &v.transform());
-        left.transform().setLocalPosition({-1.5f, 0.0f, 0.0f});
-        eng::GameObject& right = scene().createObject("DockRight", &v.transform());
-        right.transform().setLocalPosition({1.5f, 0.0f, 0.0f});
-
-        driver = &scene().createObject("Driver", &v.transform());
-        driver->transform().setLocalPosition({0.0f, 0.5f, 0.0f});
-        eng::GameObject& pelvisObject = scene().createObject("Pelvis", &driver->transform());
-        pelvisObject.setTag("Player");
-        pelvisObject.addComponent<eng::BoxCollider>().setSize(glm::vec3(0.3f));
-        pelvis = &pelvisObject.addComponent<eng::Rigidbody>();
-        pelvis->setUseGravity(false);
-        driver->addComponent<game::RagdollHandler>().PelvisRigidbodies = pelvis;
-        auto& animator = driver->addComponent<game::Npc_PlayerAnimator>();
-
-        ufo = &v.addComponent<game::Ufo>();
-        ufo->a_CarBody = carBody;
-        ufo->m_MainStartCollider = runUpCollider;
-        ufo->m_BodyCollider = {flightCollider};
-        ufo->t_LeftBooster = &left.transform();
-        ufo->t_RightBooster = &right.transform();
-        if (withBoosters)
-            ufo->m_BoosterPref = booster;
-        ufo->m_RegDol = driver;
-        ufo->m_RegDolRigidbody = pelvis;
-        ufo->m_PlayerAnimator = &animator;
+        const test::SmallVehicle v = test::buildSmallVehicle(scene(), kAboveLand, withBoosters, 40.0f);
+        ufo = v.ufo;
+        body = v.body;
+        force = v.force;
+        runUpCollider = v.runUpCollider;
+        flightCollider = v.flightCollider;
+        carBody = v.carBody;
+        driver = v.driver;
+        pelvis = v.pelvis;
     }
 
     void frames(int n) {

@@ -1,6 +1,6 @@
 #include "ads/ad_overlay.h"
 
-#include "ui/palette.h"
+#include "core/palette.h"
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"

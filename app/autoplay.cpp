@@ -2,7 +2,7 @@
 
 #include "ads/ad_overlay.h"
 #include "core/game_parameter.h"
-#include "core/level_handler.h"
+#include "run/level_handler.h"
 #include "persistence/profile.h"
 #include "platform/log/log.h"
 #include "platform/scene/transform.h"

@@ -12,11 +12,11 @@
 #include "ui/game_bar_manager.h"
 #include "ui/menu_back_key.h"
 #include "ui/menu_gauges.h"
-#include "ui/menu_navigation.h"
+#include "run/menu_navigation.h"
 #include "ui/menu_numbers.h"
-#include "ui/menu_results_buttons.h"
+#include "run/menu_results_buttons.h"
 #include "ui/menu_results_panel.h"
-#include "ui/palette.h"
+#include "core/palette.h"
 
 #include <functional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "content/level_scene.h"
 #include "content/scenes.h"
 
-#include "core/level_settings.h"
+#include "run/level_settings.h"
 #include "platform/scene/game_object.h"
 
 namespace content {

@@ -8,9 +8,9 @@
 #include "content/vehicle_prefab.h"
 
 #include "audio/sound_bank.h"
-#include "core/level_handler.h"
-#include "core/level_settings.h"
-#include "core/quest_handler.h"
+#include "run/level_handler.h"
+#include "run/level_settings.h"
+#include "run/quest_handler.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -19,7 +19,7 @@
 #include "platform/render/light.h"
 #include "vehicle/ufo.h"
 #include "world/debris_cleaner.h"
-#include "world/level_triggers.h"
+#include "run/level_triggers.h"
 
 #include <glm/gtc/quaternion.hpp>
 

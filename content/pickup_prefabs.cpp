@@ -2,7 +2,7 @@
 
 #include "content/primitives.h"
 #include "platform/physics/collider.h"
-#include "vehicle/bobbing_ufo.h"
+#include "camera/bobbing_ufo.h"
 
 namespace content {
 namespace {

@@ -1,8 +1,9 @@
+#include "content/dev/dev_scenes.h"
 #include "content/scenes.h"
 
 #include "content/level_scene.h"
 
-#include "ui/palette.h"
+#include "core/palette.h"
 
 #include "ads/ad_overlay.h"
 #include "ads/ads_handler.h"

@@ -1,5 +1,4 @@
-// A test track to drive the vehicle on: a long ground with a "Land" trigger laid over it, a start
-// line, and a ramp rising from the start line so that a jump at speed gains height.
+// The pieces a track is made of: ground, land trigger, start gate and ramp.
 #pragma once
 
 #include "platform/scene/game_object.h"
@@ -9,29 +8,6 @@
 
 namespace content {
 
-struct TrackSettings {
-    float startLineZ = -13.0f; // where a tap jump becomes possible
-    float beginZ = -80.0f;
-    float length = 900.0f;
-    float width = 200.0f;
-    // The ramp starts at the start line.
-    float rampLength = 16.0f; // along its slope
-    float rampAngle = 12.0f;  // degrees
-    float rampWidth = 7.0f;
-};
-
-struct TrackParts {
-    eng::GameObject* ground = nullptr;
-    eng::GameObject* land = nullptr;
-    eng::GameObject* ramp = nullptr;
-    float rampTopZ = 0.0f;
-    float rampTopY = 0.0f;
-};
-
-// The ground's top is at y = 0.
-TrackParts buildTestTrack(eng::Scene& scene, const TrackSettings& settings = {});
-
-// The pieces a track is made of, for the level scenes.
 // A static ground from beginZ to endZ with a lane and distance markers; its top is at y = 0.
 eng::GameObject& buildGround(eng::Scene& scene, float beginZ, float endZ, float width,
                              const glm::vec4& color);

@@ -11,12 +11,12 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_look.h"
 #include "vehicle/body_rotation.h"
-#include "vehicle/camera_handler.h"
+#include "camera/camera_handler.h"
 #include "vehicle/car_body.h"
 #include "vehicle/npc_player_animator.h"
 #include "vehicle/particle_list.h"
 #include "vehicle/ragdoll_handler.h"
-#include "vehicle/set_to_point.h"
+#include "camera/set_to_point.h"
 #include "vehicle/ufo_booster.h"
 
 #include <glm/gtc/quaternion.hpp>

@@ -1,6 +1,6 @@
 #include "vehicle/body_rotation.h"
 
-#include "vehicle/lerp.h"
+#include "camera/lerp.h"
 
 #include <algorithm>
 #include <cmath>

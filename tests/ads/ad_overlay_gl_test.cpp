@@ -3,7 +3,7 @@
 // beside the test binary, for a look by eye.
 #include "ads/ad_overlay.h"
 #include "ads/ads_handler.h"
-#include "platform/render/gl_fixture.h"
+#include "support/gl_fixture.h"
 #include "support/globals.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The game with a window, end to end: the RenderTest screenshot a player would see, and the one-line
 // failures when there is no display or no OpenGL 3.3.
 #include "app/run.h"
+#include "content/dev/dev_scenes.h"
 #include "content/scenes.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"

@@ -1,11 +1,11 @@
 // A whole run with the game's own run state machine on the test track and the real vehicle: Play,
 // a fresh press past the start line, a fresh hold for the boost, and the win with its score, coins
 // and results once the thrown driver is at rest.
-#include "content/track.h"
+#include "content/dev/test_track.h"
 #include "content/vehicle_prefab.h"
-#include "content/vehicle_test_scene.h"
+#include "content/dev/vehicle_test_scene.h"
 #include "core/game_parameter.h"
-#include "core/level_handler.h"
+#include "run/level_handler.h"
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"

@@ -3,8 +3,8 @@
 // quest list of every level.
 #include "content/level_scene.h"
 
-#include "core/level_handler.h"
-#include "core/quest_handler.h"
+#include "run/level_handler.h"
+#include "run/quest_handler.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/localisation.h"

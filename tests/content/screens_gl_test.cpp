@@ -5,7 +5,7 @@
 #include "content/game_bar.h"
 #include "core/game_parameter.h"
 #include "persistence/profile.h"
-#include "platform/render/gl_fixture.h"
+#include "support/gl_fixture.h"
 #include "support/globals.h"
 #include "ui/game_bar_manager.h"
 

@@ -3,7 +3,7 @@
 // real run's results.
 #include "screens_fixture.h"
 
-#include "core/level_handler.h"
+#include "run/level_handler.h"
 #include "ui/menu_gauges.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include "content/scenes.h"
 #include "content/track.h"
 #include "content/vehicle_prefab.h"
-#include "content/vehicle_test_scene.h"
+#include "content/dev/vehicle_test_scene.h"
 #include "platform/engine/engine.h"
 #include "platform/input/scripted_input.h"
 #include "platform/log/log.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "core/game_parameter.h"
-#include "core/level_handler.h"
+#include "run/level_handler.h"
 #include "persistence/profile.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"

@@ -5,7 +5,7 @@
 #include "ads/ads_handler.h"
 #include "ui/menu_gauges.h"
 #include "ui/menu_results_panel.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include "platform/ui/progress_bar.h"
 #include "support/case_name.h"

@@ -3,7 +3,7 @@
 
 #include "platform/input/scripted_input.h"
 #include "platform/ui/progress_bar.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <vector>
 

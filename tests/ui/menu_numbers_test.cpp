@@ -1,7 +1,7 @@
 // The coin pop-up ring, the new-record pop-up and the one-of-a-list counter.
 #include "ui/menu_numbers.h"
 
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include <vector>
 

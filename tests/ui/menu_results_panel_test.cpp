@@ -3,7 +3,7 @@
 #include "ui/menu_results_panel.h"
 
 #include "ads/ads_handler.h"
-#include "ui_fixture.h"
+#include "support/ui_fixture.h"
 
 #include "support/case_name.h"
 

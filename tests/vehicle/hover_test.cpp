@@ -1,6 +1,6 @@
 // The saucer body and the bobbing float: motion around the start height with the game clock,
 // other axes left alone, and the saucer's turns.
-#include "vehicle/bobbing_ufo.h"
+#include "camera/bobbing_ufo.h"
 #include "vehicle/ufo_body.h"
 
 #include "platform/engine/engine.h"

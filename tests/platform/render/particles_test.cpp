@@ -1,6 +1,6 @@
 // How particle systems are drawn: camera-facing soft sprites where the particles project, nothing
 // from hidden systems, glow and smoke blending, depth against the scene, and one draw for many.
-#include "gl_fixture.h"
+#include "support/gl_fixture.h"
 
 #include "platform/anim/particle_system.h"
 #include "platform/render/particle_look.h"

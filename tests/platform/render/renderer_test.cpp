@@ -1,6 +1,6 @@
 // What the renderer draws: instancing, what is hidden, aspect, faces, shadows, multisampling, sky and
 // overlays. Each test looks at the pixels of a real frame.
-#include "gl_fixture.h"
+#include "support/gl_fixture.h"
 
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"

@@ -1,0 +1,280 @@
+#include "run/level_handler.h"
+
+#include "audio/sound_manager.h"
+#include "core/coins.h"
+#include "core/game_parameter.h"
+#include "persistence/profile.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/physics/rigidbody.h"
+#include "ui/game_bar_manager.h"
+#include "vehicle/ufo.h"
+
+#include <glm/geometric.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace game {
+
+namespace {
+
+constexpr float kEnginePitch = 0.8f;
+constexpr float kWinSpeed = 0.1f;
+constexpr double kResultsDelay = 1.4;
+constexpr double kRecordResultsDelay = 0.3;
+
+} // namespace
+
+int scoreFromDistance(float z) {
+    // Floats at the ends of the range: 2^31 itself is out of range, -2^31 is exactly representable.
+    if (!std::isfinite(z) || z >= 2147483648.0f || z < -2147483648.0f)
+        return 0;
+    return static_cast<int>(std::trunc(z));
+}
+
+void LevelHandler::onCreate() {
+    instace = this;
+}
+
+void LevelHandler::onDestroy() {
+    if (instace == this)
+        instace = nullptr;
+}
+
+void LevelHandler::onStart() {
+    if (eng::Engine* e = engine())
+        e->haptics().setActive(ProFile::str_ProFileData.OPTONS_iVibration != 0);
+    if (!a_UfoEngine)
+        a_UfoEngine = gameObject().getComponent<eng::AudioSource>();
+    if (eng::AudioSource* sound = a_UfoEngine.get()) {
+        if (GameParameter::instace)
+            sound->setVolume(GameParameter::instace->fSoundVolume);
+        sound->setPitch(kEnginePitch);
+    }
+}
+
+void LevelHandler::onUpdate() {
+    Ufo* ufo = m_Ufo.get();
+    if (!ufo) {
+        // A scene without a vehicle has no run for this machine to drive.
+        if (en_LevelHandlerState != enumLevelHandlerState::LEVEL_IDLE && !m_reportedNoVehicle) {
+            eng::log::warn("LevelHandler has no vehicle; the run is not driven");
+            m_reportedNoVehicle = true;
+        }
+        return;
+    }
+    const float dt = scene().time().deltaTime();
+    switch (en_LevelHandlerState) {
+    case enumLevelHandlerState::LEVEL_IDLE:
+        break;
+    case enumLevelHandlerState::LEVEL_START:
+        StartRun(*ufo);
+        break;
+    case enumLevelHandlerState::LEVEL_ACCELERATION:
+        UpdateAcceleration(*ufo, dt);
+        break;
+    case enumLevelHandlerState::LEVEL_JUMP:
+        UpdateJump(*ufo, dt);
+        break;
+    case enumLevelHandlerState::LEVEL_PLAY:
+        UpdatePlay(*ufo, dt);
+        break;
+    case enumLevelHandlerState::LEVEL_WIN:
+        Pulse(eng::HapticType::Success);
+        en_LevelHandlerState = enumLevelHandlerState::LEVEL_FINISH;
+        f_FinishDelayTime = scene().time().time() + kResultsDelay + (b_NewRecord ? kRecordResultsDelay : 0.0);
+        break;
+    case enumLevelHandlerState::LEVEL_FINISH:
+        if (!b_ShowResults && f_FinishDelayTime < scene().time().time())
+            ShowResults(false);
+        if (GameBarManager::instance)
+            GameBarManager::instance->HideNitro();
+        break;
+    case enumLevelHandlerState::LEVEL_CRASH:
+        Pulse(eng::HapticType::Failure);
+        en_LevelHandlerState = enumLevelHandlerState::LEVEL_LOSE;
+        break;
+    case enumLevelHandlerState::LEVEL_LOSE:
+        if (!b_ShowResults)
+            ShowResults(true);
+        break;
+    case enumLevelHandlerState::LEVEL_WAIT_RECOVERY:
+        en_LevelHandlerState = enumLevelHandlerState::LEVEL_RECOVERY;
+        break;
+    case enumLevelHandlerState::LEVEL_RECOVERY:
+        Pulse(eng::HapticType::Selection);
+        en_LevelHandlerState = enumLevelHandlerState::LEVEL_PLAY;
+        b_ShowResults = false;
+        break;
+    }
+}
+
+void LevelHandler::StartRun(Ufo& ufo) {
+    const structPlayerData& record = ProFile::str_PlayerData;
+    en_LevelHandlerState = enumLevelHandlerState::LEVEL_ACCELERATION;
+    ufo.StartAcceleration();
+    const float jump = static_cast<float>(record.i_JumpLevel) / f_JumpForceDivision;
+    v_JumpForce.y += jump;
+    v_JumpForce.z += jump;
+    f_IncrementAcceleration += static_cast<float>(record.i_AccelerationLevel) / f_AccelerationDivision;
+    if (GameParameter::instace)
+        GameParameter::instace->iScores = 0;
+    if (eng::AudioSource* sound = a_UfoEngine.get())
+        sound->play();
+    SetRecordLine();
+}
+
+void LevelHandler::UpdateAcceleration(Ufo& ufo, float dt) {
+    if (!b_Tap)
+        b_NotTap = true;
+    f_StartUfoAcceleration += dt * f_IncrementAcceleration;
+    ufo.SetAcceleration(f_StartUfoAcceleration);
+    if (eng::AudioSource* sound = a_UfoEngine.get())
+        sound->setPitch(f_StartUfoAcceleration / 75.0f + kEnginePitch);
+    // The not-held frame has to come before the press: a hold from before the run-up never jumps.
+    if (ufo.b_StartPoint && b_NotTap && b_Tap && ufo.en_UfoState == enum_UfoState::UFO_ACCELERATION) {
+        b_NotTap = false;
+        ufo.SetJump(v_JumpForce);
+        en_LevelHandlerState = enumLevelHandlerState::LEVEL_JUMP;
+        Continuous(0.35f, 0.35f, eng::HapticType::HeavyImpact);
+        if (SoundManager::instance)
+            SoundManager::instance->PlaySound(enumSoundType::UFO_JUMP);
+    }
+}
+
+void LevelHandler::UpdateJump(Ufo& ufo, float dt) {
+    f_BoostEnableDelay -= dt;
+    if (f_BoostEnableDelay >= 0.0f)
+        return;
+    en_LevelHandlerState = enumLevelHandlerState::LEVEL_PLAY;
+    if (ufo.b_BoostDock)
+        b_BoostEnable = true;
+    if (GameBarManager::instance)
+        GameBarManager::instance->SetBoost();
+    f_BoostTime =
+        f_StartBoostTime + static_cast<float>(ProFile::str_PlayerData.i_BoostLevel) / f_BoostLevelDivision;
+    f_CurentBoostTime = f_BoostTime;
+}
+
+void LevelHandler::UpdatePlay(Ufo& ufo, float dt) {
+    if (!b_Tap) {
+        b_NotTap = true;
+        StopBoost(ufo);
+    } else if (b_NotTap && b_BoostEnable) {
+        eng::AudioSource* rocket = a_RocketBooster.get();
+        if (rocket && !rocket->isPlaying())
+            rocket->play();
+        ufo.SetRelativeForce(v_BoostForce);
+        ufo.SetBoosterFx(true);
+        f_CurentBoostTime -= dt;
+        if (f_CurentBoostTime < 0.0f) {
+            f_CurentBoostTime = 0.0f;
+            b_BoostEnable = false;
+            ufo.BoosterUndock();
+            ufo.ReleaseRagDol();
+            ufo.SetRelativeForce(glm::vec3(0.0f));
+            ufo.SetBoosterFx(false);
+            if (rocket)
+                rocket->pause();
+        }
+        // A stored boost level can make the run's boost time 0 or less; the gauge then reads empty.
+        if (GameParameter::instace)
+            GameParameter::instace->fBoost = f_BoostTime > 0.0f ? f_CurentBoostTime / f_BoostTime : 0.0f;
+        f_HapticTime = std::min(f_HapticTime + dt * 0.1f, 0.35f);
+        Continuous(f_HapticTime, 0.0f, eng::HapticType::MediumImpact);
+    }
+
+    // Without a driver body the run can only end at the finish.
+    const eng::Rigidbody* driver = ufo.m_RegDolRigidbody.get();
+    if (ufo.b_FreeRegDol && driver && glm::length(driver->velocity()) < kWinSpeed)
+        Win(ufo);
+
+    if (ufo.b_Landing) {
+        eng::AudioSource* sound = a_UfoEngine.get();
+        if (sound && sound->isPlaying())
+            sound->stop();
+    }
+}
+
+void LevelHandler::StopBoost(Ufo& ufo) {
+    f_HapticTime = 0.0f;
+    ufo.SetRelativeForce(glm::vec3(0.0f));
+    ufo.SetBoosterFx(false);
+    eng::AudioSource* rocket = a_RocketBooster.get();
+    if (rocket && rocket->isPlaying())
+        rocket->pause();
+}
+
+void LevelHandler::Win(Ufo& ufo) {
+    en_LevelHandlerState = enumLevelHandlerState::LEVEL_WIN;
+    ufo.SetRelativeForce(glm::vec3(0.0f));
+    const int score = scoreFromDistance(ufo.transform().position().z);
+    GameParameter* state = GameParameter::instace;
+    if (!state)
+        return;
+    state->iScores = score;
+    // A run that ends behind the start line scores its distance but neither pays nor takes coins.
+    const int pay = std::max(score, 0);
+    state->iCurentCoins = addCoinsSaturating(state->iCurentCoins, pay);
+    if (ProFile::str_PlayerData.iTopScores < score) {
+        if (GameBarManager::instance)
+            GameBarManager::instance->SetNewRecords(score);
+        state->iCurentCoins = addCoinsSaturating(state->iCurentCoins, pay);
+        b_NewRecord = true;
+        if (SoundManager::instance)
+            SoundManager::instance->PlayGameState(enumSoundType::UFO_RECORDS);
+    }
+}
+
+void LevelHandler::ShowResults(bool failed) {
+    b_ShowResults = true;
+    if (GameParameter::instace)
+        GameParameter::instace->bTaskFail = failed;
+    if (GameBarManager::instance)
+        GameBarManager::instance->SetResultsPanel();
+}
+
+void LevelHandler::SetRecordLine() {
+    const structPlayerData& record = ProFile::str_PlayerData;
+    if (record.i_TotalLevelCount <= 3)
+        if (eng::GameObject* help = m_StartHelp.get())
+            help->setActive(true);
+    if (record.iTopScores > 10) {
+        if (eng::GameObject* line = m_RecordLine.get()) {
+            line->transform().setPosition({0.0f, 1.0f, static_cast<float>(record.iTopScores) + 1.0f});
+            line->setActive(true);
+        }
+    }
+}
+
+void LevelHandler::SetNewCar(int iSelectCar) {
+    (void)iSelectCar;
+}
+
+void LevelHandler::BallRelease(bool b_Sound) {
+    (void)b_Sound;
+    Pulse(eng::HapticType::LightImpact);
+}
+
+void LevelHandler::Pulse(eng::HapticType kind) {
+    if (eng::Engine* e = engine())
+        e->haptics().haptic(kind, false, true, this);
+}
+
+void LevelHandler::Continuous(float intensity, float sharpness, eng::HapticType fallback) {
+    if (eng::Engine* e = engine())
+        e->haptics().continuousHaptic(intensity, sharpness, 0.5f, fallback, this, false);
+}
+
+void LevelHandler::ChangeSoundVolume() {
+    if (!GameParameter::instace)
+        return;
+    const float volume = GameParameter::instace->fSoundVolume;
+    if (eng::AudioSource* engineSound = a_UfoEngine.get())
+        engineSound->setVolume(volume);
+    if (eng::AudioSource* rocket = a_RocketBooster.get())
+        rocket->setVolume(volume);
+}
+
+} // namespace game

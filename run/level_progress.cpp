@@ -1,0 +1,46 @@
+#include "run/level_progress.h"
+
+#include "core/coins.h"
+#include "core/game_parameter.h"
+#include "persistence/profile.h"
+
+#include <cstdint>
+#include <limits>
+
+namespace game {
+
+void advanceLevelAfterWin(int questCount, int wrapTo) {
+    structPlayerData& record = ProFile::str_PlayerData;
+    if (record.i_TotalLevelCount < std::numeric_limits<std::int32_t>::max())
+        record.i_TotalLevelCount += 1;
+    record.i_CurentSubLevel += 1;
+    if (record.i_CurentSubLevel >= 1) {
+        record.i_CurentSubLevel = 0;
+        record.i_CurentLevel += 1;
+    }
+    if (record.i_CurentLevel > questCount - 1)
+        record.i_CurentLevel = wrapTo;
+    if (GameParameter* state = GameParameter::instace) {
+        state->i_TotalLevelCount = record.i_TotalLevelCount;
+        state->i_CurentLevel = record.i_CurentLevel;
+        state->i_CurentSubLevel = record.i_CurentSubLevel;
+    }
+}
+
+void bankRunCoins(int times) {
+    GameParameter* state = GameParameter::instace;
+    if (!state)
+        return;
+    structPlayerData& record = ProFile::str_PlayerData;
+    record.iCoins = addCoinsSaturating(record.iCoins, static_cast<long long>(state->iCurentCoins) * times);
+    state->iCurentCoins = 0;
+}
+
+void clearFailedRun() {
+    if (GameParameter* state = GameParameter::instace) {
+        state->iScores = 0;
+        state->iCurentCoins = 0;
+    }
+}
+
+} // namespace game

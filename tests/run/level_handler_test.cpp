@@ -1,0 +1,579 @@
+// The run handler's shared instance and the operations the menus call.
+#include "run/level_handler.h"
+
+#include "core/game_parameter.h"
+#include "persistence/profile.h"
+#include "platform/audio/audio_source.h"
+#include "platform/engine/engine.h"
+#include "support/case_name.h"
+#include "support/globals.h"
+#include "support/run_fixture.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+namespace {
+
+using game::LevelHandler;
+
+class LevelHandlerTest : public ::testing::Test {
+protected:
+    test::TempDir dir;
+    eng::Engine engine;
+
+    LevelHandlerTest() {
+        game::resetGlobalsForTest();
+        game::ProFile::Configure({dir.path(), 1});
+    }
+    ~LevelHandlerTest() override { game::resetGlobalsForTest(); }
+
+    LevelHandler& create() {
+        eng::Scene::BuildBatch batch(engine.scene());
+        return engine.scene().createObject("Level").addComponent<LevelHandler>();
+    }
+};
+
+TEST_F(LevelHandlerTest, EachLevelsHandlerReplacesTheSharedInstanceAndClearsItWhenItGoes) {
+    LevelHandler& first = create();
+    EXPECT_EQ(LevelHandler::instace, &first);
+    LevelHandler& second = create();
+    EXPECT_EQ(LevelHandler::instace, &second);
+    engine.scene().destroy(first.gameObject());
+    engine.runFrame(0.02);
+    EXPECT_EQ(LevelHandler::instace, &second) << "an older handler going leaves the current one";
+    engine.scene().destroy(second.gameObject());
+    engine.runFrame(0.02);
+    EXPECT_EQ(LevelHandler::instace, nullptr);
+}
+
+TEST_F(LevelHandlerTest, SetTapInvertsSoALostReleaseLeavesTheFlagTheWrongWayRound) {
+    LevelHandler& h = create();
+    h.SetTap(); // press
+    EXPECT_TRUE(h.b_Tap);
+    h.SetTap(); // release
+    EXPECT_FALSE(h.b_Tap);
+    h.SetTap(); // a press whose release is lost
+    h.SetTap(); // the next press reads as a release
+    EXPECT_FALSE(h.b_Tap);
+}
+
+TEST_F(LevelHandlerTest, TheEngineAndRocketSoundsFollowTheEffectVolume) {
+    game::GameParameter* parameters = nullptr;
+    {
+        eng::Scene::BuildBatch batch(engine.scene());
+        parameters = &engine.scene().createObject("GameParameter").addComponent<game::GameParameter>();
+    }
+    LevelHandler& h = create();
+    auto& engineSound = h.gameObject().addComponent<eng::AudioSource>();
+    auto& rocket = h.gameObject().addComponent<eng::AudioSource>();
+    h.a_UfoEngine = &engineSound;
+    h.a_RocketBooster = &rocket;
+    parameters->fSoundVolume = 0.25f;
+    h.ChangeSoundVolume();
+    EXPECT_EQ(engineSound.volume(), 0.25f);
+    EXPECT_EQ(rocket.volume(), 0.25f);
+
+    h.a_RocketBooster.reset(); // a missing source is skipped
+    parameters->fSoundVolume = 0.5f;
+    h.ChangeSoundVolume();
+    EXPECT_EQ(engineSound.volume(), 0.5f);
+    EXPECT_EQ(rocket.volume(), 0.25f);
+}
+
+// --- The run, on a small level -----------------------------------------------------------------
+
+using game::enumLevelHandlerState;
+using State = enumLevelHandlerState;
+
+class Run : public test::RunFixture {
+protected:
+    std::vector<eng::HapticRequest> requests() const {
+        std::vector<eng::HapticRequest> out;
+        for (const auto& e : haptics->entries())
+            if (!e.stop)
+                out.push_back(e.request);
+        return out;
+    }
+    bool requested(eng::HapticRequest::Kind kind, eng::HapticType type) const {
+        for (const auto& r : requests())
+            if (r.kind == kind && r.type == type)
+                return true;
+        return false;
+    }
+    // A released driver coming to rest at `speed` while the vehicle stands at `z`.
+    void driverRestsAt(float z, float speed) {
+        body->setVelocity(glm::vec3(0.0f));
+        body->setPosition({0.0f, 2.0f, z});
+        ufo->ReleaseRagDol();
+        pelvis->setVelocity({speed, 0.0f, 0.0f});
+    }
+    // The tap jump, released, and one flight frame without a hold: the boosters fire at the next
+    // press.
+    void flyReleased() {
+        tapJump();
+        release();
+        toFlight();
+        frame();
+    }
+    void vibration(int on) { game::ProFile::str_ProFileData.OPTONS_iVibration = on; }
+};
+
+TEST_F(Run, BeforeTheFirstFrameTheEngineSoundIsTakenFromItsOwnObjectAtTheEffectVolumeAndPitch) {
+    parameters->fSoundVolume = 0.4f;
+    build();
+    frame();
+    EXPECT_EQ(level->a_UfoEngine.get(), engineSound);
+    EXPECT_FLOAT_EQ(engineSound->volume(), 0.4f);
+    EXPECT_FLOAT_EQ(engineSound->pitch(), 0.8f);
+    EXPECT_FALSE(engineSound->isPlaying());
+    EXPECT_EQ(state(), State::LEVEL_IDLE);
+}
+
+class Vibration : public Run, public ::testing::WithParamInterface<int> {};
+
+TEST_P(Vibration, OptionSwitchesTheHapticsBeforeTheFirstFrame) {
+    const int option = GetParam();
+    engine.haptics().setActive(option == 0);
+    vibration(option);
+    build();
+    frame();
+    EXPECT_EQ(engine.haptics().active(), option != 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Vibration, ::testing::Values(0, 1, 2));
+
+TEST_F(Run, StartAddsTheUpgradesOnceStartsTheEngineAndZeroesTheScore) {
+    record().i_JumpLevel = 50;
+    record().i_AccelerationLevel = 25;
+    parameters->iScores = 99;
+    build();
+    startRun();
+    EXPECT_EQ(ufo->en_UfoState, game::enum_UfoState::UFO_ACCELERATION);
+    EXPECT_FLOAT_EQ(level->v_JumpForce.x, 1.0f);
+    EXPECT_FLOAT_EQ(level->v_JumpForce.y, 1.5f);
+    EXPECT_FLOAT_EQ(level->v_JumpForce.z, 1.5f);
+    EXPECT_FLOAT_EQ(level->f_IncrementAcceleration, 6.0f);
+    EXPECT_EQ(parameters->iScores, 0);
+    EXPECT_TRUE(engineSound->isPlaying());
+    frames(3);
+    EXPECT_FLOAT_EQ(level->f_IncrementAcceleration, 6.0f) << "added once per run";
+}
+
+TEST_F(Run, TheRunUpForceGrowsEveryFrameAndRaisesTheEnginePitch) {
+    record().i_AccelerationLevel = 25;
+    build();
+    startRun(); // the start frame itself does not push
+    EXPECT_FLOAT_EQ(level->f_StartUfoAcceleration, 10.0f);
+    frames(32);
+    const float later = 10.0f + 6.0f; // one second of run-up
+    EXPECT_FLOAT_EQ(level->f_StartUfoAcceleration, later);
+    EXPECT_FLOAT_EQ(ufo->v_RelativeForce.z, later);
+    EXPECT_FLOAT_EQ(engineSound->pitch(), later / 75.0f + 0.8f);
+}
+
+// A press sequence during the run-up: before Play, then frame by frame whether the control is held
+// and whether the vehicle has passed the start point.
+struct PressCase {
+    std::string name;
+    bool heldBeforePlay;
+    std::vector<std::pair<bool, bool>> frames; // {held, past the start point}
+    int jumpFrame;                             // index of the frame that jumps; -1: none
+};
+
+class PressSequence : public Run, public ::testing::WithParamInterface<PressCase> {};
+
+TEST_P(PressSequence, JumpsOnlyOnAFreshPressPastTheStartPoint) {
+    const PressCase& c = GetParam();
+    build();
+    frame();
+    if (c.heldBeforePlay)
+        press();
+    level->en_LevelHandlerState = State::LEVEL_START;
+    frame();
+    int jumped = -1;
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+        const auto [held, past] = c.frames[i];
+        if (held != level->b_Tap)
+            level->SetTap();
+        if (past)
+            ufo->b_StartPoint = true;
+        const float forceBefore = level->f_StartUfoAcceleration;
+        frame();
+        if (state() == State::LEVEL_JUMP) {
+            jumped = static_cast<int>(i);
+            break;
+        }
+        EXPECT_GT(level->f_StartUfoAcceleration, forceBefore) << "the run-up goes on at frame " << i;
+    }
+    EXPECT_EQ(jumped, c.jumpFrame);
+    if (c.jumpFrame >= 0) {
+        EXPECT_EQ(ufo->en_UfoState, game::enum_UfoState::UFO_FLY);
+        EXPECT_FALSE(level->b_NotTap);
+    }
+}
+
+const std::pair<bool, bool> kHeldBefore{true, false}, kFreeBefore{false, false}, kHeldPast{true, true},
+    kFreePast{false, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PressSequence,
+    ::testing::Values(
+        PressCase{"held from before the run-up", true, {kHeldBefore, kHeldBefore, kHeldPast, kHeldPast}, -1},
+        PressCase{"lifted and pressed again past the start",
+                  true,
+                  {kHeldBefore, kFreePast, kFreePast, kHeldPast},
+                  3},
+        PressCase{"press before the start point waits", false, {kFreeBefore, kHeldBefore, kHeldBefore}, -1},
+        PressCase{
+            "that press jumps once the start is passed", false, {kFreeBefore, kHeldBefore, kHeldPast}, 2},
+        PressCase{"first frame pressed past the start", false, {kHeldPast, kHeldPast}, -1}),
+    [](const auto& info) { return test::caseName(info.param.name); });
+
+TEST_F(Run, TheTapJumpKeepsTheVelocityTimesTheMultipliersWithAHapticAndTheFlightStartsHalfASecondLater) {
+    vibration(1);
+    build();
+    startRun();
+    frame();
+    body->setMass(1.0e6f); // the run-up force no longer moves it within a step
+    body->setVelocity({0.0f, 0.0f, 8.0f});
+    level->v_JumpForce = {1.0f, 1.0f, 0.5f};
+    ufo->b_StartPoint = true;
+    press();
+    frame();
+    ASSERT_EQ(state(), State::LEVEL_JUMP);
+    EXPECT_NEAR(body->velocity().z, 4.0f, 1e-4f);
+    const auto all = requests();
+    ASSERT_FALSE(all.empty());
+    const eng::HapticRequest& jump = all.back();
+    EXPECT_EQ(jump.kind, eng::HapticRequest::Kind::Continuous);
+    EXPECT_FLOAT_EQ(jump.intensity, 0.35f);
+    EXPECT_FLOAT_EQ(jump.sharpness, 0.35f);
+    EXPECT_DOUBLE_EQ(jump.duration, 0.5);
+    EXPECT_EQ(jump.type, eng::HapticType::HeavyImpact);
+
+    // 0.5 s is exactly 16 frames: still 0 then, below 0 on the 17th.
+    frames(16);
+    EXPECT_EQ(state(), State::LEVEL_JUMP);
+    EXPECT_FALSE(boostGauge->activeSelf());
+    frame();
+    EXPECT_EQ(state(), State::LEVEL_PLAY);
+    EXPECT_TRUE(level->b_BoostEnable);
+    EXPECT_TRUE(boostGauge->activeSelf());
+    EXPECT_FLOAT_EQ(level->f_CurentBoostTime, 1.0f);
+}
+
+TEST_F(Run, AfterATapJumpTheBoostersWaitForAReleaseAndAFreshPress) {
+    build();
+    tapJump();
+    toFlight();
+    frames(5); // still held since the jump
+    EXPECT_FALSE(ufo->b_BoosterWork);
+    EXPECT_FLOAT_EQ(level->f_CurentBoostTime, 1.0f);
+    EXPECT_FALSE(rocket->isPlaying());
+    release();
+    frame();
+    press();
+    frame();
+    EXPECT_TRUE(ufo->b_BoosterWork);
+    EXPECT_EQ(ufo->v_RelativeForce, level->v_BoostForce);
+    EXPECT_FLOAT_EQ(level->f_CurentBoostTime, 1.0f - 1.0f / 32.0f);
+    EXPECT_FLOAT_EQ(parameters->fBoost, 1.0f - 1.0f / 32.0f);
+    release();
+    frame();
+    EXPECT_FALSE(ufo->b_BoosterWork);
+    EXPECT_EQ(ufo->v_RelativeForce, glm::vec3(0.0f));
+    EXPECT_FLOAT_EQ(level->f_HapticTime, 0.0f);
+}
+
+struct BoostCase {
+    int boostLevel;
+    int pauseAfter; // held frames before a release of 5 frames; 0: held throughout
+    int heldFrames; // frames of hold that spend the boost, the last one included
+};
+
+class BoostTime : public Run, public ::testing::WithParamInterface<BoostCase> {};
+
+TEST_P(BoostTime, LastsOneSecondPlusTheLevelOverThirtyOfHold) {
+    const BoostCase& c = GetParam();
+    record().i_BoostLevel = c.boostLevel;
+    build();
+    flyReleased();
+    press();
+    int held = 0;
+    while (ufo->b_BoostDock && held < 200) {
+        if (c.pauseAfter > 0 && held == c.pauseAfter) {
+            release();
+            frames(5);
+            press();
+        }
+        frame();
+        ++held;
+    }
+    EXPECT_EQ(held, c.heldFrames);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, BoostTime,
+                         ::testing::Values(BoostCase{0, 0, 33}, BoostCase{30, 0, 65}, BoostCase{0, 10, 33}),
+                         [](const auto& info) {
+                             return "level" + std::to_string(info.param.boostLevel) +
+                                    (info.param.pauseAfter ? "_with_a_pause" : "");
+                         });
+
+TEST_F(Run, TheFrameTheBoostRunsOutDropsTheBoostersThrowsTheDriverAndStillRumbles) {
+    vibration(1);
+    build();
+    flyReleased();
+    press();
+    frames(32);
+    ASSERT_TRUE(ufo->b_BoostDock);
+    ASSERT_TRUE(rocket->isPlaying());
+    haptics->clear();
+    frame();
+    EXPECT_FALSE(ufo->b_BoostDock);
+    EXPECT_FALSE(level->b_BoostEnable);
+    EXPECT_TRUE(ufo->b_FreeRegDol);
+    EXPECT_EQ(ufo->v_RelativeForce, glm::vec3(0.0f));
+    EXPECT_EQ(parameters->fBoost, 0.0f);
+    EXPECT_EQ(level->f_CurentBoostTime, 0.0f);
+    EXPECT_FALSE(rocket->isPlaying());
+    EXPECT_TRUE(requested(eng::HapticRequest::Kind::Continuous, eng::HapticType::MediumImpact));
+    haptics->clear();
+    frames(3); // held on: nothing more
+    EXPECT_FALSE(ufo->b_BoostDock);
+    EXPECT_TRUE(requests().empty());
+    EXPECT_EQ(state(), State::LEVEL_PLAY) << "the thrown driver flies on";
+}
+
+TEST_F(Run, ABoostTimeOfZeroGivesAnEmptyGaugeNotANumberThatIsNone) {
+    record().i_BoostLevel = -30; // 1 + -30/30 = 0 seconds
+    build();
+    flyReleased();
+    press();
+    frame();
+    EXPECT_EQ(parameters->fBoost, 0.0f);
+    EXPECT_FALSE(ufo->b_BoostDock);
+}
+
+TEST_F(Run, WithoutBoostersHoldingNeverBoosts) {
+    withBoosters = false;
+    build();
+    flyReleased();
+    EXPECT_FALSE(level->b_BoostEnable);
+    press();
+    frames(40);
+    EXPECT_FALSE(ufo->b_FreeRegDol);
+    EXPECT_EQ(ufo->v_RelativeForce, glm::vec3(0.0f));
+}
+
+struct RestCase {
+    float speed;
+    bool wins;
+};
+
+class DriverRest : public Run, public ::testing::WithParamInterface<RestCase> {};
+
+TEST_P(DriverRest, EndsTheRunBelowOneTenth) {
+    build();
+    flyReleased();
+    driverRestsAt(20.0f, GetParam().speed);
+    frame();
+    EXPECT_EQ(state(), GetParam().wins ? State::LEVEL_WIN : State::LEVEL_PLAY);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DriverRest, ::testing::Values(RestCase{0.1f, false}, RestCase{0.099f, true}),
+                         [](const auto& info) { return info.param.wins ? "slower" : "exactly_0_1"; });
+
+TEST_F(Run, ADriverStillInTheVehicleNeverEndsTheRun) {
+    build();
+    flyReleased();
+    pelvis->setVelocity(glm::vec3(0.0f));
+    frames(5);
+    EXPECT_EQ(state(), State::LEVEL_PLAY);
+}
+
+// The vehicle's z at the win, the best score before it and the run's coins before it.
+struct ScoreCase {
+    std::string name;
+    float z;
+    int best;
+    int coinsBefore;
+    int score;
+    int coinsAfter;
+    bool record;
+};
+
+class Score : public Run, public ::testing::WithParamInterface<ScoreCase> {};
+
+TEST_P(Score, IsTheTruncatedDistanceAndPaysItOnceOrTwiceForARecord) {
+    const ScoreCase& c = GetParam();
+    record().iTopScores = c.best;
+    build();
+    flyReleased();
+    parameters->iCurentCoins = c.coinsBefore;
+    driverRestsAt(c.z, 0.0f);
+    frame();
+    ASSERT_EQ(state(), State::LEVEL_WIN);
+    EXPECT_EQ(parameters->iScores, c.score);
+    EXPECT_EQ(parameters->iCurentCoins, c.coinsAfter);
+    EXPECT_EQ(level->newRecord(), c.record);
+    EXPECT_EQ(record().iTopScores, c.best) << "raised by the results panel, not here";
+}
+
+constexpr int kMax = std::numeric_limits<int>::max();
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Score,
+    ::testing::Values(ScoreCase{"57.9 below a best of 60", 57.9f, 60, 10, 57, 67, false},
+                      ScoreCase{"57 equals the best", 57.0f, 57, 0, 57, 57, false},
+                      ScoreCase{"58 beats 57", 58.0f, 57, 0, 58, 116, true},
+                      ScoreCase{"behind the start pays nothing", -3.5f, -10, 20, -3, 20, true},
+                      ScoreCase{"coins stop at the largest count", 500.0f, 0, kMax - 600, 500, kMax, true}),
+    [](const auto& info) { return test::caseName(info.param.name); });
+
+struct DistanceCase {
+    float z;
+    int score;
+};
+
+class Distance : public ::testing::TestWithParam<DistanceCase> {};
+
+TEST_P(Distance, TruncatesTowardZeroAndAnythingUnrepresentableIsZero) {
+    EXPECT_EQ(game::scoreFromDistance(GetParam().z), GetParam().score);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Distance,
+                         ::testing::Values(DistanceCase{57.9f, 57}, DistanceCase{-3.5f, -3},
+                                           DistanceCase{0.99f, 0}, DistanceCase{std::nanf(""), 0},
+                                           DistanceCase{std::numeric_limits<float>::infinity(), 0},
+                                           DistanceCase{3.0e9f, 0}, DistanceCase{-3.0e9f, 0},
+                                           DistanceCase{2147483520.0f, 2147483520},
+                                           DistanceCase{-2147483648.0f, std::numeric_limits<int>::min()}));
+
+struct DelayCase {
+    int best;
+    double delay;
+};
+
+class ResultsDelay : public Run, public ::testing::WithParamInterface<DelayCase> {};
+
+TEST_P(ResultsDelay, ShowsTheWinPanelAfterTheDelayWithASuccessPulse) {
+    vibration(1);
+    record().iTopScores = GetParam().best;
+    build();
+    flyReleased();
+    driverRestsAt(30.0f, 0.0f);
+    frame();
+    ASSERT_EQ(state(), State::LEVEL_WIN);
+    haptics->clear();
+    frame();
+    ASSERT_EQ(state(), State::LEVEL_FINISH);
+    EXPECT_TRUE(requested(eng::HapticRequest::Kind::Pulse, eng::HapticType::Success));
+    const double winClock = engine.time().time();
+    EXPECT_NEAR(level->finishDelayTime(), winClock + GetParam().delay, 1e-9);
+    boostGauge->setActive(true);
+    while (!level->b_ShowResults && engine.time().time() < winClock + 5.0) {
+        EXPECT_FALSE(winPanel->activeSelf());
+        frame();
+    }
+    EXPECT_GT(engine.time().time(), winClock + GetParam().delay);
+    EXPECT_LE(engine.time().time(), winClock + GetParam().delay + kFrame + 1e-9);
+    EXPECT_TRUE(winPanel->activeSelf());
+    EXPECT_FALSE(parameters->bTaskFail);
+    EXPECT_FALSE(boostGauge->activeSelf()) << "the gauge is hidden while the run finishes";
+    EXPECT_EQ(record().iTopScores, std::max(GetParam().best, 30));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ResultsDelay, ::testing::Values(DelayCase{50, 1.4}, DelayCase{10, 1.7}),
+                         [](const auto& info) { return info.param.best > 30 ? "plain" : "after_a_record"; });
+
+struct LineCase {
+    int best;
+    int runs;
+    bool lineMoved;
+    bool helpShown;
+};
+
+class RecordLine : public Run, public ::testing::WithParamInterface<LineCase> {};
+
+TEST_P(RecordLine, MarksABestAboveTenAndTheHelpShowsForTheFirstRuns) {
+    const LineCase& c = GetParam();
+    record().iTopScores = c.best;
+    record().i_TotalLevelCount = c.runs;
+    build();
+    startRun();
+    EXPECT_EQ(startHelp->activeSelf(), c.helpShown);
+    EXPECT_EQ(recordLine->activeSelf(), c.lineMoved);
+    const glm::vec3 at = recordLine->transform().position();
+    if (c.lineMoved) {
+        EXPECT_EQ(at, glm::vec3(0.0f, 1.0f, static_cast<float>(c.best) + 1.0f));
+    } else {
+        EXPECT_EQ(at, glm::vec3(5.0f, 0.0f, 3.0f));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RecordLine,
+                         ::testing::Values(LineCase{10, 3, false, true}, LineCase{11, 4, true, false}),
+                         [](const auto& info) { return "best" + std::to_string(info.param.best); });
+
+TEST_F(Run, ACrashShowsTheRecoveryPanelAndAContinueGoesBackToFlightAsItWas) {
+    vibration(1);
+    build();
+    flyReleased();
+    const float boostLeft = level->f_CurentBoostTime;
+    level->en_LevelHandlerState = State::LEVEL_CRASH;
+    frame();
+    EXPECT_EQ(state(), State::LEVEL_LOSE);
+    EXPECT_TRUE(requested(eng::HapticRequest::Kind::Pulse, eng::HapticType::Failure));
+    frame();
+    EXPECT_TRUE(level->b_ShowResults);
+    EXPECT_TRUE(parameters->bTaskFail);
+    EXPECT_TRUE(recoveryPanel->activeSelf());
+    recoveryPanel->setActive(false);
+    frames(3);
+    EXPECT_FALSE(recoveryPanel->activeSelf()) << "shown once";
+
+    haptics->clear();
+    level->en_LevelHandlerState = State::LEVEL_WAIT_RECOVERY;
+    frame();
+    EXPECT_EQ(state(), State::LEVEL_RECOVERY);
+    frame();
+    EXPECT_EQ(state(), State::LEVEL_PLAY);
+    EXPECT_FALSE(level->b_ShowResults);
+    EXPECT_TRUE(requested(eng::HapticRequest::Kind::Pulse, eng::HapticType::Selection));
+    EXPECT_FLOAT_EQ(level->f_CurentBoostTime, boostLeft);
+    EXPECT_TRUE(ufo->b_BoostDock);
+}
+
+TEST_F(Run, TheEngineSoundStopsOnLandingInFlight) {
+    build();
+    tapJump();
+    toFlight();
+    ASSERT_TRUE(engineSound->isPlaying());
+    ufo->b_Landing = true;
+    frame();
+    EXPECT_FALSE(engineSound->isPlaying());
+}
+
+TEST_F(Run, WithoutAVehicleTheMachineWaits) {
+    build();
+    level->m_Ufo.reset();
+    frame();
+    level->en_LevelHandlerState = State::LEVEL_START;
+    frames(3);
+    EXPECT_EQ(state(), State::LEVEL_START);
+}
+
+TEST_F(Run, BallReleaseIsALightPulse) {
+    vibration(1);
+    build();
+    frame();
+    level->BallRelease(true);
+    EXPECT_TRUE(requested(eng::HapticRequest::Kind::Pulse, eng::HapticType::LightImpact));
+}
+
+} // namespace

@@ -1,6 +1,7 @@
 #include "ads/ad_overlay.h"
 
 #include "core/palette.h"
+#include "core/persistent_singleton.h"
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
@@ -68,12 +69,10 @@ void show(eng::ui::Widget* widget, bool visible) {
 } // namespace
 
 void AdOverlayView::onCreate() {
-    if (b_AdOverlayCreated) {
-        scene().destroy(*this);
+    // The overlay rides on the ad handler's object, which the handler keeps across scene loads.
+    if (!startPersistentSingleton(*this, b_AdOverlayCreated, SingletonCarrier::Rider))
         return;
-    }
     instance = this;
-    b_AdOverlayCreated = true;
     build();
     if (eng::Engine* e = engine()) {
         m_hook.view = this;

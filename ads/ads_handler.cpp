@@ -1,5 +1,6 @@
 #include "ads/ads_handler.h"
 
+#include "core/persistent_singleton.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
@@ -28,13 +29,9 @@ eng::AdService* AdsHandler::service() const {
 }
 
 void AdsHandler::onCreate() {
-    if (b_AdsHandlerCreated) {
-        scene().destroy(gameObject());
+    if (!startPersistentSingleton(*this, b_AdsHandlerCreated))
         return;
-    }
     instace = this;
-    scene().keepAcrossLoads(gameObject());
-    b_AdsHandlerCreated = true;
     // The identifier is configuration, not a scene value: take the one the service was set up with.
     if (eng::AdService* ads = service(); ads && eng::validGameId(ads->settings().gameId))
         gameId = ads->settings().gameId;

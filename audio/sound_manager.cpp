@@ -1,6 +1,7 @@
 #include "audio/sound_manager.h"
 
 #include "core/game_parameter.h"
+#include "core/persistent_singleton.h"
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"
@@ -9,14 +10,10 @@
 namespace game {
 
 void SoundManager::onCreate() {
-    if (b_SoundManager) {
-        // A reloaded scene brings its copy again; the first one keeps playing.
-        scene().destroy(gameObject());
+    // A reloaded scene brings its copy again; the first one keeps playing.
+    if (!startPersistentSingleton(*this, b_SoundManager))
         return;
-    }
     instance = this;
-    scene().keepAcrossLoads(gameObject());
-    b_SoundManager = true;
 }
 
 void SoundManager::onStart() {

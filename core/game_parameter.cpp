@@ -1,5 +1,6 @@
 #include "core/game_parameter.h"
 
+#include "core/persistent_singleton.h"
 #include "persistence/profile.h"
 #include "platform/log/log.h"
 #include "platform/scene/game_object.h"
@@ -8,14 +9,10 @@
 namespace game {
 
 void GameParameter::onCreate() {
-    if (b_Created) {
-        // A reloaded scene brings its copy again; the first instance keeps the state.
-        scene().destroy(gameObject());
+    // A reloaded scene brings its copy again; the first instance keeps the state.
+    if (!startPersistentSingleton(*this, b_Created))
         return;
-    }
     instace = this;
-    scene().keepAcrossLoads(gameObject());
-    b_Created = true;
 
     i_TotalLevelCount = 0;
     bTaskFail = false;

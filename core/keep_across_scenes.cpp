@@ -1,17 +1,13 @@
 #include "core/keep_across_scenes.h"
 
+#include "core/persistent_singleton.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
 namespace game {
 
 void KeepAcrossScenes::onCreate() {
-    if (b_GlobalObject) {
-        scene().destroy(gameObject());
-        return;
-    }
-    scene().keepAcrossLoads(gameObject());
-    b_GlobalObject = true;
+    startPersistentSingleton(*this, b_GlobalObject);
 }
 
 } // namespace game

@@ -2,6 +2,7 @@
 
 #include "ads/ads_handler.h"
 #include "core/game_parameter.h"
+#include "core/persistent_singleton.h"
 #include "persistence/profile.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/activation.h"
@@ -40,14 +41,10 @@ void rememberPanel(GameBarManager& bar, int iMemoryPanel, eng::GameObject* close
 }
 
 void GameBarManager::onCreate() {
-    if (b_GameBarManager) {
-        // A reloaded scene brings its own copy; the first one keeps serving every scene.
-        scene().destroy(gameObject());
+    // A reloaded scene brings its own copy; the first one keeps serving every scene.
+    if (!startPersistentSingleton(*this, b_GameBarManager))
         return;
-    }
     instance = this;
-    scene().keepAcrossLoads(gameObject());
-    b_GameBarManager = true;
 }
 
 void GameBarManager::onDestroy() {

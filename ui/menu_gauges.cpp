@@ -62,22 +62,26 @@ void Menu_LevelBar::LevelBarUpdate(float f_BarValue) {
         bar->setValue(f_BarValue);
 }
 
-void Menu_ScreenFader::onStart() {
+void ScreenFadeLayers::onStart() {
     SetFadeOut();
 }
 
-void Menu_ScreenFader::SetFadeOut() {
+void ScreenFadeLayers::SetFadeOut() {
     playLayer(m_FadeOut.get());
     eng::ui::activate(m_FadeIn.get(), false);
 }
 
-void Menu_ScreenFader::SetFadeIn() {
+void ScreenFadeLayers::SetFadeIn() {
     playLayer(m_FadeIn.get());
     eng::ui::activate(m_FadeOut.get(), false);
 }
 
-void Menu_ScreenFader::FadeOutFinished() {
+void ScreenFadeLayers::hideFadeOut() {
     eng::ui::activate(m_FadeOut.get(), false);
+}
+
+void Menu_ScreenFader::FadeOutFinished() {
+    hideFadeOut();
 }
 
 void Menu_ScreenFader::FadeInFinished() {
@@ -86,22 +90,8 @@ void Menu_ScreenFader::FadeInFinished() {
         e->scenes().loadScene(GameParameter::instace->s_NextLevel);
 }
 
-void SplashScreen::onStart() {
-    SetFadeOut();
-}
-
-void SplashScreen::SetFadeOut() {
-    playLayer(m_FadeOut.get());
-    eng::ui::activate(m_FadeIn.get(), false);
-}
-
-void SplashScreen::SetFadeIn() {
-    playLayer(m_FadeIn.get());
-    eng::ui::activate(m_FadeOut.get(), false);
-}
-
 void SplashScreen::FadeOutFinished() {
-    eng::ui::activate(m_FadeOut.get(), false);
+    hideFadeOut();
     iFaderState = 1;
 }
 

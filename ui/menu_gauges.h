@@ -34,9 +34,10 @@ public:
     void LevelBarUpdate(float f_BarValue);
 };
 
-// A fade-out is the covering layer fading away; a fade-in is the covering layer fading in. Each layer
-// carries its own alpha tween, whose end the scene binds to FadeOutFinished / FadeInFinished.
-class Menu_ScreenFader : public eng::Component {
+// The two covering layers of a fader. A fade-out is the covering layer fading away; a fade-in is the
+// covering layer fading in. Each layer carries its own alpha tween, whose end the scene binds to the
+// fader's FadeOutFinished / FadeInFinished.
+class ScreenFadeLayers : public eng::Component {
 public:
     eng::Handle<eng::GameObject> m_FadeOut;
     eng::Handle<eng::GameObject> m_FadeIn;
@@ -44,24 +45,26 @@ public:
     void onStart() override;
     void SetFadeOut();
     void SetFadeIn();
+
+protected:
+    void hideFadeOut();
+};
+
+class Menu_ScreenFader : public ScreenFadeLayers {
+public:
     void FadeOutFinished();
     // Loads the scene named GameParameter.s_NextLevel.
     void FadeInFinished();
 };
 
 // Uncover, hold, cover, then load the menu scene; a press skips straight to the load.
-class SplashScreen : public eng::Component {
+class SplashScreen : public ScreenFadeLayers {
 public:
-    eng::Handle<eng::GameObject> m_FadeOut;
-    eng::Handle<eng::GameObject> m_FadeIn;
     std::string s_Screen = "GameMenu";
     float f_Time = 2.0f;
     int iFaderState = 0; // 0 uncovering, 1 holding, 2 covering
 
-    void onStart() override;
     void onUpdate() override;
-    void SetFadeOut();
-    void SetFadeIn();
     void FadeOutFinished();
     void FadeInFinished();
 };

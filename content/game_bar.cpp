@@ -52,10 +52,15 @@ template <typename T> T& add(Scene& scene, GameObject& parent, const char* name)
     return scene.createObject(name, &parent.transform()).addComponent<T>();
 }
 
-eng::ui::Widget& panel(Scene& scene, GameObject& parent, const char* name, int depth) {
-    auto& w = add<eng::ui::Widget>(scene, parent, name);
+// Covers the whole of its parent, whatever the window's shape.
+void fillParent(eng::ui::Widget& w) {
     w.stretch = Stretch::Both;
     w.size = {0.0f, 0.0f};
+}
+
+eng::ui::Widget& panel(Scene& scene, GameObject& parent, const char* name, int depth) {
+    auto& w = add<eng::ui::Widget>(scene, parent, name);
+    fillParent(w);
     w.depth = depth;
     return w;
 }
@@ -73,8 +78,7 @@ eng::ui::Sprite& sprite(Scene& scene, GameObject& parent, const char* name, glm:
 // Dims what is behind a modal panel and takes its pointers.
 void backdrop(Scene& scene, GameObject& parent) {
     auto& s = add<eng::ui::Sprite>(scene, parent, "Backdrop");
-    s.stretch = Stretch::Both;
-    s.size = {0.0f, 0.0f};
+    fillParent(s);
     s.color = kDim;
     s.blocksPointer = true;
     s.depth = -2;
@@ -107,8 +111,7 @@ eng::ui::Label& keyLabel(Scene& scene, GameObject& parent, const char* name, con
 // A caption that fills its button.
 eng::ui::Label& caption(Scene& scene, GameObject& button, const char* key, float fontSize) {
     auto& l = add<eng::ui::Label>(scene, button, "Label");
-    l.stretch = Stretch::Both;
-    l.size = {0.0f, 0.0f};
+    fillParent(l);
     l.fontSize = fontSize;
     l.color = kWhite;
     if (key)
@@ -291,8 +294,7 @@ GameObject& resultsPanel(Screen& s, const char* name, ResultsKind kind) {
 // The press-and-hold area: the whole screen under the HUD's own buttons.
 GameObject& accelerationArea(Screen& s) {
     auto& area = add<eng::ui::Button>(s.scene, s.root, "HudAcceleration");
-    area.stretch = Stretch::Both;
-    area.size = {0.0f, 0.0f};
+    fillParent(area);
     area.color = {1.0f, 1.0f, 1.0f, 0.0f};
     area.cornerRadius = 0.0f;
     area.depth = kAccelerationDepth;
@@ -346,8 +348,7 @@ void hudMenuButton(Screen& s) {
 void tapToPlay(Screen& s, GameObject& acceleration) {
     Scene& scene = s.scene;
     auto& tap = add<eng::ui::Button>(scene, s.root, "TapToPlayLight");
-    tap.stretch = Stretch::Both;
-    tap.size = {0.0f, 0.0f};
+    fillParent(tap);
     tap.color = {kNavy.r, kNavy.g, kNavy.b, 0.25f};
     tap.depth = kTapDepth;
     auto& tapText = keyLabel(scene, tap.gameObject(), "Label", "tap_to_play", {0.0f, 40.0f}, {700.0f, 90.0f},
@@ -570,46 +571,55 @@ GameObject& buildHelp(Screen& s) {
     return help;
 }
 
+// A full-screen layer of the fader, faded by its own tween.
+struct FadeLayer {
+    eng::ui::Sprite& sprite;
+    eng::ui::TweenAlpha& tween;
+};
+struct Fade {
+    float from;
+    float to;
+    float duration;
+    eng::ui::Curve curve;
+};
+
+FadeLayer fadeLayer(Scene& scene, GameObject& faderObject, const char* name, Color color, const Fade& fade) {
+    auto& layer = add<eng::ui::Sprite>(scene, faderObject, name);
+    fillParent(layer);
+    layer.color = color;
+    auto& tween = quietTween<eng::ui::TweenAlpha>(layer.gameObject());
+    tween.from = fade.from;
+    tween.to = fade.to;
+    tween.duration = fade.duration;
+    tween.curve = fade.curve;
+    tween.ignoreTimeScale = true;
+    return FadeLayer{layer, tween};
+}
+
 void buildFader(Screen& s) {
     Scene& scene = s.scene;
     GameObject& faderObject = panel(scene, s.root, "Fader", kFaderDepth).gameObject();
     auto& fader = faderObject.addComponent<game::Menu_ScreenFader>();
     eng::Handle<game::Menu_ScreenFader> handle(&fader);
 
-    auto& out = add<eng::ui::Sprite>(scene, faderObject, "FadeOut");
-    out.stretch = Stretch::Both;
-    out.size = {0.0f, 0.0f};
-    out.color = kNavy;
-    auto& outTween = quietTween<eng::ui::TweenAlpha>(out.gameObject());
-    outTween.from = 1.0f;
-    outTween.to = 0.0f;
-    outTween.duration = 0.6f;
-    outTween.curve = eng::ui::Curve::EaseIn;
-    outTween.ignoreTimeScale = true;
-    outTween.onFinished.add([handle] {
+    const FadeLayer out =
+        fadeLayer(scene, faderObject, "FadeOut", kNavy, {1.0f, 0.0f, 0.6f, eng::ui::Curve::EaseIn});
+    out.tween.onFinished.add([handle] {
         if (handle)
             handle->FadeOutFinished();
     });
 
-    auto& in = add<eng::ui::Sprite>(scene, faderObject, "FadeIn");
-    in.stretch = Stretch::Both;
-    in.size = {0.0f, 0.0f};
-    in.color = {kNavy.r, kNavy.g, kNavy.b, 0.0f};
-    in.blocksPointer = true; // nothing is pressed while the screen goes dark
-    auto& inTween = quietTween<eng::ui::TweenAlpha>(in.gameObject());
-    inTween.from = 0.0f;
-    inTween.to = 1.0f;
-    inTween.duration = 0.5f;
-    inTween.curve = eng::ui::Curve::EaseOut;
-    inTween.ignoreTimeScale = true;
-    inTween.onFinished.add([handle] {
+    const FadeLayer in = fadeLayer(scene, faderObject, "FadeIn", {kNavy.r, kNavy.g, kNavy.b, 0.0f},
+                                   {0.0f, 1.0f, 0.5f, eng::ui::Curve::EaseOut});
+    in.sprite.blocksPointer = true; // nothing is pressed while the screen goes dark
+    in.tween.onFinished.add([handle] {
         if (handle)
             handle->FadeInFinished();
     });
-    in.gameObject().setActive(false);
+    in.sprite.gameObject().setActive(false);
 
-    fader.m_FadeOut = &out.gameObject();
-    fader.m_FadeIn = &in.gameObject();
+    fader.m_FadeOut = &out.sprite.gameObject();
+    fader.m_FadeIn = &in.sprite.gameObject();
     s.bar.m_ScreenFader = &faderObject;
 }
 

@@ -1,5 +1,6 @@
 #include "content/game_bar.h"
 
+#include "core/palette.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/activation.h"
@@ -9,14 +10,13 @@
 #include "platform/ui/sprite.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/widget.h"
+#include "run/menu_navigation.h"
+#include "run/menu_results_buttons.h"
 #include "ui/game_bar_manager.h"
 #include "ui/menu_back_key.h"
 #include "ui/menu_gauges.h"
-#include "run/menu_navigation.h"
 #include "ui/menu_numbers.h"
-#include "run/menu_results_buttons.h"
 #include "ui/menu_results_panel.h"
-#include "core/palette.h"
 
 #include <functional>
 #include <string>
@@ -52,10 +52,15 @@ template <typename T> T& add(Scene& scene, GameObject& parent, const char* name)
     return scene.createObject(name, &parent.transform()).addComponent<T>();
 }
 
-eng::ui::Widget& panel(Scene& scene, GameObject& parent, const char* name, int depth) {
-    auto& w = add<eng::ui::Widget>(scene, parent, name);
+// Covers the whole of its parent, whatever the window's shape.
+void fillParent(eng::ui::Widget& w) {
     w.stretch = Stretch::Both;
     w.size = {0.0f, 0.0f};
+}
+
+eng::ui::Widget& panel(Scene& scene, GameObject& parent, const char* name, int depth) {
+    auto& w = add<eng::ui::Widget>(scene, parent, name);
+    fillParent(w);
     w.depth = depth;
     return w;
 }
@@ -73,8 +78,7 @@ eng::ui::Sprite& sprite(Scene& scene, GameObject& parent, const char* name, glm:
 // Dims what is behind a modal panel and takes its pointers.
 void backdrop(Scene& scene, GameObject& parent) {
     auto& s = add<eng::ui::Sprite>(scene, parent, "Backdrop");
-    s.stretch = Stretch::Both;
-    s.size = {0.0f, 0.0f};
+    fillParent(s);
     s.color = kDim;
     s.blocksPointer = true;
     s.depth = -2;
@@ -107,8 +111,7 @@ eng::ui::Label& keyLabel(Scene& scene, GameObject& parent, const char* name, con
 // A caption that fills its button.
 eng::ui::Label& caption(Scene& scene, GameObject& button, const char* key, float fontSize) {
     auto& l = add<eng::ui::Label>(scene, button, "Label");
-    l.stretch = Stretch::Both;
-    l.size = {0.0f, 0.0f};
+    fillParent(l);
     l.fontSize = fontSize;
     l.color = kWhite;
     if (key)
@@ -288,22 +291,22 @@ GameObject& resultsPanel(Screen& s, const char* name, ResultsKind kind) {
     return p;
 }
 
-void buildHud(Screen& s, GameObject*& acceleration) {
-    Scene& scene = s.scene;
-    game::GameBarManager& bar = s.bar;
-
-    // The press-and-hold area: the whole screen under the HUD's own buttons.
-    auto& area = add<eng::ui::Button>(scene, s.root, "HudAcceleration");
-    area.stretch = Stretch::Both;
-    area.size = {0.0f, 0.0f};
+// The press-and-hold area: the whole screen under the HUD's own buttons.
+GameObject& accelerationArea(Screen& s) {
+    auto& area = add<eng::ui::Button>(s.scene, s.root, "HudAcceleration");
+    fillParent(area);
     area.color = {1.0f, 1.0f, 1.0f, 0.0f};
     area.cornerRadius = 0.0f;
     area.depth = kAccelerationDepth;
     area.gameObject().addComponent<game::Menu_Acceleration>();
     area.gameObject().setActive(false);
-    acceleration = &area.gameObject();
-    bar.m_HudAcceleration = acceleration;
+    s.bar.m_HudAcceleration = &area.gameObject();
+    return area.gameObject();
+}
 
+// The run's coins in a pill in the top left corner.
+void coinCounter(Screen& s) {
+    Scene& scene = s.scene;
     GameObject& regular = panel(scene, s.root, "HudDataRegular", kHudDepth).gameObject();
     auto& coins = sprite(scene, regular, "CoinPill", {24.0f, 20.0f}, {250.0f, 68.0f}, kNavySoft, 34.0f);
     coins.anchor = Anchor::TopLeft;
@@ -313,32 +316,39 @@ void buildHud(Screen& s, GameObject*& acceleration) {
     coin.pivot = {0.0f, 0.5f};
     auto& coinText = label(scene, coins.gameObject(), "Value", {32.0f, 0.0f}, {170.0f, 56.0f}, 36.0f, kWhite);
     coinText.align = eng::ui::TextAlign::Left;
-    bar.sCurentCoins = &coinText;
+    s.bar.sCurentCoins = &coinText;
     regular.setActive(false);
-    bar.m_HudDataRegular = &regular;
+    s.bar.m_HudDataRegular = &regular;
+}
 
-    GameObject& hide = panel(scene, s.root, "HudDataHide", kHudDepth).gameObject();
+// The hint to hold for boost, shown before the first press of a run.
+void boostHint(Screen& s) {
+    GameObject& hide = panel(s.scene, s.root, "HudDataHide", kHudDepth).gameObject();
     auto& hint =
-        keyLabel(scene, hide, "Hint", "hold_to_boost", {0.0f, 110.0f}, {1100.0f, 80.0f}, 30.0f, kWhite);
+        keyLabel(s.scene, hide, "Hint", "hold_to_boost", {0.0f, 110.0f}, {1100.0f, 80.0f}, 30.0f, kWhite);
     hint.wrap = true; // some languages need two lines
     hint.anchor = Anchor::Top;
     hint.effect = eng::ui::TextEffect::Shadow;
     hide.setActive(false);
-    bar.m_HudDataHide = &hide;
+    s.bar.m_HudDataHide = &hide;
+}
 
+void hudMenuButton(Screen& s) {
     auto& menuButton =
-        button(scene, s.root, "HudMenuButton", nullptr, {-24.0f, 20.0f}, {96.0f, 96.0f}, kNavySoft, 40.0f);
+        button(s.scene, s.root, "HudMenuButton", nullptr, {-24.0f, 20.0f}, {96.0f, 96.0f}, kNavySoft, 40.0f);
     menuButton.anchor = Anchor::TopRight;
     menuButton.pivot = {1.0f, 0.0f};
     menuButton.depth = kHudButtonDepth;
     menuButton.gameObject().getComponentInChildren<eng::ui::Label>()->setText("II");
     menuButton.gameObject().setActive(false);
-    bar.m_HudMenuBotton = &menuButton.gameObject();
+    s.bar.m_HudMenuBotton = &menuButton.gameObject();
+}
 
-    // Shown instead of the main menu when the player comes straight from a results panel.
+// Shown instead of the main menu when the player comes straight from a results panel.
+void tapToPlay(Screen& s, GameObject& acceleration) {
+    Scene& scene = s.scene;
     auto& tap = add<eng::ui::Button>(scene, s.root, "TapToPlayLight");
-    tap.stretch = Stretch::Both;
-    tap.size = {0.0f, 0.0f};
+    fillParent(tap);
     tap.color = {kNavy.r, kNavy.g, kNavy.b, 0.25f};
     tap.depth = kTapDepth;
     auto& tapText = keyLabel(scene, tap.gameObject(), "Label", "tap_to_play", {0.0f, 40.0f}, {700.0f, 90.0f},
@@ -353,11 +363,14 @@ void buildHud(Screen& s, GameObject*& acceleration) {
     pulse.style = eng::ui::TweenStyle::PingPong;
     auto& play = tap.gameObject().addComponent<game::Menu_Play>();
     play.ClosePanel_1 = &tap.gameObject();
-    play.OpenPanel_1 = acceleration;
+    play.OpenPanel_1 = &acceleration;
     tap.gameObject().setActive(false);
-    bar.m_TapToPlayLight = &tap.gameObject();
+    s.bar.m_TapToPlayLight = &tap.gameObject();
+}
 
-    // The boost gauge, low in the middle above the banner.
+// The boost gauge, low in the middle above the banner.
+void boostGauge(Screen& s) {
+    Scene& scene = s.scene;
     GameObject& boost = panel(scene, s.root, "Boost", kGaugeDepth).gameObject();
     auto& gaugeBack = sprite(scene, boost, "Frame", {0.0f, -130.0f}, {560.0f, 84.0f}, kNavySoft, 24.0f);
     gaugeBack.anchor = Anchor::Bottom;
@@ -372,34 +385,41 @@ void buildHud(Screen& s, GameObject*& acceleration) {
     gauge.foregroundColor = kAccent;
     boost.addComponent<game::Menu_TimeBar>().m_ProgressBar = &gauge;
     boost.setActive(false);
-    bar.m_Boost = &boost;
+    s.bar.m_Boost = &boost;
+}
 
-    // The ring of coin pop-ups: each slot grows in and fades out.
-    GameObject& popups = panel(scene, s.root, "PopUps", kPopupDepth).gameObject();
+// One slot of the coin pop-up ring: it grows in and fades out.
+GameObject& coinPopupSlot(Scene& scene, GameObject& popups, const std::string& name, glm::vec2 at) {
+    auto& slot = label(scene, popups, name.c_str(), at, {300.0f, 80.0f}, 60.0f, {1.0f, 1.0f, 1.0f, 0.0f});
+    slot.effect = eng::ui::TextEffect::Outline;
+    slot.effectColor = {kNavy.r, kNavy.g, kNavy.b, 0.8f};
+    auto& colour = quietTween<eng::ui::TweenColor>(slot.gameObject());
+    colour.from = kGold;
+    colour.to = {kGold.r, kGold.g, kGold.b, 0.0f};
+    colour.delay = 0.4f;
+    colour.duration = 0.6f;
+    colour.curve = eng::ui::Curve::EaseIn;
+    auto& grow = quietTween<eng::ui::TweenScale>(slot.gameObject());
+    grow.from = glm::vec2(0.5f);
+    grow.to = glm::vec2(1.15f);
+    grow.duration = 0.3f;
+    grow.curve = eng::ui::Curve::EaseOut;
+    return slot.gameObject();
+}
+
+void coinPopups(Screen& s) {
+    GameObject& popups = panel(s.scene, s.root, "PopUps", kPopupDepth).gameObject();
     auto& ring = popups.addComponent<game::Menu_RewardNumber>();
     const glm::vec2 places[] = {{-230.0f, -20.0f}, {210.0f, -60.0f}, {-70.0f, 40.0f}, {270.0f, 30.0f}};
     int i = 0;
-    for (const glm::vec2 at : places) {
-        const std::string name = "Slot" + std::to_string(i++);
-        auto& slot = label(scene, popups, name.c_str(), at, {300.0f, 80.0f}, 60.0f, {1.0f, 1.0f, 1.0f, 0.0f});
-        slot.effect = eng::ui::TextEffect::Outline;
-        slot.effectColor = {kNavy.r, kNavy.g, kNavy.b, 0.8f};
-        auto& colour = quietTween<eng::ui::TweenColor>(slot.gameObject());
-        colour.from = kGold;
-        colour.to = {kGold.r, kGold.g, kGold.b, 0.0f};
-        colour.delay = 0.4f;
-        colour.duration = 0.6f;
-        colour.curve = eng::ui::Curve::EaseIn;
-        auto& grow = quietTween<eng::ui::TweenScale>(slot.gameObject());
-        grow.from = glm::vec2(0.5f);
-        grow.to = glm::vec2(1.15f);
-        grow.duration = 0.3f;
-        grow.curve = eng::ui::Curve::EaseOut;
-        ring.m_RewardNum.emplace_back(&slot.gameObject());
-    }
-    bar.m_PopUpNumber = &popups;
+    for (const glm::vec2 at : places)
+        ring.m_RewardNum.emplace_back(&coinPopupSlot(s.scene, popups, "Slot" + std::to_string(i++), at));
+    s.bar.m_PopUpNumber = &popups;
+}
 
-    // The new-record pop-up: the score bursts in, stays a moment, fades, then hides itself.
+// The new-record pop-up: the score bursts in, stays a moment, fades, then hides itself.
+void newRecordPopup(Screen& s) {
+    Scene& scene = s.scene;
     GameObject& record = panel(scene, s.root, "NewRecord", kRecordDepth).gameObject();
     auto& popup = record.addComponent<game::Menu_PopupNumber>();
     auto& recordCaption =
@@ -428,7 +448,18 @@ void buildHud(Screen& s, GameObject*& acceleration) {
     burst.ignoreTimeScale = true;
     popup.m_ResultsNum = &number.gameObject();
     record.setActive(false);
-    bar.m_NewRecords = &record;
+    s.bar.m_NewRecords = &record;
+}
+
+void buildHud(Screen& s, GameObject*& acceleration) {
+    acceleration = &accelerationArea(s);
+    coinCounter(s);
+    boostHint(s);
+    hudMenuButton(s);
+    tapToPlay(s, *acceleration);
+    boostGauge(s);
+    coinPopups(s);
+    newRecordPopup(s);
 }
 
 GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& options) {
@@ -540,46 +571,55 @@ GameObject& buildHelp(Screen& s) {
     return help;
 }
 
+// A full-screen layer of the fader, faded by its own tween.
+struct FadeLayer {
+    eng::ui::Sprite& sprite;
+    eng::ui::TweenAlpha& tween;
+};
+struct Fade {
+    float from;
+    float to;
+    float duration;
+    eng::ui::Curve curve;
+};
+
+FadeLayer fadeLayer(Scene& scene, GameObject& faderObject, const char* name, Color color, const Fade& fade) {
+    auto& layer = add<eng::ui::Sprite>(scene, faderObject, name);
+    fillParent(layer);
+    layer.color = color;
+    auto& tween = quietTween<eng::ui::TweenAlpha>(layer.gameObject());
+    tween.from = fade.from;
+    tween.to = fade.to;
+    tween.duration = fade.duration;
+    tween.curve = fade.curve;
+    tween.ignoreTimeScale = true;
+    return FadeLayer{layer, tween};
+}
+
 void buildFader(Screen& s) {
     Scene& scene = s.scene;
     GameObject& faderObject = panel(scene, s.root, "Fader", kFaderDepth).gameObject();
     auto& fader = faderObject.addComponent<game::Menu_ScreenFader>();
     eng::Handle<game::Menu_ScreenFader> handle(&fader);
 
-    auto& out = add<eng::ui::Sprite>(scene, faderObject, "FadeOut");
-    out.stretch = Stretch::Both;
-    out.size = {0.0f, 0.0f};
-    out.color = kNavy;
-    auto& outTween = quietTween<eng::ui::TweenAlpha>(out.gameObject());
-    outTween.from = 1.0f;
-    outTween.to = 0.0f;
-    outTween.duration = 0.6f;
-    outTween.curve = eng::ui::Curve::EaseIn;
-    outTween.ignoreTimeScale = true;
-    outTween.onFinished.add([handle] {
+    const FadeLayer out =
+        fadeLayer(scene, faderObject, "FadeOut", kNavy, {1.0f, 0.0f, 0.6f, eng::ui::Curve::EaseIn});
+    out.tween.onFinished.add([handle] {
         if (handle)
             handle->FadeOutFinished();
     });
 
-    auto& in = add<eng::ui::Sprite>(scene, faderObject, "FadeIn");
-    in.stretch = Stretch::Both;
-    in.size = {0.0f, 0.0f};
-    in.color = {kNavy.r, kNavy.g, kNavy.b, 0.0f};
-    in.blocksPointer = true; // nothing is pressed while the screen goes dark
-    auto& inTween = quietTween<eng::ui::TweenAlpha>(in.gameObject());
-    inTween.from = 0.0f;
-    inTween.to = 1.0f;
-    inTween.duration = 0.5f;
-    inTween.curve = eng::ui::Curve::EaseOut;
-    inTween.ignoreTimeScale = true;
-    inTween.onFinished.add([handle] {
+    const FadeLayer in = fadeLayer(scene, faderObject, "FadeIn", {kNavy.r, kNavy.g, kNavy.b, 0.0f},
+                                   {0.0f, 1.0f, 0.5f, eng::ui::Curve::EaseOut});
+    in.sprite.blocksPointer = true; // nothing is pressed while the screen goes dark
+    in.tween.onFinished.add([handle] {
         if (handle)
             handle->FadeInFinished();
     });
-    in.gameObject().setActive(false);
+    in.sprite.gameObject().setActive(false);
 
-    fader.m_FadeOut = &out.gameObject();
-    fader.m_FadeIn = &in.gameObject();
+    fader.m_FadeOut = &out.sprite.gameObject();
+    fader.m_FadeIn = &in.sprite.gameObject();
     s.bar.m_ScreenFader = &faderObject;
 }
 

@@ -152,6 +152,160 @@ E pickName(ObjectReader& r, std::string_view key, std::initializer_list<std::pai
 // Positions across the track stay within a generous verge on either side.
 constexpr float kMaxSide = 200.0f;
 
+// Where things may stand on a level's track, for the lists that place them: along it from the
+// vehicle's start to its end, across it within its width.
+struct TrackArea {
+    float zMin;
+    float zMax;
+    float width;
+
+    float along(ObjectReader& item, std::string_view key) const { return item.number(key, zMin, zMax); }
+    float across(ObjectReader& item, std::string_view key) const {
+        return item.number(key, -0.5f * width, 0.5f * width);
+    }
+    glm::vec3 position(ObjectReader& item) const {
+        glm::vec3 p = item.vec3("position", -kMaxCoordinate, kMaxCoordinate);
+        if (p.z < zMin || p.z > zMax)
+            item.fail(item.name("position") + "[2]",
+                      "must lie on the track, between vehicleStartZ and trackLength");
+        if (std::abs(p.x) > kMaxSide || p.y < -10.0f || p.y > 500.0f)
+            item.fail(item.name("position"), "is too far from the track");
+        return p;
+    }
+};
+
+Json parseJson(std::string_view text, const std::string& fileName) {
+    try {
+        return Json::parse(text);
+    } catch (const Json::parse_error& e) {
+        throw LevelDataError(fileName, "(document)", std::string("is not valid JSON: ") + e.what());
+    }
+}
+
+void checkFormat(ObjectReader& r) {
+    if (r.integer("format", 0, std::numeric_limits<int>::max()) != LevelData::kFormat)
+        r.fail("format", "must be " + std::to_string(LevelData::kFormat));
+}
+
+void readTrack(ObjectReader& r, LevelData& d) {
+    d.scene = r.string("scene");
+    if (d.scene.empty())
+        r.fail("scene", "must not be empty");
+    d.title = r.string("title");
+    d.trackLength = r.number("trackLength", 50.0f, kMaxCoordinate);
+    d.trackWidth = r.number("trackWidth", 4.0f, 2.0f * kMaxSide);
+    d.vehicleStartZ = r.number("vehicleStartZ", -1000.0f, kStartPointZ - 1.0f);
+    d.finishZ = r.number("finishZ", 0.0f, d.trackLength);
+}
+
+void readSounds(ObjectReader& r, LevelData& d) {
+    d.music = r.string("music");
+    if (!isLevelMusicName(d.music))
+        r.fail("music", "must be " + std::string(game::kClipTheme01) + " or " + game::kClipTheme02);
+    d.ambience = r.string("ambience");
+    if (!isLevelAmbienceName(d.ambience))
+        r.fail("ambience",
+               "must be \"\", " + std::string(game::kClipAmbient) + " or " + game::kClipStartAmbient);
+}
+
+void readColours(ObjectReader& r, LevelData& d) {
+    d.groundColour = r.vec3("groundColour", 0.0f, 1.0f);
+    d.skyColour = r.vec3("skyColour", 0.0f, 1.0f);
+}
+
+LevelRamp readRamp(ObjectReader& item, const TrackArea& track) {
+    LevelRamp ramp;
+    ramp.z = track.along(item, "z");
+    ramp.length = item.number("length", 1.0f, 500.0f);
+    ramp.height = item.number("height", 0.1f, 100.0f);
+    ramp.width = item.number("width", 1.0f, track.width);
+    return ramp;
+}
+
+LevelSpringBoard readSpringBoard(ObjectReader& item, const TrackArea& track) {
+    LevelSpringBoard board;
+    board.x = track.across(item, "x");
+    board.z = track.along(item, "z");
+    return board;
+}
+
+LevelLandPatch readLandPatch(ObjectReader& item, const TrackArea& track) {
+    LevelLandPatch patch;
+    patch.fromZ = track.along(item, "fromZ");
+    patch.toZ = track.along(item, "toZ");
+    if (patch.toZ <= patch.fromZ)
+        item.fail(item.name("toZ"), "must be greater than fromZ");
+    return patch;
+}
+
+LevelWall readWall(ObjectReader& item, const TrackArea& track) {
+    LevelWall wall;
+    wall.x = track.across(item, "x");
+    wall.z = track.along(item, "z");
+    wall.columns = item.integer("columns", 1, 60);
+    wall.rows = item.integer("rows", 1, 40);
+    wall.reward = item.integer("reward", 0, 9);
+    wall.crashSound = item.integer("crashSound", 0, 2);
+    wall.velocity = item.vec3("velocity", -50.0f, 50.0f);
+    return wall;
+}
+
+LevelObject readObject(ObjectReader& item, const TrackArea& track) {
+    LevelObject object;
+    object.kind = pickName<LevelObjectKind>(item, "kind",
+                                            {{"crate", LevelObjectKind::Crate},
+                                             {"barrel", LevelObjectKind::Barrel},
+                                             {"stone", LevelObjectKind::Stone}});
+    object.position = track.position(item);
+    object.reward = item.integer("reward", 0, 9);
+    object.crashSound = item.integer("crashSound", 0, 2);
+    return object;
+}
+
+LevelPickup readPickup(ObjectReader& item, const TrackArea& track) {
+    LevelPickup pickup;
+    pickup.kind = pickName<LevelPickupKind>(item, "kind",
+                                            {{"jackpot", LevelPickupKind::Jackpot},
+                                             {"loot", LevelPickupKind::Loot},
+                                             {"nitro", LevelPickupKind::Nitro}});
+    pickup.position = track.position(item);
+    // The kind decides which of the two extra fields belongs to it; the other would be ignored,
+    // so it is refused like any unknown field.
+    if (pickup.kind == LevelPickupKind::Jackpot)
+        pickup.jackpot = item.integer("jackpot", 0, 2);
+    if (pickup.kind == LevelPickupKind::Loot)
+        pickup.withNitro = item.boolean("withNitro");
+    return pickup;
+}
+
+LevelSpectators readSpectators(ObjectReader& item) {
+    LevelSpectators group;
+    group.count = item.integer("count", 1, 50);
+    const Json& path = item.field("path");
+    if (!path.is_array() || path.size() < 2)
+        item.fail(item.name("path"), "must be a list of at least two points");
+    for (std::size_t i = 0; i < path.size(); ++i)
+        group.path.push_back(item.vec3Of(path[i], item.name("path") + "[" + std::to_string(i) + "]",
+                                         -kMaxCoordinate, kMaxCoordinate));
+    return group;
+}
+
+// The lists of things on the track, each item checked against the track read before them.
+void readPlacements(ObjectReader& r, LevelData& d) {
+    const TrackArea track{d.vehicleStartZ, d.trackLength, d.trackWidth};
+    d.ramps = r.list<LevelRamp>("ramps", [&](ObjectReader& item) { return readRamp(item, track); });
+    d.springBoards = r.list<LevelSpringBoard>(
+        "springBoards", [&](ObjectReader& item) { return readSpringBoard(item, track); });
+    d.landPatches =
+        r.list<LevelLandPatch>("landPatches", [&](ObjectReader& item) { return readLandPatch(item, track); });
+    if (d.landPatches.empty())
+        r.fail("landPatches", "must hold at least one patch, or the driver is never thrown by a landing");
+    d.walls = r.list<LevelWall>("walls", [&](ObjectReader& item) { return readWall(item, track); });
+    d.objects = r.list<LevelObject>("objects", [&](ObjectReader& item) { return readObject(item, track); });
+    d.pickups = r.list<LevelPickup>("pickups", [&](ObjectReader& item) { return readPickup(item, track); });
+    d.spectators = r.list<LevelSpectators>("spectators", readSpectators);
+}
+
 } // namespace
 
 bool isLevelMusicName(std::string_view name) {
@@ -163,124 +317,14 @@ bool isLevelAmbienceName(std::string_view name) {
 }
 
 LevelData parseLevelData(std::string_view text, const std::string& fileName) {
-    Json doc;
-    try {
-        doc = Json::parse(text);
-    } catch (const Json::parse_error& e) {
-        throw LevelDataError(fileName, "(document)", std::string("is not valid JSON: ") + e.what());
-    }
-
+    const Json doc = parseJson(text, fileName);
     ObjectReader r(doc, fileName, "");
-    if (r.integer("format", 0, std::numeric_limits<int>::max()) != LevelData::kFormat)
-        r.fail("format", "must be " + std::to_string(LevelData::kFormat));
-
+    checkFormat(r);
     LevelData d;
-    d.scene = r.string("scene");
-    if (d.scene.empty())
-        r.fail("scene", "must not be empty");
-    d.title = r.string("title");
-    d.trackLength = r.number("trackLength", 50.0f, kMaxCoordinate);
-    d.trackWidth = r.number("trackWidth", 4.0f, 2.0f * kMaxSide);
-    d.vehicleStartZ = r.number("vehicleStartZ", -1000.0f, kStartPointZ - 1.0f);
-    d.finishZ = r.number("finishZ", 0.0f, d.trackLength);
-    d.music = r.string("music");
-    if (!isLevelMusicName(d.music))
-        r.fail("music", "must be " + std::string(game::kClipTheme01) + " or " + game::kClipTheme02);
-    d.ambience = r.string("ambience");
-    if (!isLevelAmbienceName(d.ambience))
-        r.fail("ambience",
-               "must be \"\", " + std::string(game::kClipAmbient) + " or " + game::kClipStartAmbient);
-    d.groundColour = r.vec3("groundColour", 0.0f, 1.0f);
-    d.skyColour = r.vec3("skyColour", 0.0f, 1.0f);
-
-    const float zMin = d.vehicleStartZ;
-    const float zMax = d.trackLength;
-    auto alongTrack = [&](ObjectReader& item, std::string_view key) { return item.number(key, zMin, zMax); };
-    auto across = [&](ObjectReader& item, std::string_view key) {
-        return item.number(key, -0.5f * d.trackWidth, 0.5f * d.trackWidth);
-    };
-    auto position = [&](ObjectReader& item) {
-        glm::vec3 p = item.vec3("position", -kMaxCoordinate, kMaxCoordinate);
-        if (p.z < zMin || p.z > zMax)
-            item.fail(item.name("position") + "[2]",
-                      "must lie on the track, between vehicleStartZ and trackLength");
-        if (std::abs(p.x) > kMaxSide || p.y < -10.0f || p.y > 500.0f)
-            item.fail(item.name("position"), "is too far from the track");
-        return p;
-    };
-
-    d.ramps = r.list<LevelRamp>("ramps", [&](ObjectReader& item) {
-        LevelRamp ramp;
-        ramp.z = alongTrack(item, "z");
-        ramp.length = item.number("length", 1.0f, 500.0f);
-        ramp.height = item.number("height", 0.1f, 100.0f);
-        ramp.width = item.number("width", 1.0f, d.trackWidth);
-        return ramp;
-    });
-    d.springBoards = r.list<LevelSpringBoard>("springBoards", [&](ObjectReader& item) {
-        LevelSpringBoard board;
-        board.x = across(item, "x");
-        board.z = alongTrack(item, "z");
-        return board;
-    });
-    d.landPatches = r.list<LevelLandPatch>("landPatches", [&](ObjectReader& item) {
-        LevelLandPatch patch;
-        patch.fromZ = alongTrack(item, "fromZ");
-        patch.toZ = alongTrack(item, "toZ");
-        if (patch.toZ <= patch.fromZ)
-            item.fail(item.name("toZ"), "must be greater than fromZ");
-        return patch;
-    });
-    if (d.landPatches.empty())
-        r.fail("landPatches", "must hold at least one patch, or the driver is never thrown by a landing");
-    d.walls = r.list<LevelWall>("walls", [&](ObjectReader& item) {
-        LevelWall wall;
-        wall.x = across(item, "x");
-        wall.z = alongTrack(item, "z");
-        wall.columns = item.integer("columns", 1, 60);
-        wall.rows = item.integer("rows", 1, 40);
-        wall.reward = item.integer("reward", 0, 9);
-        wall.crashSound = item.integer("crashSound", 0, 2);
-        wall.velocity = item.vec3("velocity", -50.0f, 50.0f);
-        return wall;
-    });
-    d.objects = r.list<LevelObject>("objects", [&](ObjectReader& item) {
-        LevelObject object;
-        object.kind = pickName<LevelObjectKind>(item, "kind",
-                                                {{"crate", LevelObjectKind::Crate},
-                                                 {"barrel", LevelObjectKind::Barrel},
-                                                 {"stone", LevelObjectKind::Stone}});
-        object.position = position(item);
-        object.reward = item.integer("reward", 0, 9);
-        object.crashSound = item.integer("crashSound", 0, 2);
-        return object;
-    });
-    d.pickups = r.list<LevelPickup>("pickups", [&](ObjectReader& item) {
-        LevelPickup pickup;
-        pickup.kind = pickName<LevelPickupKind>(item, "kind",
-                                                {{"jackpot", LevelPickupKind::Jackpot},
-                                                 {"loot", LevelPickupKind::Loot},
-                                                 {"nitro", LevelPickupKind::Nitro}});
-        pickup.position = position(item);
-        // The kind decides which of the two extra fields belongs to it; the other would be ignored,
-        // so it is refused like any unknown field.
-        if (pickup.kind == LevelPickupKind::Jackpot)
-            pickup.jackpot = item.integer("jackpot", 0, 2);
-        if (pickup.kind == LevelPickupKind::Loot)
-            pickup.withNitro = item.boolean("withNitro");
-        return pickup;
-    });
-    d.spectators = r.list<LevelSpectators>("spectators", [&](ObjectReader& item) {
-        LevelSpectators group;
-        group.count = item.integer("count", 1, 50);
-        const Json& path = item.field("path");
-        if (!path.is_array() || path.size() < 2)
-            item.fail(item.name("path"), "must be a list of at least two points");
-        for (std::size_t i = 0; i < path.size(); ++i)
-            group.path.push_back(item.vec3Of(path[i], item.name("path") + "[" + std::to_string(i) + "]",
-                                             -kMaxCoordinate, kMaxCoordinate));
-        return group;
-    });
+    readTrack(r, d);
+    readSounds(r, d);
+    readColours(r, d);
+    readPlacements(r, d);
     r.done();
     return d;
 }

@@ -1,5 +1,7 @@
 #include "content/vehicle_prefab.h"
 
+#include "camera/camera_handler.h"
+#include "camera/set_to_point.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/particle_system.h"
@@ -11,12 +13,10 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/particle_look.h"
 #include "vehicle/body_rotation.h"
-#include "camera/camera_handler.h"
 #include "vehicle/car_body.h"
 #include "vehicle/npc_player_animator.h"
 #include "vehicle/particle_list.h"
 #include "vehicle/ragdoll_handler.h"
-#include "camera/set_to_point.h"
 #include "vehicle/ufo_booster.h"
 
 #include <glm/gtc/quaternion.hpp>
@@ -328,18 +328,18 @@ eng::GameObject& buildBooster(eng::Scene& scene) {
     return root;
 }
 
-std::optional<VehicleParts> buildVehicle(eng::Scene& scene, const glm::vec3& start,
-                                         const VehicleSettings& settings) {
-    // The car body divides the speed by the wheel circumference; refuse before anything is built.
-    if (!usableRadius(settings.wheelRadius)) {
-        eng::log::error("vehicle prefab '{}': wheel radius {} must be above 0; the vehicle is not built",
-                        settings.name, settings.wheelRadius);
-        return std::nullopt;
-    }
-    const VehicleTuning& tuning = settings.tuning;
-    const float r = settings.wheelRadius;
-    eng::Scene::BuildBatch batch(scene);
+namespace {
 
+// The object the run moves: its body, the thrust the boosters give, and the run-up collider.
+struct VehicleRoot {
+    eng::GameObject& object;
+    eng::Rigidbody& body;
+    eng::ConstantForce& force;
+    eng::CapsuleCollider& runUp;
+};
+
+VehicleRoot vehicleRoot(eng::Scene& scene, const VehicleSettings& settings, const glm::vec3& start) {
+    const VehicleTuning& tuning = settings.tuning;
     eng::GameObject& root = scene.createObject(settings.name);
     root.setTag("Ufo");
     root.transform().setPosition(start);
@@ -356,24 +356,32 @@ std::optional<VehicleParts> buildVehicle(eng::Scene& scene, const glm::vec3& sta
     runUp.setDirection(eng::Axis::Z);
     runUp.setRadius(kVehicleRideHeight);
     runUp.setHeight(3.4f);
+    return VehicleRoot{root, body, force, runUp};
+}
 
-    // Flight colliders: the chassis and the bonnet, off until flight.
+eng::BoxCollider& flightBox(eng::Scene& scene, eng::GameObject& root, const char* name, const glm::vec3& at,
+                            const glm::vec3& size) {
+    eng::GameObject& o = scene.createObject(name, &root.transform());
+    o.setTag("Ufo");
+    o.transform().setLocalPosition(at);
+    auto& box = o.addComponent<eng::BoxCollider>();
+    box.setSize(size);
+    box.setEnabled(false);
+    return box;
+}
+
+// Flight colliders: the chassis and the bonnet, off until flight. Their top stays under the driver's
+// seat: a thrown driver must not start inside the car.
+std::vector<eng::BoxCollider*> flightColliders(eng::Scene& scene, eng::GameObject& root) {
     std::vector<eng::BoxCollider*> flight;
-    auto flightBox = [&](const char* name, const glm::vec3& at, const glm::vec3& size) {
-        eng::GameObject& o = scene.createObject(name, &root.transform());
-        o.setTag("Ufo");
-        o.transform().setLocalPosition(at);
-        auto& box = o.addComponent<eng::BoxCollider>();
-        box.setSize(size);
-        box.setEnabled(false);
-        flight.push_back(&box);
-    };
-    // Their top stays under the driver's seat: a thrown driver must not start inside the car.
-    flightBox("FlightChassis", {0.0f, -0.05f, 0.0f}, {1.6f, 0.7f, 3.5f});
-    flightBox("FlightNose", {0.0f, 0.2f, 1.2f}, {1.5f, 0.3f, 1.0f});
+    flight.push_back(&flightBox(scene, root, "FlightChassis", {0.0f, -0.05f, 0.0f}, {1.6f, 0.7f, 3.5f}));
+    flight.push_back(&flightBox(scene, root, "FlightNose", {0.0f, 0.2f, 1.2f}, {1.5f, 0.3f, 1.0f}));
+    return flight;
+}
 
-    // Sensors the track looks for: the car collects coins and nitro ("PlayerBound"), and bursts
-    // barrels and crosses the finish as the player ("Player").
+// Sensors the track looks for: the car collects coins and nitro ("PlayerBound"), and bursts barrels
+// and crosses the finish as the player ("Player").
+void trackSensors(eng::Scene& scene, eng::GameObject& root) {
     for (const char* tag : {"PlayerBound", "Player"}) {
         eng::GameObject& o = scene.createObject(tag, &root.transform());
         o.setTag(tag);
@@ -382,8 +390,10 @@ std::optional<VehicleParts> buildVehicle(eng::Scene& scene, const glm::vec3& sta
         sensor.setCenter({0.0f, 0.4f, 0.0f});
         sensor.setTrigger(true);
     }
+}
 
-    // The visual car, turned by the car body; everything that rides sits on it.
+// The visual car, turned by the car body; everything that rides sits on it.
+eng::GameObject& carShell(eng::Scene& scene, eng::GameObject& root) {
     eng::GameObject& carObject = scene.createObject("CarBody", &root.transform());
     eng::Transform& car = carObject.transform();
     mesh(scene, "Chassis", car, eng::PrimitiveType::Box, {0.0f, 0.05f, 0.0f}, {1.6f, 0.45f, 3.5f}, kPaint);
@@ -405,6 +415,12 @@ std::optional<VehicleParts> buildVehicle(eng::Scene& scene, const glm::vec3& sta
              {0.3f, 0.12f, 0.05f}, {1.0f, 0.1f, 0.1f, 1.0f})
             .material.unlit = true;
     }
+    return carObject;
+}
+
+// The car body that turns the shell and spins the four wheels it gets here.
+game::CarBody& carBodyWithWheels(eng::Scene& scene, eng::GameObject& carObject, float r) {
+    eng::Transform& car = carObject.transform();
     const float axleY = r - kVehicleRideHeight; // the wheels stand on the same ground as the capsule
     auto& carBody = carObject.addComponent<game::CarBody>();
     carBody.m_FrontWhellLeft = &wheel(scene, "WheelFL", car, {-0.85f, axleY, 1.15f}, r);
@@ -413,33 +429,75 @@ std::optional<VehicleParts> buildVehicle(eng::Scene& scene, const glm::vec3& sta
     carBody.m_RearWhellRight = &wheel(scene, "WheelRR", car, {0.85f, axleY, -1.15f}, r);
     carBody.f_WheelFrontRadius = r;
     carBody.f_WheelRearRadius = r;
+    return carBody;
+}
 
-    // Docking points clear of the flight boxes, so a docked (kinematic) booster never pushes the car.
-    eng::GameObject& dockLeft = scene.createObject("DockLeft", &car);
-    dockLeft.transform().setLocalPosition({-1.12f, 0.25f, -0.7f});
-    eng::GameObject& dockRight = scene.createObject("DockRight", &car);
-    dockRight.transform().setLocalPosition({1.12f, 0.25f, -0.7f});
+eng::Transform& point(eng::Scene& scene, const char* name, eng::Transform& parent, const glm::vec3& at) {
+    eng::GameObject& o = scene.createObject(name, &parent);
+    o.transform().setLocalPosition(at);
+    return o.transform();
+}
 
-    eng::Rigidbody* pelvis = nullptr;
-    eng::GameObject& driver = buildDriver(scene, car, tuning, pelvis);
+struct BoosterDocks {
+    eng::Transform& left;
+    eng::Transform& right;
+};
 
-    eng::GameObject& cameraTarget = scene.createObject("CameraTarget", &root.transform());
-    cameraTarget.transform().setLocalPosition({0.0f, 0.5f, 0.0f});
+// Docking points clear of the flight boxes, so a docked (kinematic) booster never pushes the car.
+BoosterDocks boosterDocks(eng::Scene& scene, eng::Transform& car) {
+    eng::Transform& left = point(scene, "DockLeft", car, {-1.12f, 0.25f, -0.7f});
+    eng::Transform& right = point(scene, "DockRight", car, {1.12f, 0.25f, -0.7f});
+    return BoosterDocks{left, right};
+}
 
-    auto& ufo = root.addComponent<game::Ufo>();
-    ufo.a_CarBody = &carBody;
-    ufo.m_ConstForce = &force;
-    ufo.m_UfoRigidbody = &body;
-    ufo.m_MainStartCollider = &runUp;
-    ufo.m_BodyCollider = flight;
+// The parts the Ufo component drives, set as a scene editor would.
+struct UfoParts {
+    const VehicleRoot& root;
+    std::vector<eng::BoxCollider*> flight;
+    game::CarBody& carBody;
+    BoosterDocks docks;
+    eng::GameObject& driver;
+    eng::Rigidbody* pelvis;
+};
+
+game::Ufo& ufoComponent(const UfoParts& parts) {
+    auto& ufo = parts.root.object.addComponent<game::Ufo>();
+    ufo.a_CarBody = &parts.carBody;
+    ufo.m_ConstForce = &parts.root.force;
+    ufo.m_UfoRigidbody = &parts.root.body;
+    ufo.m_MainStartCollider = &parts.root.runUp;
+    ufo.m_BodyCollider = parts.flight;
     ufo.m_BoosterPref = buildBooster;
-    ufo.t_LeftBooster = &dockLeft.transform();
-    ufo.t_RightBooster = &dockRight.transform();
-    ufo.m_RegDol = &driver;
-    ufo.m_RegDolRigidbody = pelvis;
-    ufo.m_PlayerAnimator = driver.getComponent<game::Npc_PlayerAnimator>();
+    ufo.t_LeftBooster = &parts.docks.left;
+    ufo.t_RightBooster = &parts.docks.right;
+    ufo.m_RegDol = &parts.driver;
+    ufo.m_RegDolRigidbody = parts.pelvis;
+    ufo.m_PlayerAnimator = parts.driver.getComponent<game::Npc_PlayerAnimator>();
+    return ufo;
+}
 
-    return VehicleParts{&root, &ufo, &body, pelvis, &cameraTarget};
+} // namespace
+
+std::optional<VehicleParts> buildVehicle(eng::Scene& scene, const glm::vec3& start,
+                                         const VehicleSettings& settings) {
+    // The car body divides the speed by the wheel circumference; refuse before anything is built.
+    if (!usableRadius(settings.wheelRadius)) {
+        eng::log::error("vehicle prefab '{}': wheel radius {} must be above 0; the vehicle is not built",
+                        settings.name, settings.wheelRadius);
+        return std::nullopt;
+    }
+    eng::Scene::BuildBatch batch(scene);
+    const VehicleRoot root = vehicleRoot(scene, settings, start);
+    std::vector<eng::BoxCollider*> flight = flightColliders(scene, root.object);
+    trackSensors(scene, root.object);
+    eng::GameObject& carObject = carShell(scene, root.object);
+    game::CarBody& carBody = carBodyWithWheels(scene, carObject, settings.wheelRadius);
+    const BoosterDocks docks = boosterDocks(scene, carObject.transform());
+    eng::Rigidbody* pelvis = nullptr;
+    eng::GameObject& driver = buildDriver(scene, carObject.transform(), settings.tuning, pelvis);
+    eng::Transform& cameraTarget = point(scene, "CameraTarget", root.object.transform(), {0.0f, 0.5f, 0.0f});
+    game::Ufo& ufo = ufoComponent({root, std::move(flight), carBody, docks, driver, pelvis});
+    return VehicleParts{&root.object, &ufo, &root.body, pelvis, &cameraTarget.gameObject()};
 }
 
 CameraRig buildCameraRig(eng::Scene& scene, const VehicleParts& vehicle) {

@@ -7,7 +7,11 @@
 
 namespace eng {
 
-Engine::Engine(std::uint64_t seed) : m_random(seed), m_scene(m_time, this), m_scenes(m_scene) {}
+Engine::Engine(std::uint64_t seed) : m_random(seed), m_scene(m_time, this), m_scenes(m_scene) {
+    // What the scene's widgets and sound sources reach without knowing the engine.
+    m_scene.services().provide(&m_ui);
+    m_scene.services().provide(&m_audio);
+}
 
 Engine::~Engine() {
     // Components' onDestroy may still use the engine's services, so the scene goes first.
@@ -22,21 +26,16 @@ void Engine::removeSystem(EngineSystem& system) {
     std::erase(m_systems, &system);
 }
 
-void Engine::setService(std::type_index type, void* service) {
-    for (auto& [t, s] : m_services) {
-        if (t == type) {
-            s = service;
-            return;
-        }
-    }
-    m_services.emplace_back(type, service);
+void addEngineSystem(Engine& engine, EngineSystem& system) {
+    engine.addSystem(system);
 }
 
-void* Engine::findService(std::type_index type) const {
-    for (const auto& [t, s] : m_services)
-        if (t == type)
-            return s;
-    return nullptr;
+void removeEngineSystem(Engine& engine, EngineSystem& system) {
+    engine.removeSystem(system);
+}
+
+Scene& engineScene(Engine& engine) {
+    return engine.scene();
 }
 
 bool Engine::start(std::string_view scene) {

@@ -6,6 +6,7 @@
 #include "platform/ads/ad_service.h"
 #include "platform/audio/audio.h"
 #include "platform/engine/debug_counters.h"
+#include "platform/engine/engine_system.h"
 #include "platform/haptics/haptics.h"
 #include "platform/input/input.h"
 #include "platform/random/random.h"
@@ -19,24 +20,10 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <typeindex>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
 namespace eng {
-
-class Engine;
-
-// A part of the engine that hooks into the frame (input, physics, renderer, audio).
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
-    virtual void onInput(Engine&) {}
-    // After the components' onFixedUpdate of one step.
-    virtual void onFixedStep(Engine&, float) {}
-    virtual void onDraw(Engine&) {}
-};
 
 // Opens a checked web address; returns whether it was handed to the system.
 using UrlOpener = std::function<bool(const std::string& url)>;
@@ -68,15 +55,6 @@ public:
     void addSystem(EngineSystem& system);
     void removeSystem(EngineSystem& system);
 
-    // Services other layers offer to components (the physics world, later the renderer or the audio
-    // device), found by type; null when none is offered. The engine does not own them.
-    template <typename T> void provide(T* service) { setService(typeid(T), service); }
-    template <typename T> void withdraw(T* service) {
-        if (findService(typeid(T)) == service)
-            setService(typeid(T), nullptr);
-    }
-    template <typename T> T* service() const { return static_cast<T*>(findService(typeid(T))); }
-
     // Loads `scene` at once (start-up), so the first frame already runs it.
     bool start(std::string_view scene);
     void runFrame(double realSeconds);
@@ -89,9 +67,6 @@ public:
     void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
 
 private:
-    void setService(std::type_index type, void* service);
-    void* findService(std::type_index type) const;
-
     void routePointersToUi();
 
     // Declared before the scene, so components can still reach them while the scene is torn down.
@@ -110,7 +85,6 @@ private:
     DebugCounters m_counters;
     UrlOpener m_urlOpener;
     std::vector<EngineSystem*> m_systems;
-    std::vector<std::pair<std::type_index, void*>> m_services;
     bool m_quit = false;
 };
 

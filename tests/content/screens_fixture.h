@@ -10,6 +10,7 @@
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
 #include "platform/input/scripted_input.h"
+#include "platform/input/ui_click.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/finder.h"
 #include "support/globals.h"

@@ -1,5 +1,6 @@
 #include "ads/ad_overlay.h"
 
+#include "platform/input/input.h"
 #include "ui/palette.h"
 
 #include "platform/scene/game_object.h"

@@ -5,6 +5,7 @@
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/toolkit.h"
 
 namespace game {
 

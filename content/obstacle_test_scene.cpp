@@ -4,6 +4,7 @@
 #include "content/obstacle_prefabs.h"
 #include "content/primitives.h"
 #include "content/scenes.h"
+#include "platform/input/input.h"
 
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"

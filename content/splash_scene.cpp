@@ -1,6 +1,7 @@
 #include "content/scenes.h"
 
 #include "content/level_scene.h"
+#include "platform/audio/audio.h"
 
 #include "ui/palette.h"
 

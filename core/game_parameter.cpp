@@ -2,8 +2,10 @@
 
 #include "persistence/profile.h"
 #include "platform/log/log.h"
+#include "platform/render/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/localisation.h"
 
 namespace game {
 

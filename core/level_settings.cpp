@@ -5,6 +5,7 @@
 #include "core/quest_handler.h"
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
+#include "platform/random/random.h"
 #include "ui/game_bar_manager.h"
 
 #include <string>

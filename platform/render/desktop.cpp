@@ -1,9 +1,12 @@
 #include "platform/render/desktop.h"
 
+#include "platform/engine/debug_counters.h"
+#include "platform/input/input.h"
 #include "platform/input/sdl_events.h"
 #include "platform/log/log.h"
 #include "platform/render/debug_panel.h"
 #include "platform/render/screenshot.h"
+#include "platform/ui/toolkit.h"
 
 #include <SDL.h>
 

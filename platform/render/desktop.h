@@ -4,7 +4,9 @@
 #pragma once
 
 #include "platform/engine/engine.h"
+#include "platform/input/input_event.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_drawer.h"
 #include "platform/render/window.h"

@@ -7,6 +7,7 @@
 #include "platform/render/debug_panel.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/overlay.h"
 #include "platform/render/particle_look.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/shaders.h"

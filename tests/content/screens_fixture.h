@@ -13,6 +13,7 @@
 #include "platform/input/ui_click.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/finder.h"
+#include "platform/ui/toolkit.h"
 #include "support/globals.h"
 #include "support/temp_dir.h"
 #include "ui/game_bar_manager.h"

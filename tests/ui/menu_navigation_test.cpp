@@ -4,6 +4,7 @@
 
 #include "audio/level_music.h"
 #include "core/level_handler.h"
+#include "platform/ui/toolkit.h"
 #include "ui/menu_gauges.h"
 #include "ui_fixture.h"
 

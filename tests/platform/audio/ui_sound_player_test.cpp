@@ -1,4 +1,5 @@
 // Button clicks reach an audio source through the UI toolkit's sound hook.
+#include "platform/audio/audio.h"
 #include "platform/audio/ui_sound_player.h"
 #include "platform/engine/engine.h"
 #include "platform/input/ui_click.h"

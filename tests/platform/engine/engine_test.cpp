@@ -1,5 +1,7 @@
 // The order of one engine frame, seen from a system and a component.
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/toolkit.h"
 #include "support/recorder.h"
 
 #include <gmock/gmock.h>

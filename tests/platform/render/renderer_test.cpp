@@ -4,6 +4,7 @@
 
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/toolkit.h"
 #include "platform/ui/widget.h"
 
 #include <imgui.h>

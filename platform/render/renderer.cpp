@@ -5,6 +5,7 @@
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_panel.h"
+#include "platform/render/draw_registry.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/overlay.h"
@@ -176,13 +177,13 @@ struct Renderer::Impl {
     void upload(GpuMesh& gpu, const Mesh& mesh);
     void purgeMeshes();
     void bindInstances(GLuint vao, std::uint32_t first, bool shadowPass);
-    void collect(Scene& scene, Camera*& camera, Light*& light);
+    void collect(const DrawRegistry& draws, Camera*& camera, Light*& light);
     void makeBatches(const glm::vec3& eye, const Frustum& view, const Frustum* sun);
     void ensureTarget(glm::ivec2 size, int samples);
     glm::mat4 shadowMatrix(const Camera& camera, const Light* light, const glm::vec3& direction,
                            float aspect);
     void drawBatches(const std::vector<Batch>& batches, bool shadowPass);
-    void drawScene(Engine& engine, glm::ivec2 size);
+    void drawScene(Engine& engine, const DrawRegistry& draws, glm::ivec2 size);
     void drawParticles(const Camera& camera, const glm::mat4& viewProjection, const Frustum& view,
                        const glm::vec3& fog);
 };
@@ -407,56 +408,51 @@ void Renderer::Impl::bindInstances(GLuint vao, std::uint32_t first, bool shadowP
     glVertexAttribPointer(gl::kParams, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, params)));
 }
 
-void Renderer::Impl::collect(Scene& scene, Camera*& camera, Light*& light) {
+void Renderer::Impl::collect(const DrawRegistry& draws, Camera*& camera, Light*& light) {
     collected.clear();
     opaque.clear();
     blended.clear();
     particleSources.clear();
-    for (const auto& object : scene.objects()) {
-        if (!object->activeInHierarchy() || object->isDestroying())
-            continue;
-        for (const auto& component : object->components()) {
-            if (!component->isActiveAndEnabled())
-                continue;
-            Component* c = component.get();
-            if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
-                if (!r->mesh || r->mesh->indices().empty())
-                    continue;
-                const glm::mat4& model = object->transform().localToWorld();
-                const glm::mat3 linear(model);
-                // A zero scale has nothing to show and no normal matrix.
-                if (std::abs(glm::determinant(linear)) < 1e-12f)
-                    continue;
-                const glm::mat3 normal = glm::inverseTranspose(linear);
-                const Material& m = r->material;
-                GpuInstance instance{
-                    model,
-                    {glm::vec4(normal[0], 0), glm::vec4(normal[1], 0), glm::vec4(normal[2], 0)},
-                    m.color,
-                    {m.unlit ? 1.0f : 0.0f, r->receiveShadows ? 1.0f : 0.0f, 0, 0}};
-                const std::uint32_t slot = meshSlot(r->mesh);
-                const GpuMesh& gpu = meshes[slot];
-                const float scale =
-                    std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-                const Item item{slot, static_cast<std::uint32_t>(collected.size()),   r->castShadows,
-                                0.0f, glm::vec3(model * glm::vec4(gpu.centre, 1.0f)), gpu.radius * scale};
-                collected.push_back(instance);
-                (m.color.a < 1.0f ? blended : opaque).push_back(item);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-                if (ps->aliveCount() == 0)
-                    continue;
-                const ParticleLook* look = object->getComponent<ParticleLook>();
-                const bool additive = !look || look->blend == ParticleBlend::Additive;
-                particleSources.push_back(ParticleSource{ps, additive ? 1.0f : 0.0f});
-            } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-                if (!camera || cam->depth > camera->depth)
-                    camera = cam;
-            } else if (auto* l = dynamic_cast<Light*>(c)) {
-                if (!light)
-                    light = l;
-            }
-        }
-    }
+    // Listed components that are being destroyed wait for the end of the frame to leave the lists.
+    draws.meshes().forEach([this](MeshRenderer& r) {
+        if (!r.isActiveAndEnabled() || !r.mesh || r.mesh->indices().empty())
+            return;
+        const glm::mat4& model = r.transform().localToWorld();
+        const glm::mat3 linear(model);
+        // A zero scale has nothing to show and no normal matrix.
+        if (std::abs(glm::determinant(linear)) < 1e-12f)
+            return;
+        const glm::mat3 normal = glm::inverseTranspose(linear);
+        const Material& m = r.material;
+        GpuInstance instance{model,
+                             {glm::vec4(normal[0], 0), glm::vec4(normal[1], 0), glm::vec4(normal[2], 0)},
+                             m.color,
+                             {m.unlit ? 1.0f : 0.0f, r.receiveShadows ? 1.0f : 0.0f, 0, 0}};
+        const std::uint32_t slot = meshSlot(r.mesh);
+        const GpuMesh& gpu = meshes[slot];
+        const float scale =
+            std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+        const Item item{slot, static_cast<std::uint32_t>(collected.size()),   r.castShadows,
+                        0.0f, glm::vec3(model * glm::vec4(gpu.centre, 1.0f)), gpu.radius * scale};
+        collected.push_back(instance);
+        (m.color.a < 1.0f ? blended : opaque).push_back(item);
+    });
+    draws.particles().forEach([this](ParticleSystem& ps) {
+        if (!ps.isActiveAndEnabled() || ps.aliveCount() == 0)
+            return;
+        const ParticleLook* look = ps.gameObject().getComponent<ParticleLook>();
+        const bool additive = !look || look->blend == ParticleBlend::Additive;
+        particleSources.push_back(ParticleSource{&ps, additive ? 1.0f : 0.0f});
+    });
+    // The deepest camera, the first of equals; the first light.
+    draws.cameras().forEach([&camera](Camera& c) {
+        if (c.isActiveAndEnabled() && (!camera || c.depth > camera->depth))
+            camera = &c;
+    });
+    draws.lights().forEach([&light](Light& l) {
+        if (l.isActiveAndEnabled() && !light)
+            light = &l;
+    });
 }
 
 void Renderer::Impl::makeBatches(const glm::vec3& eye, const Frustum& view, const Frustum* sun) {
@@ -583,10 +579,10 @@ void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool shadowP
     }
 }
 
-void Renderer::Impl::drawScene(Engine& engine, glm::ivec2 size) {
+void Renderer::Impl::drawScene(Engine& engine, const DrawRegistry& draws, glm::ivec2 size) {
     Camera* camera = nullptr;
     Light* light = nullptr;
-    collect(engine.scene(), camera, light);
+    collect(draws, camera, light);
     stats.cameraFound = camera != nullptr;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -791,13 +787,13 @@ Renderer::Renderer(Token) : m_impl(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() = default;
 
-void Renderer::render(Engine& engine) {
+void Renderer::render(Engine& engine, const DrawRegistry& draws) {
     Impl& r = *m_impl;
     r.stats = RenderStats{};
     const glm::ivec2 size = r.window->drawableSize();
     if (size.x <= 0 || size.y <= 0)
         return; // minimised
-    r.drawScene(engine, size);
+    r.drawScene(engine, draws, size);
     if (++r.frames % 300 == 0)
         r.purgeMeshes();
 

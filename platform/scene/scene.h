@@ -112,6 +112,7 @@ private:
     std::vector<GameObject*> m_dying;
     std::vector<Component*> m_dyingComponents;
     int m_batchDepth = 0;
+    std::uint64_t m_nextCreationOrder = 1;
 };
 
 } // namespace eng

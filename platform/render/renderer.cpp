@@ -183,7 +183,33 @@ struct Renderer::Impl {
     glm::mat4 shadowMatrix(const Camera& camera, const Light* light, const glm::vec3& direction,
                            float aspect);
     void drawBatches(const std::vector<Batch>& batches, bool shadowPass);
+    // One frame of the scene: gather what is drawn, then the passes below in this order.
     void drawScene(Engine& engine, const DrawRegistry& draws, glm::ivec2 size);
+
+    // What every pass of one frame looks through and is lit by.
+    struct View {
+        const Camera& camera;
+        const Light& sun; // the scene's light, or the default sun
+        float aspect;
+        glm::vec3 direction; // the sun's, normalised
+        glm::mat4 lightMatrix;
+        glm::mat4 viewProjection;
+        Frustum sunVolume;
+        bool sunShadows;
+        glm::vec3 fog;
+    };
+    View viewFor(const Camera& camera, const Light* light, glm::ivec2 size);
+    // The sun's depth map of the casters.
+    void shadowPass(const View& view);
+    // The (multisampled) colour target, cleared to the camera's background.
+    void beginColourTarget(Engine& engine, const View& view, glm::ivec2 size);
+    void opaquePass(const View& view, bool shadows);
+    // Behind everything opaque: drawn where nothing else wrote depth.
+    void skyPass(const View& view);
+    // See-through meshes, far to near, over the opaque ones and the sky.
+    void blendedPass();
+    // The multisampled target into the window.
+    void resolve(glm::ivec2 size);
     void drawParticles(const Camera& camera, const glm::mat4& viewProjection, const Frustum& view,
                        const glm::vec3& fog);
 };
@@ -596,105 +622,136 @@ void Renderer::Impl::drawScene(Engine& engine, const DrawRegistry& draws, glm::i
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-    const glm::vec3 direction = glm::normalize(light ? light->direction() : glm::vec3(0.32f, -0.77f, 0.55f));
-    const glm::mat4 lightMatrix = shadowMatrix(*camera, light, direction, aspect);
-    const glm::mat4 viewProjection = camera->viewProjection(aspect);
-    const Frustum sunVolume(lightMatrix);
-    const bool sunShadows = light ? light->shadows : defaults.shadows;
-    makeBatches(camera->transform().position(), Frustum(viewProjection), sunShadows ? &sunVolume : nullptr);
-    const bool shadows = sunShadows && !shadowBatches.empty();
+    const View view = viewFor(*camera, light, size);
+    makeBatches(camera->transform().position(), Frustum(view.viewProjection),
+                view.sunShadows ? &view.sunVolume : nullptr);
+    const bool shadows = view.sunShadows && !shadowBatches.empty();
 
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    if (shadows) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDepthFunc(GL_LESS);
-        // Faces turned away from the sun cannot be the first thing it hits. The sun's view is not
-        // mirrored, so outward faces wind counter-clockwise here.
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CCW);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.0f, 4.0f);
-        glUseProgram(shadow);
-        glUniformMatrix4fv(uniform(shadow, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
-        drawBatches(shadowBatches, true);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
+    if (shadows)
+        shadowPass(view);
+    beginColourTarget(engine, view, size);
+    opaquePass(view, shadows);
+    if (camera->clear == Camera::Clear::Sky)
+        skyPass(view);
+    if (!blendedBatches.empty())
+        blendedPass();
+    drawParticles(*camera, view.viewProjection, Frustum(view.viewProjection), view.fog);
+    glBindVertexArray(0);
+    resolve(size);
+}
 
+Renderer::Impl::View Renderer::Impl::viewFor(const Camera& camera, const Light* light, glm::ivec2 size) {
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    const glm::vec3 direction = glm::normalize(light ? light->direction() : glm::vec3(0.32f, -0.77f, 0.55f));
+    const glm::mat4 lightMatrix = shadowMatrix(camera, light, direction, aspect);
+    const glm::vec3 fog =
+        camera.clear == Camera::Clear::Sky ? camera.sky.horizon : glm::vec3(camera.backgroundColor);
+    return View{camera,
+                light ? *light : defaults,
+                aspect,
+                direction,
+                lightMatrix,
+                camera.viewProjection(aspect),
+                Frustum(lightMatrix),
+                light ? light->shadows : defaults.shadows,
+                fog};
+}
+
+void Renderer::Impl::shadowPass(const View& view) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LESS);
+    // Faces turned away from the sun cannot be the first thing it hits. The sun's view is not
+    // mirrored, so outward faces wind counter-clockwise here.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(shadow);
+    glUniformMatrix4fv(uniform(shadow, "uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(view.lightMatrix));
+    drawBatches(shadowBatches, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::Impl::beginColourTarget(Engine& engine, const View& view, glm::ivec2 size) {
     const int samples = supportedSamples(engine.render().antiAliasing, maxSamples);
     ensureTarget(size, samples);
     stats.samples = msaaSamples;
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
     glViewport(0, 0, size.x, size.y);
-    const SkyGradient& skyColors = camera->sky;
-    const glm::vec3 fog =
-        camera->clear == Camera::Clear::Sky ? skyColors.horizon : glm::vec3(camera->backgroundColor);
-    glClearColor(camera->backgroundColor.r, camera->backgroundColor.g, camera->backgroundColor.b, 1.0f);
+    const glm::vec4& background = view.camera.backgroundColor;
+    glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
+void Renderer::Impl::opaquePass(const View& view, bool shadows) {
+    const Camera& camera = view.camera;
     // The view mirrors z (see Camera::viewMatrix), so outward faces wind clockwise on screen.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDepthFunc(GL_LESS);
-    const glm::vec3 eye = camera->transform().position();
-    const Light& sun = light ? *light : defaults;
+    const glm::vec3 eye = camera.transform().position();
+    const Light& sun = view.sun;
     const glm::vec3 lightColor = sun.color * sun.intensity;
     glUseProgram(lit);
-    glUniformMatrix4fv(uniform(lit, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(uniform(lit, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    glUniformMatrix4fv(uniform(lit, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniformMatrix4fv(uniform(lit, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(view.lightMatrix));
     glUniform1f(uniform(lit, "uNormalOffset"), 0.04f);
-    glUniform3fv(uniform(lit, "uLightDirection"), 1, glm::value_ptr(direction));
+    glUniform3fv(uniform(lit, "uLightDirection"), 1, glm::value_ptr(view.direction));
     glUniform3fv(uniform(lit, "uLightColor"), 1, glm::value_ptr(lightColor));
     glUniform3fv(uniform(lit, "uAmbientSky"), 1, glm::value_ptr(sun.ambientSky));
     glUniform3fv(uniform(lit, "uAmbientGround"), 1, glm::value_ptr(sun.ambientGround));
     glUniform3fv(uniform(lit, "uCameraPosition"), 1, glm::value_ptr(eye));
-    glUniform3fv(uniform(lit, "uFogColor"), 1, glm::value_ptr(fog));
-    glUniform1f(uniform(lit, "uFogDensity"), std::max(camera->fogDensity, 0.0f));
+    glUniform3fv(uniform(lit, "uFogColor"), 1, glm::value_ptr(view.fog));
+    glUniform1f(uniform(lit, "uFogDensity"), std::max(camera.fogDensity, 0.0f));
     glUniform1i(uniform(lit, "uShadows"), shadows ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glUniform1i(uniform(lit, "uShadowMap"), 0);
     drawBatches(opaqueBatches, false);
+}
 
-    if (camera->clear == Camera::Clear::Sky) {
-        const Transform& t = camera->transform();
-        const float tanY = std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f);
-        glDisable(GL_CULL_FACE);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glUseProgram(sky);
-        glUniform3fv(uniform(sky, "uRight"), 1, glm::value_ptr(t.right()));
-        glUniform3fv(uniform(sky, "uUp"), 1, glm::value_ptr(t.up()));
-        glUniform3fv(uniform(sky, "uForward"), 1, glm::value_ptr(t.forward()));
-        glUniform2f(uniform(sky, "uTanHalfFov"), tanY * aspect, tanY);
-        glUniform3fv(uniform(sky, "uZenith"), 1, glm::value_ptr(skyColors.zenith));
-        glUniform3fv(uniform(sky, "uHorizon"), 1, glm::value_ptr(skyColors.horizon));
-        glUniform3fv(uniform(sky, "uBelow"), 1, glm::value_ptr(skyColors.below));
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-        glDepthMask(GL_TRUE);
-        glDepthFunc(GL_LESS);
-    }
+void Renderer::Impl::skyPass(const View& view) {
+    const Camera& camera = view.camera;
+    const SkyGradient& skyColors = camera.sky;
+    const Transform& t = camera.transform();
+    const float tanY = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky);
+    glUniform3fv(uniform(sky, "uRight"), 1, glm::value_ptr(t.right()));
+    glUniform3fv(uniform(sky, "uUp"), 1, glm::value_ptr(t.up()));
+    glUniform3fv(uniform(sky, "uForward"), 1, glm::value_ptr(t.forward()));
+    glUniform2f(uniform(sky, "uTanHalfFov"), tanY * view.aspect, tanY);
+    glUniform3fv(uniform(sky, "uZenith"), 1, glm::value_ptr(skyColors.zenith));
+    glUniform3fv(uniform(sky, "uHorizon"), 1, glm::value_ptr(skyColors.horizon));
+    glUniform3fv(uniform(sky, "uBelow"), 1, glm::value_ptr(skyColors.below));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
 
-    if (!blendedBatches.empty()) {
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glUseProgram(lit);
-        drawBatches(blendedBatches, false);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-    drawParticles(*camera, viewProjection, Frustum(viewProjection), fog);
-    glBindVertexArray(0);
+void Renderer::Impl::blendedPass() {
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUseProgram(lit);
+    drawBatches(blendedBatches, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
 
+void Renderer::Impl::resolve(glm::ivec2 size) {
     if (msaaFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

@@ -2,6 +2,7 @@
 
 #include "core/palette.h"
 #include "core/persistent_singleton.h"
+#include "platform/input/input.h"
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"

@@ -2,6 +2,8 @@
 
 #include "ads/ads_handler.h"
 #include "audio/sound_bank.h"
+#include "platform/audio/audio.h"
+#include "platform/haptics/haptics.h"
 #include "platform/log/log.h"
 
 #include <chrono>

@@ -5,11 +5,13 @@
 #include "content/level_data.h"
 #include "content/scenes.h"
 #include "persistence/profile.h"
+#include "platform/engine/debug_counters.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/desktop.h"
 #include "platform/store/files.h"
+#include "platform/ui/toolkit.h"
 
 #include <algorithm>
 #include <atomic>

@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/toolkit.h"
 
 namespace game {
 

@@ -6,6 +6,7 @@
 #include "content/primitives.h"
 #include "content/track.h"
 #include "content/vehicle_prefab.h"
+#include "platform/audio/audio.h"
 
 #include "audio/sound_bank.h"
 #include "run/level_handler.h"

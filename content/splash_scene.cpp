@@ -2,6 +2,7 @@
 #include "content/scenes.h"
 
 #include "content/level_scene.h"
+#include "platform/audio/audio.h"
 
 #include "core/palette.h"
 

@@ -3,8 +3,10 @@
 #include "core/persistent_singleton.h"
 #include "persistence/profile.h"
 #include "platform/log/log.h"
+#include "platform/render/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "platform/ui/localisation.h"
 
 namespace game {
 

@@ -4,6 +4,7 @@
 
 #include "core/game_enums.h"
 #include "platform/engine/engine.h"
+#include "platform/render/screen.h"
 #include "platform/scene/component.h"
 
 #include <string>

@@ -3,6 +3,7 @@
 #include "core/game_parameter.h"
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
+#include "platform/random/random.h"
 #include "run/level_handler.h"
 #include "run/quest_handler.h"
 #include "ui/game_bar_manager.h"

@@ -1,6 +1,7 @@
 #include "ui/menu_back_key.h"
 
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 
 namespace game {
 

@@ -2,6 +2,7 @@
 
 #include "core/game_parameter.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/tween.h"
 

@@ -7,6 +7,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/random/random.h"
 #include "platform/scene/transform.h"
 #include "ui/game_bar_manager.h"
 #include "vehicle/ufo.h"

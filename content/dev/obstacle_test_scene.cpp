@@ -4,6 +4,7 @@
 #include "content/dev/dev_scenes.h"
 #include "content/obstacle_prefabs.h"
 #include "content/primitives.h"
+#include "platform/input/input.h"
 
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"

@@ -4,6 +4,7 @@
 // sphere; Escape leaves.
 #include "content/dev/dev_scenes.h"
 #include "content/primitives.h"
+#include "platform/input/input.h"
 
 #include "platform/anim/particle_system.h"
 #include "platform/engine/engine.h"

@@ -4,6 +4,7 @@
 #include "content/dev/test_track.h"
 #include "core/game_parameter.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
 #include "platform/render/light.h"
 

@@ -1,6 +1,7 @@
 #include "platform/anim/particle_system.h"
 
 #include "platform/log/log.h"
+#include "platform/scene/component_list.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
@@ -25,6 +26,14 @@ ParticleSystem::ParticleSystem(const ParticleSettings& settings)
     : m_settings(corrected(settings, "particles")), m_emitting(m_settings.emitting),
       m_random(m_settings.seed ? m_settings.seed : 1) {
     m_particles.reserve(m_settings.maxParticles);
+}
+
+void ParticleSystem::onEnable() {
+    ComponentList<ParticleSystem>::enter(*this);
+}
+
+void ParticleSystem::onDisable() {
+    ComponentList<ParticleSystem>::leave(*this);
 }
 
 ParticleSettings ParticleSystem::corrected(const ParticleSettings& in, const char* owner) {

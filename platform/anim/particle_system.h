@@ -62,6 +62,9 @@ public:
     void simulate(float seconds);
 
     void onUpdate() override;
+    // Joins and leaves the scene's list of particle systems that are drawn.
+    void onEnable() override;
+    void onDisable() override;
 
 private:
     static ParticleSettings corrected(const ParticleSettings& s, const char* owner);

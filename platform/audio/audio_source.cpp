@@ -2,8 +2,8 @@
 
 #include "platform/audio/audio.h"
 #include "platform/audio/backend.h"
-#include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/scene/scene.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,8 +18,7 @@ float clampFinite(float v, float lo, float hi, float fallback) {
 } // namespace
 
 Audio* AudioSource::audio() const {
-    Engine* e = engine();
-    return e ? &e->audio() : nullptr;
+    return scene().services().find<Audio>();
 }
 
 bool AudioSource::voiceValid() const {

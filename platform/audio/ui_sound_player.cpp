@@ -1,30 +1,32 @@
 #include "platform/audio/ui_sound_player.h"
 
-#include "platform/engine/engine.h"
+#include "platform/audio/audio.h"
 #include "platform/log/log.h"
+#include "platform/scene/scene.h"
 
 namespace eng {
 
 void UiSoundPlayerComponent::play(std::string_view sound, float volume) {
-    Engine* e = engine();
+    Audio* audio = scene().services().find<Audio>();
     AudioSource* s = source.get();
-    if (!e || !s)
+    if (!audio || !s)
         return;
-    if (AudioClipPtr clip = e->audio().clips().find(sound))
+    if (AudioClipPtr clip = audio->clips().find(sound))
         s->playOneShot(std::move(clip), volume);
     else
         log::debug("ui sound \"{}\" has no clip", sound);
 }
 
 void UiSoundPlayerComponent::onEnable() {
-    if (Engine* e = engine())
-        e->ui().setSoundPlayer(this);
+    if (ui::Toolkit* toolkit = scene().services().find<ui::Toolkit>())
+        toolkit->setSoundPlayer(this);
 }
 
 void UiSoundPlayerComponent::onDisable() {
     // Only if still ours: a later player may have taken over.
-    if (Engine* e = engine(); e && e->ui().soundPlayer() == this)
-        e->ui().setSoundPlayer(nullptr);
+    if (ui::Toolkit* toolkit = scene().services().find<ui::Toolkit>();
+        toolkit && toolkit->soundPlayer() == this)
+        toolkit->setSoundPlayer(nullptr);
 }
 
 } // namespace eng

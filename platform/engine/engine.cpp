@@ -1,17 +1,40 @@
 #include "platform/engine/engine.h"
 
+#include "platform/ads/ad_service.h"
+#include "platform/audio/audio.h"
+#include "platform/engine/debug_counters.h"
 #include "platform/engine/web_address.h"
+#include "platform/haptics/haptics.h"
+#include "platform/input/input.h"
 #include "platform/log/log.h"
+#include "platform/random/random.h"
+#include "platform/render/overlay.h"
+#include "platform/render/screen.h"
+#include "platform/ui/toolkit.h"
 
 #include <algorithm>
 
 namespace eng {
 
-Engine::Engine(std::uint64_t seed) : m_random(seed), m_scene(m_time, this), m_scenes(m_scene) {}
+Engine::Engine(std::uint64_t seed)
+    : m_audio(std::make_unique<Audio>()), m_ads(std::make_unique<AdService>()),
+      m_haptics(std::make_unique<Haptics>()), m_random(std::make_unique<Random>(seed)),
+      m_ui(std::make_unique<ui::Toolkit>()), m_scene(m_time, this), m_scenes(m_scene),
+      m_render(std::make_unique<RenderSettings>()), m_input(std::make_unique<Input>()),
+      m_screen(std::make_unique<Screen>()), m_overlays(std::make_unique<Overlays>()),
+      m_counters(std::make_unique<DebugCounters>()) {
+    // What the scene's widgets and sound sources reach without knowing the engine.
+    m_scene.services().provide(m_ui.get());
+    m_scene.services().provide(m_audio.get());
+}
 
 Engine::~Engine() {
     // Components' onDestroy may still use the engine's services, so the scene goes first.
     m_scene.clearAll();
+}
+
+ui::Localisation& Engine::localisation() {
+    return m_ui->localisation();
 }
 
 void Engine::addSystem(EngineSystem& system) {
@@ -22,21 +45,16 @@ void Engine::removeSystem(EngineSystem& system) {
     std::erase(m_systems, &system);
 }
 
-void Engine::setService(std::type_index type, void* service) {
-    for (auto& [t, s] : m_services) {
-        if (t == type) {
-            s = service;
-            return;
-        }
-    }
-    m_services.emplace_back(type, service);
+void addEngineSystem(Engine& engine, EngineSystem& system) {
+    engine.addSystem(system);
 }
 
-void* Engine::findService(std::type_index type) const {
-    for (const auto& [t, s] : m_services)
-        if (t == type)
-            return s;
-    return nullptr;
+void removeEngineSystem(Engine& engine, EngineSystem& system) {
+    engine.removeSystem(system);
+}
+
+Scene& engineScene(Engine& engine) {
+    return engine.scene();
 }
 
 bool Engine::start(std::string_view scene) {
@@ -51,14 +69,14 @@ void Engine::runFrame(double realSeconds) {
     const int steps = m_time.beginFrame(realSeconds);
     // Playback follows the game clock; the ad service and haptics run on real time, so an advert's
     // countdown and a rumble go on while the game is paused.
-    m_audio.advance(m_time.deltaTime());
-    m_ads.update(m_time.unscaledDeltaTime());
-    m_haptics.update(m_time.unscaledDeltaTime());
-    m_input.beginFrame();
+    m_audio->advance(m_time.deltaTime());
+    m_ads->update(m_time.unscaledDeltaTime());
+    m_haptics->update(m_time.unscaledDeltaTime());
+    m_input->beginFrame();
     // Headless, the screen is whatever the game last set; scripted pointers and the UI follow it.
-    if (!m_screen.hasBackend()) {
-        m_input.setWindowSize(m_screen.width(), m_screen.height());
-        m_ui.setScreenSize({m_screen.width(), m_screen.height()});
+    if (!m_screen->hasBackend()) {
+        m_input->setWindowSize(m_screen->width(), m_screen->height());
+        m_ui->setScreenSize({m_screen->width(), m_screen->height()});
     }
     for (EngineSystem* s : m_systems)
         s->onInput(*this);
@@ -85,30 +103,30 @@ void Engine::runFrame(double realSeconds) {
 
 void Engine::routePointersToUi() {
     // The UI works in drawable pixels, the input in window units; they differ on high-density screens.
-    const glm::vec2 window = glm::max(glm::vec2(m_input.windowSize()), glm::vec2(1.0f));
-    const glm::vec2 scale = m_ui.screenSize() / window;
+    const glm::vec2 window = glm::max(glm::vec2(m_input->windowSize()), glm::vec2(1.0f));
+    const glm::vec2 scale = m_ui->screenSize() / window;
     bool cancelled = false;
-    for (const PointerEvent& e : m_input.pointerEvents()) {
+    for (const PointerEvent& e : m_input->pointerEvents()) {
         // The UI keeps -1 for "no pointer": the mouse is 0 there, fingers count from 1.
         const int id = e.id == kMousePointer ? 0 : static_cast<int>(e.id & 0x3fffffff) + 1;
         const glm::vec2 at = e.window * scale;
         switch (e.phase) {
         case PointerEvent::Phase::Down:
-            m_ui.pointerDown(id, at);
+            m_ui->pointerDown(id, at);
             cancelled = false;
             break;
         case PointerEvent::Phase::Move:
-            m_ui.pointerMove(id, at);
+            m_ui->pointerMove(id, at);
             break;
         case PointerEvent::Phase::Up:
-            m_ui.pointerUp(id, at);
+            m_ui->pointerUp(id, at);
             if (e.id != kMousePointer)
-                m_ui.pointerLeave(id); // a lifted finger hovers nothing
+                m_ui->pointerLeave(id); // a lifted finger hovers nothing
             break;
         case PointerEvent::Phase::Cancel:
             // A cancel comes for every held pointer at once; the UI lets go of all of them.
             if (!cancelled)
-                m_ui.cancelPointers();
+                m_ui->cancelPointers();
             cancelled = true;
             break;
         }

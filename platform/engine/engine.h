@@ -1,42 +1,40 @@
 // The engine object: owns the clock, the random generator, the scene, the input state and the
 // screen, and runs one frame as input, fixed steps, frame updates, timed routines, late updates,
 // draw, destruction, scene load.
+//
+// The services it owns are only declared here: a file that uses one includes that service's own
+// header, so a change to one service does not rebuild everything that includes the engine.
 #pragma once
 
-#include "platform/ads/ad_service.h"
-#include "platform/audio/audio.h"
-#include "platform/engine/debug_counters.h"
-#include "platform/haptics/haptics.h"
-#include "platform/input/input.h"
-#include "platform/random/random.h"
-#include "platform/render/overlay.h"
-#include "platform/render/screen.h"
+#include "platform/engine/engine_system.h"
 #include "platform/scene/scene.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/time/time.h"
-#include "platform/ui/toolkit.h"
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <typeindex>
-#include <typeinfo>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 namespace eng {
 
-class Engine;
+class AdService;
+class Audio;
+class DebugCounters;
+class Haptics;
+class Input;
+class Overlays;
+class Random;
+struct RenderSettings;
+class Screen;
 
-// A part of the engine that hooks into the frame (input, physics, renderer, audio).
-class EngineSystem {
-public:
-    virtual ~EngineSystem() = default;
-    virtual void onInput(Engine&) {}
-    // After the components' onFixedUpdate of one step.
-    virtual void onFixedStep(Engine&, float) {}
-    virtual void onDraw(Engine&) {}
-};
+namespace ui {
+class Localisation;
+class Toolkit;
+} // namespace ui
 
 // Opens a checked web address; returns whether it was handed to the system.
 using UrlOpener = std::function<bool(const std::string& url)>;
@@ -49,33 +47,24 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     Time& time() { return m_time; }
-    Random& random() { return m_random; }
+    Random& random() { return *m_random; }
     Scene& scene() { return m_scene; }
     SceneManager& scenes() { return m_scenes; }
     // The UI toolkit's shared state: language, UI sound volume, text metrics, pointers, drawing.
-    ui::Toolkit& ui() { return m_ui; }
-    ui::Localisation& localisation() { return m_ui.localisation(); }
-    RenderSettings& render() { return m_render; }
-    Audio& audio() { return m_audio; }
-    AdService& ads() { return m_ads; }
-    Haptics& haptics() { return m_haptics; }
-    Input& input() { return m_input; }
-    Screen& screen() { return m_screen; }
-    Overlays& overlays() { return m_overlays; }
-    DebugCounters& counters() { return m_counters; }
+    ui::Toolkit& ui() { return *m_ui; }
+    ui::Localisation& localisation();
+    RenderSettings& render() { return *m_render; }
+    Audio& audio() { return *m_audio; }
+    AdService& ads() { return *m_ads; }
+    Haptics& haptics() { return *m_haptics; }
+    Input& input() { return *m_input; }
+    Screen& screen() { return *m_screen; }
+    Overlays& overlays() { return *m_overlays; }
+    DebugCounters& counters() { return *m_counters; }
 
     // Systems run in the order they were added; the engine does not own them.
     void addSystem(EngineSystem& system);
     void removeSystem(EngineSystem& system);
-
-    // Services other layers offer to components (the physics world, later the renderer or the audio
-    // device), found by type; null when none is offered. The engine does not own them.
-    template <typename T> void provide(T* service) { setService(typeid(T), service); }
-    template <typename T> void withdraw(T* service) {
-        if (findService(typeid(T)) == service)
-            setService(typeid(T), nullptr);
-    }
-    template <typename T> T* service() const { return static_cast<T*>(findService(typeid(T))); }
 
     // Loads `scene` at once (start-up), so the first frame already runs it.
     bool start(std::string_view scene);
@@ -89,28 +78,24 @@ public:
     void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
 
 private:
-    void setService(std::type_index type, void* service);
-    void* findService(std::type_index type) const;
-
     void routePointersToUi();
 
     // Declared before the scene, so components can still reach them while the scene is torn down.
-    Audio m_audio;
-    AdService m_ads;
-    Haptics m_haptics;
+    std::unique_ptr<Audio> m_audio;
+    std::unique_ptr<AdService> m_ads;
+    std::unique_ptr<Haptics> m_haptics;
     Time m_time;
-    Random m_random;
-    ui::Toolkit m_ui; // before the scene: widgets leave it as the scene is torn down
+    std::unique_ptr<Random> m_random;
+    std::unique_ptr<ui::Toolkit> m_ui; // before the scene: widgets leave it as the scene is torn down
     Scene m_scene;
     SceneManager m_scenes;
-    RenderSettings m_render;
-    Input m_input;
-    Screen m_screen;
-    Overlays m_overlays;
-    DebugCounters m_counters;
+    std::unique_ptr<RenderSettings> m_render;
+    std::unique_ptr<Input> m_input;
+    std::unique_ptr<Screen> m_screen;
+    std::unique_ptr<Overlays> m_overlays;
+    std::unique_ptr<DebugCounters> m_counters;
     UrlOpener m_urlOpener;
     std::vector<EngineSystem*> m_systems;
-    std::vector<std::pair<std::type_index, void*>> m_services;
     bool m_quit = false;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/input/scripted_input.h"
 
+#include "platform/input/input.h"
+
 #include <algorithm>
 
 namespace eng {

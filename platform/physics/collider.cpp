@@ -3,6 +3,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 #include <algorithm>
 #include <string>
@@ -35,8 +36,7 @@ CapsuleCollider::~CapsuleCollider() = default;
 CylinderCollider::~CylinderCollider() = default;
 
 PhysicsWorld* Collider::world() const {
-    Engine* e = engine();
-    return e ? e->service<PhysicsWorld>() : nullptr;
+    return scene().services().find<PhysicsWorld>();
 }
 
 void Collider::setTrigger(bool trigger) {

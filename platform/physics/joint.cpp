@@ -3,6 +3,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 #include <algorithm>
 
@@ -11,8 +12,7 @@ namespace eng {
 ConeTwistJoint::~ConeTwistJoint() = default;
 
 PhysicsWorld* ConeTwistJoint::world() const {
-    Engine* e = engine();
-    return e ? e->service<PhysicsWorld>() : nullptr;
+    return scene().services().find<PhysicsWorld>();
 }
 
 Rigidbody* ConeTwistJoint::connectedBody() const {

@@ -170,7 +170,7 @@ struct Pair {
 
 class WorldImpl {
 public:
-    WorldImpl(PhysicsWorld& owner, Engine& engine);
+    WorldImpl(PhysicsWorld& owner, Scene& scene);
     ~WorldImpl();
 
     // Component notifications.
@@ -227,7 +227,7 @@ private:
     void applyForces();
 
     PhysicsWorld& m_owner;
-    Engine& m_engine;
+    Scene& m_scene;
     btDefaultCollisionConfiguration m_config;
     btCollisionDispatcher m_dispatcher;
     btDbvtBroadphase m_broadphase;

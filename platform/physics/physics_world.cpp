@@ -6,6 +6,7 @@
 #include "platform/physics/constant_force.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 #include <algorithm>
 
@@ -30,8 +31,8 @@ bool WorldImpl::Filter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadph
     return a && b && shouldPair(*a, *b);
 }
 
-WorldImpl::WorldImpl(PhysicsWorld& owner, Engine& engine)
-    : m_owner(owner), m_engine(engine), m_dispatcher(&m_config),
+WorldImpl::WorldImpl(PhysicsWorld& owner, Scene& scene)
+    : m_owner(owner), m_scene(scene), m_dispatcher(&m_config),
       m_world(&m_dispatcher, &m_broadphase, &m_solver, &m_config) {
     m_world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
     m_world.getPairCache()->setOverlapFilterCallback(&m_filter);
@@ -73,7 +74,7 @@ WorldImpl::~WorldImpl() {
 }
 
 void WorldImpl::adoptScene() {
-    for (const auto& object : m_engine.scene().objects()) {
+    for (const auto& object : m_scene.objects()) {
         for (const auto& component : object->components()) {
             if (!component->isActiveAndEnabled())
                 continue;
@@ -393,15 +394,16 @@ PhysicsStats WorldImpl::stats() const {
 // ---- PhysicsWorld ------------------------------------------------------------------------------
 
 PhysicsWorld::PhysicsWorld(Engine& engine)
-    : m_engine(engine), m_impl(std::make_unique<physics_detail::WorldImpl>(*this, engine)) {
-    engine.addSystem(*this);
-    engine.provide(this);
+    : m_engine(engine), m_scene(engineScene(engine)),
+      m_impl(std::make_unique<physics_detail::WorldImpl>(*this, m_scene)) {
+    addEngineSystem(engine, *this);
+    m_scene.services().provide(this);
     m_impl->adoptScene();
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    m_engine.removeSystem(*this);
-    m_engine.withdraw(this);
+    removeEngineSystem(m_engine, *this);
+    m_scene.services().withdraw(this);
 }
 
 glm::vec3 PhysicsWorld::gravity() const {

@@ -11,7 +11,7 @@
 // static colliders meet only through triggers.
 #pragma once
 
-#include "platform/engine/engine.h"
+#include "platform/engine/engine_system.h"
 
 #include <glm/glm.hpp>
 
@@ -45,8 +45,8 @@ struct PhysicsStats {
 
 class PhysicsWorld final : public EngineSystem {
 public:
-    // Adds itself to the engine as a system and as the service its components find; takes in the
-    // physics components already in the scene.
+    // Adds itself to the engine as a system and to the engine's scene as the service its components
+    // find; takes in the physics components already in the scene.
     explicit PhysicsWorld(Engine& engine);
     ~PhysicsWorld() override;
     PhysicsWorld(const PhysicsWorld&) = delete;
@@ -67,6 +67,7 @@ public:
 
 private:
     Engine& m_engine;
+    Scene& m_scene;
     std::unique_ptr<physics_detail::WorldImpl> m_impl;
 };
 

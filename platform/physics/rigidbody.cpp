@@ -3,6 +3,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 namespace eng {
 
@@ -27,8 +28,7 @@ glm::vec3 angularMask(std::uint32_t c) {
 Rigidbody::~Rigidbody() = default;
 
 PhysicsWorld* Rigidbody::world() const {
-    Engine* e = engine();
-    return e ? e->service<PhysicsWorld>() : nullptr;
+    return scene().services().find<PhysicsWorld>();
 }
 
 bool Rigidbody::refuseNonFinite(const glm::vec3& v, const char* what) const {

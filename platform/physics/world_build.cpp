@@ -3,6 +3,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/scene/game_object.h"
+#include "platform/time/time.h"
 
 #include <algorithm>
 

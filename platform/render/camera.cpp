@@ -1,5 +1,6 @@
 #include "platform/render/camera.h"
 
+#include "platform/scene/component_list.h"
 #include "platform/scene/transform.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -8,6 +9,14 @@
 #include <algorithm>
 
 namespace eng {
+
+void Camera::onEnable() {
+    ComponentList<Camera>::enter(*this);
+}
+
+void Camera::onDisable() {
+    ComponentList<Camera>::leave(*this);
+}
 
 glm::mat4 Camera::viewMatrix() const {
     const Transform& t = transform();

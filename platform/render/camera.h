@@ -37,6 +37,10 @@ public:
     glm::mat4 viewProjection(float aspect) const { return projectionMatrix(aspect) * viewMatrix(); }
     // x and y 0..1 from the bottom left of the picture, z the distance in front of the camera.
     glm::vec3 worldToViewportPoint(const glm::vec3& world, float aspect) const;
+
+    // Joins and leaves the scene's list of cameras the renderer chooses from.
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace eng

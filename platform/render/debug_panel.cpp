@@ -1,5 +1,6 @@
 #include "platform/render/debug_panel.h"
 
+#include "platform/engine/debug_counters.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
 #include "platform/scene/game_object.h"

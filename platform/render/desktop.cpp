@@ -1,9 +1,12 @@
 #include "platform/render/desktop.h"
 
+#include "platform/engine/debug_counters.h"
+#include "platform/input/input.h"
 #include "platform/input/sdl_events.h"
 #include "platform/log/log.h"
 #include "platform/render/debug_panel.h"
 #include "platform/render/screenshot.h"
+#include "platform/ui/toolkit.h"
 
 #include <SDL.h>
 
@@ -31,7 +34,7 @@ std::unique_ptr<Desktop> Desktop::open(Engine& engine, const DesktopSettings& se
     return desktop;
 }
 
-Desktop::Desktop(Token, Engine& engine) : m_engine(engine) {}
+Desktop::Desktop(Token, Engine& engine) : m_engine(engine), m_draws(engine.scene()) {}
 
 Desktop::~Desktop() {
     m_engine.removeSystem(*this);
@@ -148,7 +151,7 @@ void Desktop::onInput(Engine&) {
 }
 
 void Desktop::onDraw(Engine& engine) {
-    m_renderer->render(engine);
+    m_renderer->render(engine, m_draws);
     const RenderStats& stats = m_renderer->stats();
     DebugCounters& counters = engine.counters();
     counters.set("render.drawCalls", stats.drawCalls);

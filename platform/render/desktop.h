@@ -4,7 +4,10 @@
 #pragma once
 
 #include "platform/engine/engine.h"
+#include "platform/input/input_event.h"
+#include "platform/render/draw_registry.h"
 #include "platform/render/renderer.h"
+#include "platform/render/screen.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/ui_drawer.h"
 #include "platform/render/window.h"
@@ -63,6 +66,7 @@ private:
     void reportScreen();
 
     Engine& m_engine;
+    DrawRegistry m_draws; // what the renderer draws of the engine's scene
     DesktopSettings m_settings;
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Renderer> m_renderer;

@@ -20,6 +20,10 @@ public:
     float shadowDistance = 60.0f;
 
     glm::vec3 direction() const;
+
+    // Joins and leaves the scene's list of lights the renderer chooses from.
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace eng

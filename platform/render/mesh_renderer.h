@@ -26,6 +26,10 @@ public:
     Material material;
     bool castShadows = true;
     bool receiveShadows = true;
+
+    // Joins and leaves the scene's list of what is drawn.
+    void onEnable() override;
+    void onDisable() override;
 };
 
 } // namespace eng

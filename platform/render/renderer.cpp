@@ -5,8 +5,10 @@
 #include "platform/log/log.h"
 #include "platform/render/camera.h"
 #include "platform/render/debug_panel.h"
+#include "platform/render/draw_registry.h"
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/overlay.h"
 #include "platform/render/particle_look.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/shaders.h"
@@ -175,13 +177,39 @@ struct Renderer::Impl {
     void upload(GpuMesh& gpu, const Mesh& mesh);
     void purgeMeshes();
     void bindInstances(GLuint vao, std::uint32_t first, bool shadowPass);
-    void collect(Scene& scene, Camera*& camera, Light*& light);
+    void collect(const DrawRegistry& draws, Camera*& camera, Light*& light);
     void makeBatches(const glm::vec3& eye, const Frustum& view, const Frustum* sun);
     void ensureTarget(glm::ivec2 size, int samples);
     glm::mat4 shadowMatrix(const Camera& camera, const Light* light, const glm::vec3& direction,
                            float aspect);
     void drawBatches(const std::vector<Batch>& batches, bool shadowPass);
-    void drawScene(Engine& engine, glm::ivec2 size);
+    // One frame of the scene: gather what is drawn, then the passes below in this order.
+    void drawScene(Engine& engine, const DrawRegistry& draws, glm::ivec2 size);
+
+    // What every pass of one frame looks through and is lit by.
+    struct View {
+        const Camera& camera;
+        const Light& sun; // the scene's light, or the default sun
+        float aspect;
+        glm::vec3 direction; // the sun's, normalised
+        glm::mat4 lightMatrix;
+        glm::mat4 viewProjection;
+        Frustum sunVolume;
+        bool sunShadows;
+        glm::vec3 fog;
+    };
+    View viewFor(const Camera& camera, const Light* light, glm::ivec2 size);
+    // The sun's depth map of the casters.
+    void shadowPass(const View& view);
+    // The (multisampled) colour target, cleared to the camera's background.
+    void beginColourTarget(Engine& engine, const View& view, glm::ivec2 size);
+    void opaquePass(const View& view, bool shadows);
+    // Behind everything opaque: drawn where nothing else wrote depth.
+    void skyPass(const View& view);
+    // See-through meshes, far to near, over the opaque ones and the sky.
+    void blendedPass();
+    // The multisampled target into the window.
+    void resolve(glm::ivec2 size);
     void drawParticles(const Camera& camera, const glm::mat4& viewProjection, const Frustum& view,
                        const glm::vec3& fog);
 };
@@ -406,56 +434,51 @@ void Renderer::Impl::bindInstances(GLuint vao, std::uint32_t first, bool shadowP
     glVertexAttribPointer(gl::kParams, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, params)));
 }
 
-void Renderer::Impl::collect(Scene& scene, Camera*& camera, Light*& light) {
+void Renderer::Impl::collect(const DrawRegistry& draws, Camera*& camera, Light*& light) {
     collected.clear();
     opaque.clear();
     blended.clear();
     particleSources.clear();
-    for (const auto& object : scene.objects()) {
-        if (!object->activeInHierarchy() || object->isDestroying())
-            continue;
-        for (const auto& component : object->components()) {
-            if (!component->isActiveAndEnabled())
-                continue;
-            Component* c = component.get();
-            if (auto* r = dynamic_cast<MeshRenderer*>(c)) {
-                if (!r->mesh || r->mesh->indices().empty())
-                    continue;
-                const glm::mat4& model = object->transform().localToWorld();
-                const glm::mat3 linear(model);
-                // A zero scale has nothing to show and no normal matrix.
-                if (std::abs(glm::determinant(linear)) < 1e-12f)
-                    continue;
-                const glm::mat3 normal = glm::inverseTranspose(linear);
-                const Material& m = r->material;
-                GpuInstance instance{
-                    model,
-                    {glm::vec4(normal[0], 0), glm::vec4(normal[1], 0), glm::vec4(normal[2], 0)},
-                    m.color,
-                    {m.unlit ? 1.0f : 0.0f, r->receiveShadows ? 1.0f : 0.0f, 0, 0}};
-                const std::uint32_t slot = meshSlot(r->mesh);
-                const GpuMesh& gpu = meshes[slot];
-                const float scale =
-                    std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-                const Item item{slot, static_cast<std::uint32_t>(collected.size()),   r->castShadows,
-                                0.0f, glm::vec3(model * glm::vec4(gpu.centre, 1.0f)), gpu.radius * scale};
-                collected.push_back(instance);
-                (m.color.a < 1.0f ? blended : opaque).push_back(item);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(c)) {
-                if (ps->aliveCount() == 0)
-                    continue;
-                const ParticleLook* look = object->getComponent<ParticleLook>();
-                const bool additive = !look || look->blend == ParticleBlend::Additive;
-                particleSources.push_back(ParticleSource{ps, additive ? 1.0f : 0.0f});
-            } else if (auto* cam = dynamic_cast<Camera*>(c)) {
-                if (!camera || cam->depth > camera->depth)
-                    camera = cam;
-            } else if (auto* l = dynamic_cast<Light*>(c)) {
-                if (!light)
-                    light = l;
-            }
-        }
-    }
+    // Listed components that are being destroyed wait for the end of the frame to leave the lists.
+    draws.meshes().forEach([this](MeshRenderer& r) {
+        if (!r.isActiveAndEnabled() || !r.mesh || r.mesh->indices().empty())
+            return;
+        const glm::mat4& model = r.transform().localToWorld();
+        const glm::mat3 linear(model);
+        // A zero scale has nothing to show and no normal matrix.
+        if (std::abs(glm::determinant(linear)) < 1e-12f)
+            return;
+        const glm::mat3 normal = glm::inverseTranspose(linear);
+        const Material& m = r.material;
+        GpuInstance instance{model,
+                             {glm::vec4(normal[0], 0), glm::vec4(normal[1], 0), glm::vec4(normal[2], 0)},
+                             m.color,
+                             {m.unlit ? 1.0f : 0.0f, r.receiveShadows ? 1.0f : 0.0f, 0, 0}};
+        const std::uint32_t slot = meshSlot(r.mesh);
+        const GpuMesh& gpu = meshes[slot];
+        const float scale =
+            std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
+        const Item item{slot, static_cast<std::uint32_t>(collected.size()),   r.castShadows,
+                        0.0f, glm::vec3(model * glm::vec4(gpu.centre, 1.0f)), gpu.radius * scale};
+        collected.push_back(instance);
+        (m.color.a < 1.0f ? blended : opaque).push_back(item);
+    });
+    draws.particles().forEach([this](ParticleSystem& ps) {
+        if (!ps.isActiveAndEnabled() || ps.aliveCount() == 0)
+            return;
+        const ParticleLook* look = ps.gameObject().getComponent<ParticleLook>();
+        const bool additive = !look || look->blend == ParticleBlend::Additive;
+        particleSources.push_back(ParticleSource{&ps, additive ? 1.0f : 0.0f});
+    });
+    // The deepest camera, the first of equals; the first light.
+    draws.cameras().forEach([&camera](Camera& c) {
+        if (c.isActiveAndEnabled() && (!camera || c.depth > camera->depth))
+            camera = &c;
+    });
+    draws.lights().forEach([&light](Light& l) {
+        if (l.isActiveAndEnabled() && !light)
+            light = &l;
+    });
 }
 
 void Renderer::Impl::makeBatches(const glm::vec3& eye, const Frustum& view, const Frustum* sun) {
@@ -582,10 +605,10 @@ void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool shadowP
     }
 }
 
-void Renderer::Impl::drawScene(Engine& engine, glm::ivec2 size) {
+void Renderer::Impl::drawScene(Engine& engine, const DrawRegistry& draws, glm::ivec2 size) {
     Camera* camera = nullptr;
     Light* light = nullptr;
-    collect(engine.scene(), camera, light);
+    collect(draws, camera, light);
     stats.cameraFound = camera != nullptr;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -599,105 +622,136 @@ void Renderer::Impl::drawScene(Engine& engine, glm::ivec2 size) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         return;
     }
-    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
-    const glm::vec3 direction = glm::normalize(light ? light->direction() : glm::vec3(0.32f, -0.77f, 0.55f));
-    const glm::mat4 lightMatrix = shadowMatrix(*camera, light, direction, aspect);
-    const glm::mat4 viewProjection = camera->viewProjection(aspect);
-    const Frustum sunVolume(lightMatrix);
-    const bool sunShadows = light ? light->shadows : defaults.shadows;
-    makeBatches(camera->transform().position(), Frustum(viewProjection), sunShadows ? &sunVolume : nullptr);
-    const bool shadows = sunShadows && !shadowBatches.empty();
+    const View view = viewFor(*camera, light, size);
+    makeBatches(camera->transform().position(), Frustum(view.viewProjection),
+                view.sunShadows ? &view.sunVolume : nullptr);
+    const bool shadows = view.sunShadows && !shadowBatches.empty();
 
     glEnable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
-    if (shadows) {
-        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
-        glViewport(0, 0, kShadowMapSize, kShadowMapSize);
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDepthFunc(GL_LESS);
-        // Faces turned away from the sun cannot be the first thing it hits. The sun's view is not
-        // mirrored, so outward faces wind counter-clockwise here.
-        glEnable(GL_CULL_FACE);
-        glCullFace(GL_BACK);
-        glFrontFace(GL_CCW);
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(2.0f, 4.0f);
-        glUseProgram(shadow);
-        glUniformMatrix4fv(uniform(shadow, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
-        drawBatches(shadowBatches, true);
-        glDisable(GL_POLYGON_OFFSET_FILL);
-    }
+    if (shadows)
+        shadowPass(view);
+    beginColourTarget(engine, view, size);
+    opaquePass(view, shadows);
+    if (camera->clear == Camera::Clear::Sky)
+        skyPass(view);
+    if (!blendedBatches.empty())
+        blendedPass();
+    drawParticles(*camera, view.viewProjection, Frustum(view.viewProjection), view.fog);
+    glBindVertexArray(0);
+    resolve(size);
+}
 
+Renderer::Impl::View Renderer::Impl::viewFor(const Camera& camera, const Light* light, glm::ivec2 size) {
+    const float aspect = static_cast<float>(size.x) / static_cast<float>(size.y);
+    const glm::vec3 direction = glm::normalize(light ? light->direction() : glm::vec3(0.32f, -0.77f, 0.55f));
+    const glm::mat4 lightMatrix = shadowMatrix(camera, light, direction, aspect);
+    const glm::vec3 fog =
+        camera.clear == Camera::Clear::Sky ? camera.sky.horizon : glm::vec3(camera.backgroundColor);
+    return View{camera,
+                light ? *light : defaults,
+                aspect,
+                direction,
+                lightMatrix,
+                camera.viewProjection(aspect),
+                Frustum(lightMatrix),
+                light ? light->shadows : defaults.shadows,
+                fog};
+}
+
+void Renderer::Impl::shadowPass(const View& view) {
+    glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+    glViewport(0, 0, kShadowMapSize, kShadowMapSize);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glDepthFunc(GL_LESS);
+    // Faces turned away from the sun cannot be the first thing it hits. The sun's view is not
+    // mirrored, so outward faces wind counter-clockwise here.
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    glFrontFace(GL_CCW);
+    glEnable(GL_POLYGON_OFFSET_FILL);
+    glPolygonOffset(2.0f, 4.0f);
+    glUseProgram(shadow);
+    glUniformMatrix4fv(uniform(shadow, "uLightViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(view.lightMatrix));
+    drawBatches(shadowBatches, true);
+    glDisable(GL_POLYGON_OFFSET_FILL);
+}
+
+void Renderer::Impl::beginColourTarget(Engine& engine, const View& view, glm::ivec2 size) {
     const int samples = supportedSamples(engine.render().antiAliasing, maxSamples);
     ensureTarget(size, samples);
     stats.samples = msaaSamples;
     glBindFramebuffer(GL_FRAMEBUFFER, msaaFbo);
     glViewport(0, 0, size.x, size.y);
-    const SkyGradient& skyColors = camera->sky;
-    const glm::vec3 fog =
-        camera->clear == Camera::Clear::Sky ? skyColors.horizon : glm::vec3(camera->backgroundColor);
-    glClearColor(camera->backgroundColor.r, camera->backgroundColor.g, camera->backgroundColor.b, 1.0f);
+    const glm::vec4& background = view.camera.backgroundColor;
+    glClearColor(background.r, background.g, background.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
 
+void Renderer::Impl::opaquePass(const View& view, bool shadows) {
+    const Camera& camera = view.camera;
     // The view mirrors z (see Camera::viewMatrix), so outward faces wind clockwise on screen.
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     glFrontFace(GL_CW);
     glDepthFunc(GL_LESS);
-    const glm::vec3 eye = camera->transform().position();
-    const Light& sun = light ? *light : defaults;
+    const glm::vec3 eye = camera.transform().position();
+    const Light& sun = view.sun;
     const glm::vec3 lightColor = sun.color * sun.intensity;
     glUseProgram(lit);
-    glUniformMatrix4fv(uniform(lit, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniformMatrix4fv(uniform(lit, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
+    glUniformMatrix4fv(uniform(lit, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniformMatrix4fv(uniform(lit, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(view.lightMatrix));
     glUniform1f(uniform(lit, "uNormalOffset"), 0.04f);
-    glUniform3fv(uniform(lit, "uLightDirection"), 1, glm::value_ptr(direction));
+    glUniform3fv(uniform(lit, "uLightDirection"), 1, glm::value_ptr(view.direction));
     glUniform3fv(uniform(lit, "uLightColor"), 1, glm::value_ptr(lightColor));
     glUniform3fv(uniform(lit, "uAmbientSky"), 1, glm::value_ptr(sun.ambientSky));
     glUniform3fv(uniform(lit, "uAmbientGround"), 1, glm::value_ptr(sun.ambientGround));
     glUniform3fv(uniform(lit, "uCameraPosition"), 1, glm::value_ptr(eye));
-    glUniform3fv(uniform(lit, "uFogColor"), 1, glm::value_ptr(fog));
-    glUniform1f(uniform(lit, "uFogDensity"), std::max(camera->fogDensity, 0.0f));
+    glUniform3fv(uniform(lit, "uFogColor"), 1, glm::value_ptr(view.fog));
+    glUniform1f(uniform(lit, "uFogDensity"), std::max(camera.fogDensity, 0.0f));
     glUniform1i(uniform(lit, "uShadows"), shadows ? 1 : 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
     glUniform1i(uniform(lit, "uShadowMap"), 0);
     drawBatches(opaqueBatches, false);
+}
 
-    if (camera->clear == Camera::Clear::Sky) {
-        const Transform& t = camera->transform();
-        const float tanY = std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f);
-        glDisable(GL_CULL_FACE);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glUseProgram(sky);
-        glUniform3fv(uniform(sky, "uRight"), 1, glm::value_ptr(t.right()));
-        glUniform3fv(uniform(sky, "uUp"), 1, glm::value_ptr(t.up()));
-        glUniform3fv(uniform(sky, "uForward"), 1, glm::value_ptr(t.forward()));
-        glUniform2f(uniform(sky, "uTanHalfFov"), tanY * aspect, tanY);
-        glUniform3fv(uniform(sky, "uZenith"), 1, glm::value_ptr(skyColors.zenith));
-        glUniform3fv(uniform(sky, "uHorizon"), 1, glm::value_ptr(skyColors.horizon));
-        glUniform3fv(uniform(sky, "uBelow"), 1, glm::value_ptr(skyColors.below));
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats.drawCalls;
-        glDepthMask(GL_TRUE);
-        glDepthFunc(GL_LESS);
-    }
+void Renderer::Impl::skyPass(const View& view) {
+    const Camera& camera = view.camera;
+    const SkyGradient& skyColors = camera.sky;
+    const Transform& t = camera.transform();
+    const float tanY = std::tan(glm::radians(std::clamp(camera.fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    glDisable(GL_CULL_FACE);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glUseProgram(sky);
+    glUniform3fv(uniform(sky, "uRight"), 1, glm::value_ptr(t.right()));
+    glUniform3fv(uniform(sky, "uUp"), 1, glm::value_ptr(t.up()));
+    glUniform3fv(uniform(sky, "uForward"), 1, glm::value_ptr(t.forward()));
+    glUniform2f(uniform(sky, "uTanHalfFov"), tanY * view.aspect, tanY);
+    glUniform3fv(uniform(sky, "uZenith"), 1, glm::value_ptr(skyColors.zenith));
+    glUniform3fv(uniform(sky, "uHorizon"), 1, glm::value_ptr(skyColors.horizon));
+    glUniform3fv(uniform(sky, "uBelow"), 1, glm::value_ptr(skyColors.below));
+    glBindVertexArray(emptyVao);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats.drawCalls;
+    glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+}
 
-    if (!blendedBatches.empty()) {
-        glEnable(GL_CULL_FACE);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-        glDepthMask(GL_FALSE);
-        glUseProgram(lit);
-        drawBatches(blendedBatches, false);
-        glDepthMask(GL_TRUE);
-        glDisable(GL_BLEND);
-    }
-    drawParticles(*camera, viewProjection, Frustum(viewProjection), fog);
-    glBindVertexArray(0);
+void Renderer::Impl::blendedPass() {
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUseProgram(lit);
+    drawBatches(blendedBatches, false);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
 
+void Renderer::Impl::resolve(glm::ivec2 size) {
     if (msaaFbo) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msaaFbo);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
@@ -790,13 +844,13 @@ Renderer::Renderer(Token) : m_impl(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() = default;
 
-void Renderer::render(Engine& engine) {
+void Renderer::render(Engine& engine, const DrawRegistry& draws) {
     Impl& r = *m_impl;
     r.stats = RenderStats{};
     const glm::ivec2 size = r.window->drawableSize();
     if (size.x <= 0 || size.y <= 0)
         return; // minimised
-    r.drawScene(engine, size);
+    r.drawScene(engine, draws, size);
     if (++r.frames % 300 == 0)
         r.purgeMeshes();
 

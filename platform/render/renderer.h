@@ -17,6 +17,7 @@ namespace eng {
 
 class Engine;
 class DebugPanel;
+class DrawRegistry;
 struct Picture;
 class Window;
 
@@ -44,8 +45,8 @@ public:
     Renderer(const Renderer&) = delete;
     Renderer& operator=(const Renderer&) = delete;
 
-    // Draws one frame into the window's back buffer (the caller swaps).
-    void render(Engine& engine);
+    // Draws one frame of the listed components into the window's back buffer (the caller swaps).
+    void render(Engine& engine, const DrawRegistry& draws);
     const RenderStats& stats() const;
     int maxSamples() const;
 

@@ -2,6 +2,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/ui/draw_list.h"
+#include "platform/ui/toolkit.h"
 
 #include <imgui.h>
 

@@ -47,12 +47,16 @@ public:
 
     ObjectId id() const { return m_id; }
     const Registry* registry() const { return m_registry; }
+    // When its scene made it: objects and components count on one counter, so this never repeats
+    // in a scene and orders its objects as the scene keeps them.
+    std::uint64_t creationOrder() const { return m_creationOrder; }
 
 private:
     friend class Scene;
     friend class GameObject;
     ObjectId m_id;
     Registry* m_registry = nullptr;
+    std::uint64_t m_creationOrder = 0;
 };
 
 template <typename T> class Handle {

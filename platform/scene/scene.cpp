@@ -15,6 +15,7 @@ GameObject& Scene::createObject(std::string name, Transform* parent) {
     GameObject& object = *owned;
     object.m_id = m_registry.add(&object);
     object.m_registry = &m_registry;
+    object.m_creationOrder = m_nextCreationOrder++;
     m_objects.push_back(std::move(owned));
     if (parent)
         object.transform().setParent(parent, false);
@@ -65,6 +66,7 @@ void Scene::endBatch() {
 void Scene::registerComponent(Component& c) {
     c.m_id = m_registry.add(&c);
     c.m_registry = &m_registry;
+    c.m_creationOrder = m_nextCreationOrder++;
     m_components.push_back(&c);
     for (auto& list : m_hookLists)
         list.push_back(&c);

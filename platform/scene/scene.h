@@ -4,6 +4,7 @@
 
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
+#include "platform/scene/services.h"
 #include "platform/time/time.h"
 #include "platform/time/timers.h"
 
@@ -74,6 +75,9 @@ public:
     const Time& time() const { return m_time; }
     Timers& timers() { return m_timers; }
     Registry& registry() { return m_registry; }
+    // What the scene's components find by type; empty in a bare scene.
+    Services& services() { return m_services; }
+    const Services& services() const { return m_services; }
     Engine* engine() const { return m_engine; }
 
 private:
@@ -92,6 +96,7 @@ private:
 
     const Time& m_time;
     Engine* m_engine;
+    Services m_services;
     Registry m_registry;
     Timers m_timers;
     std::vector<std::unique_ptr<GameObject>> m_objects;
@@ -107,6 +112,7 @@ private:
     std::vector<GameObject*> m_dying;
     std::vector<Component*> m_dyingComponents;
     int m_batchDepth = 0;
+    std::uint64_t m_nextCreationOrder = 1;
 };
 
 } // namespace eng

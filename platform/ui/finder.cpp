@@ -1,6 +1,5 @@
 #include "platform/ui/finder.h"
 
-#include "platform/engine/engine.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/label.h"
 #include "platform/ui/toolkit.h"
@@ -34,11 +33,6 @@ bool click(Toolkit& toolkit, Widget& widget) {
     toolkit.pointerUp(kToolPointer, at);
     toolkit.pointerLeave(kToolPointer);
     return onTop && target;
-}
-
-bool click(Engine& engine, std::string_view path) {
-    Widget* w = find<Widget>(engine.scene(), path);
-    return w && click(engine.ui(), *w);
 }
 
 std::string labelText(const Scene& scene, std::string_view path) {

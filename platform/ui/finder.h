@@ -8,7 +8,6 @@
 #include <string_view>
 
 namespace eng {
-class Engine;
 class Scene;
 } // namespace eng
 
@@ -29,9 +28,9 @@ template <typename T> T* find(const Scene& scene, std::string_view path) {
 }
 
 // Presses and releases a pointer at the widget's centre through the normal routing. True when the
-// widget is shown and the top-most one there, so it got the press and the release.
+// widget is shown and the top-most one there, so it got the press and the release. Clicking by path
+// in the engine's scene is in platform/input/ui_click.h.
 bool click(Toolkit& toolkit, Widget& widget);
-bool click(Engine& engine, std::string_view path);
 
 // What the label at `path` shows; empty when there is none.
 std::string labelText(const Scene& scene, std::string_view path);

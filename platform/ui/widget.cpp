@@ -1,6 +1,6 @@
 #include "platform/ui/widget.h"
 
-#include "platform/engine/engine.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/toolkit.h"
 
 #include <algorithm>
@@ -19,8 +19,7 @@ Color Widget::fade(Color c) const {
 }
 
 Toolkit* Widget::toolkit() const {
-    Engine* e = engine();
-    return e ? &e->ui() : nullptr;
+    return scene().services().find<Toolkit>();
 }
 
 void DrawContext::rect(const Widget& w, const Rect& r, Color color, float radius, TextureId texture) {

@@ -3,11 +3,15 @@
 #include "ads/ad_overlay.h"
 #include "ads/ads_handler.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
+#include "platform/render/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/finder.h"
 #include "platform/ui/label.h"
+#include "platform/ui/localisation.h"
+#include "platform/ui/toolkit.h"
 #include "support/globals.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,7 @@
 // The effect player's five channels and their rules, on the null audio output.
 #include "audio/sound_manager.h"
 #include "audio_fixture.h"
+#include "platform/ui/toolkit.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/ui/localisation.h"
 #include "support/globals.h"
 #include "support/temp_dir.h"
 

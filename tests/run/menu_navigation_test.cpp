@@ -3,6 +3,7 @@
 #include "run/menu_navigation.h"
 
 #include "audio/level_music.h"
+#include "platform/ui/toolkit.h"
 #include "run/level_handler.h"
 #include "support/ui_fixture.h"
 #include "ui/menu_gauges.h"

@@ -1,4 +1,5 @@
 // Audio sources on the null output, whose playback follows the game clock.
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 

@@ -1,6 +1,7 @@
 // Plays a clip through the real OpenAL Soft device, with its wave-file writer as the output, and checks
 // that the written file holds the tone. Runs without a sound card. Its own executable: OpenAL Soft
 // reads its configuration once per process.
+#include "platform/audio/audio.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "support/temp_dir.h"

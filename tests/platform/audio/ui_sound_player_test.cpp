@@ -1,8 +1,9 @@
 // Button clicks reach an audio source through the UI toolkit's sound hook.
+#include "platform/audio/audio.h"
 #include "platform/audio/ui_sound_player.h"
 #include "platform/engine/engine.h"
+#include "platform/input/ui_click.h"
 #include "platform/ui/button.h"
-#include "platform/ui/finder.h"
 #include "platform/ui/widget.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,7 @@
 // The order of one engine frame, seen from a system and a component.
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
+#include "platform/ui/toolkit.h"
 #include "support/recorder.h"
 
 #include <gmock/gmock.h>
@@ -71,25 +73,12 @@ TEST(Engine, StallClampsFixedStepsAndTimeScaleZeroStopsThem) {
 
 namespace {
 
-struct ServiceA {};
-struct ServiceB {};
-
-TEST(Engine, ServicesAreFoundByTypeAndOnlyTheirOwnerWithdrawsThem) {
+// Widgets and sound sources reach these through the scene alone, never through the engine.
+TEST(Engine, OffersItsToolkitAndAudioToItsScene) {
     eng::Engine engine;
-    ServiceA a1, a2;
-    ServiceB b;
-    EXPECT_EQ(engine.service<ServiceA>(), nullptr);
-    engine.provide(&a1);
-    engine.provide(&b);
-    EXPECT_EQ(engine.service<ServiceA>(), &a1);
-    EXPECT_EQ(engine.service<ServiceB>(), &b);
-
-    engine.provide(&a2);  // a replacement wins
-    engine.withdraw(&a1); // the old one leaving must not take the new one with it
-    EXPECT_EQ(engine.service<ServiceA>(), &a2);
-    engine.withdraw(&a2);
-    EXPECT_EQ(engine.service<ServiceA>(), nullptr);
-    EXPECT_EQ(engine.service<ServiceB>(), &b);
+    const eng::Services& services = engine.scene().services();
+    EXPECT_EQ(services.find<eng::ui::Toolkit>(), &engine.ui());
+    EXPECT_EQ(services.find<eng::Audio>(), &engine.audio());
 }
 
 } // namespace

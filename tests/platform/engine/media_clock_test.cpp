@@ -1,6 +1,8 @@
 // Which clock each of the engine's media services follows while the game is paused.
+#include "platform/ads/ad_service.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
+#include "platform/haptics/haptics.h"
 
 #include <gtest/gtest.h>
 

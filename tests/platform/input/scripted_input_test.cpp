@@ -1,6 +1,8 @@
 // The scripted source reaches components through the engine's input phase, at the frames asked.
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/input/scripted_input.h"
+#include "platform/render/screen.h"
 #include "platform/scene/game_object.h"
 
 #include <gtest/gtest.h>

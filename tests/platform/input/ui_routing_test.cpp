@@ -2,8 +2,10 @@
 // click, and a press cut short by losing the focus is released without one.
 #include "platform/engine/engine.h"
 #include "platform/input/scripted_input.h"
+#include "platform/render/screen.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/button.h"
+#include "platform/ui/toolkit.h"
 #include "platform/ui/widget.h"
 
 #include <gtest/gtest.h>

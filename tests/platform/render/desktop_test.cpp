@@ -1,9 +1,10 @@
 // The desktop host: SDL's events reach the game's input and the window's commands, and the screen's
 // requests reach the window.
-#include "support/gl_fixture.h"
+#include "platform/input/input.h"
 #include "platform/render/debug_panel.h"
 #include "platform/ui/button.h"
 #include "platform/ui/widget.h"
+#include "support/gl_fixture.h"
 
 #include <SDL.h>
 

@@ -1,5 +1,6 @@
 // Overlays draw by layer, and adding or removing one while they draw is safe.
 #include "platform/engine/engine.h"
+#include "platform/render/overlay.h"
 
 #include <gtest/gtest.h>
 

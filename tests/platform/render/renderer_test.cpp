@@ -4,6 +4,7 @@
 
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/toolkit.h"
 #include "platform/ui/widget.h"
 
 #include <imgui.h>
@@ -78,6 +79,32 @@ INSTANTIATE_TEST_SUITE_P(
                        r.transform().setLocalPosition({0, 0, -3});
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The renderer reads the lists the components keep themselves in: one switched off and on again
+// must be drawn again, and the camera chosen must follow cameras being switched.
+TEST_F(Renderer, AnObjectSwitchedOnAgainIsDrawnAgain) {
+    camera();
+    eng::MeshRenderer& box = object(PrimitiveType::Box, {0, 0, 3}, {1, 0, 0, 1});
+    frame();
+    box.gameObject().setActive(false);
+    ASSERT_FALSE(test::isRed(test::rgb(frame(), 160, 120)));
+    box.gameObject().setActive(true);
+    EXPECT_TRUE(test::isRed(test::rgb(frame(), 160, 120)));
+    EXPECT_EQ(stats().instances, 1);
+}
+
+TEST_F(Renderer, TheDeepestActiveCameraDrawsAndTheFirstOfEquals) {
+    camera({0, 1, 0, 1}).depth = 0;
+    eng::Camera& deep = camera({0, 0, 1, 1});
+    deep.depth = 1;
+    camera({1, 0, 0, 1}).depth = 1; // as deep, but made later
+    const auto background = [this] { return test::rgb(frame(), 20, 20); };
+    EXPECT_GT(background().b, 200);
+    deep.gameObject().setActive(false);
+    EXPECT_GT(background().r, 200) << "the later one of depth 1 is the deepest left";
+    deep.gameObject().setActive(true);
+    EXPECT_GT(background().b, 200) << "back on, the first of equals draws again";
+}
 
 TEST_F(Renderer, ARoundThingStaysRoundWhateverTheWindowsShape) {
     camera();

@@ -1,3 +1,4 @@
+#include "platform/input/ui_click.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/finder.h"

@@ -72,6 +72,8 @@ public:
         if (desktop) {
             m_drawCalls += desktop->renderer().stats().drawCalls;
             m_instances += desktop->renderer().stats().instances;
+            m_sceneMs += desktop->renderer().stats().sceneMs;
+            m_gatherMs += desktop->renderer().stats().gatherMs;
         }
     }
 
@@ -86,11 +88,11 @@ public:
         const double p99 = order[std::min(order.size() - 1, static_cast<std::size_t>(0.99 * n))];
         const eng::Screen& screen = engine.screen();
         std::printf("bench %s %s %dx%d: %zu frames (after %d warm-up), frame mean %.3f ms, p99 %.3f ms, "
-                    "worst %.3f ms; %.1f draw calls and %.0f instances per frame; %.1f simulated seconds per "
-                    "real second\n",
+                    "worst %.3f ms; %.1f draw calls and %.0f instances per frame; scene draw mean %.3f ms "
+                    "(gathering %.3f ms); %.1f simulated seconds per real second\n",
                     what.c_str(), desktop ? "window" : "headless", screen.width(), screen.height(),
                     m_ms.size(), warmUp, mean, p99, order.back(), m_drawCalls / n, m_instances / n,
-                    n * kFixedFrame / total);
+                    m_sceneMs / n, m_gatherMs / n, n * kFixedFrame / total);
         std::fflush(stdout);
     }
 
@@ -99,6 +101,8 @@ private:
     std::vector<double> m_ms;
     double m_drawCalls = 0.0;
     double m_instances = 0.0;
+    double m_sceneMs = 0.0;
+    double m_gatherMs = 0.0;
     Clock::time_point m_begin;
 };
 

@@ -158,6 +158,8 @@ void Desktop::onDraw(Engine& engine) {
     counters.set("render.instances", stats.instances);
     counters.set("render.triangles", static_cast<double>(stats.triangles));
     counters.set("render.samples", stats.samples);
+    counters.set("render.sceneMs", stats.sceneMs);
+    counters.set("render.gatherMs", stats.gatherMs);
     if (m_screenshotFile || m_captureWanted) {
         m_renderer->readPixels(m_capture);
         m_captureWanted = false;

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -608,7 +609,10 @@ void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool shadowP
 void Renderer::Impl::drawScene(Engine& engine, const DrawRegistry& draws, glm::ivec2 size) {
     Camera* camera = nullptr;
     Light* light = nullptr;
+    const auto gatherStart = std::chrono::steady_clock::now();
     collect(draws, camera, light);
+    stats.gatherMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - gatherStart).count();
     stats.cameraFound = camera != nullptr;
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -850,7 +854,10 @@ void Renderer::render(Engine& engine, const DrawRegistry& draws) {
     const glm::ivec2 size = r.window->drawableSize();
     if (size.x <= 0 || size.y <= 0)
         return; // minimised
+    const auto start = std::chrono::steady_clock::now();
     r.drawScene(engine, draws, size);
+    r.stats.sceneMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (++r.frames % 300 == 0)
         r.purgeMeshes();
 

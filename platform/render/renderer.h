@@ -30,6 +30,10 @@ struct RenderStats {
     std::int64_t triangles = 0;
     int samples = 0; // multisamples in use
     bool cameraFound = false;
+    // The frame's scene on this thread, from gathering what is drawn to the last pass handed to GL;
+    // not the GPU's (or a software rasteriser's) own time, nor the overlays.
+    double sceneMs = 0.0;
+    double gatherMs = 0.0; // the part of it spent finding what to draw
 };
 
 class Renderer {

@@ -106,6 +106,9 @@ void LevelHandler::onUpdate() {
         Pulse(eng::HapticType::Selection);
         en_LevelHandlerState = enumLevelHandlerState::LEVEL_PLAY;
         b_ShowResults = false;
+        // The run goes on, so it may earn again.
+        if (GameParameter::instace)
+            GameParameter::instace->b_RunCoinsFinal = false;
         break;
     }
 }
@@ -118,8 +121,10 @@ void LevelHandler::StartRun(Ufo& ufo) {
     v_JumpForce.y += jump;
     v_JumpForce.z += jump;
     f_IncrementAcceleration += static_cast<float>(record.i_AccelerationLevel) / f_AccelerationDivision;
-    if (GameParameter::instace)
-        GameParameter::instace->iScores = 0;
+    if (GameParameter* state = GameParameter::instace) {
+        state->iScores = 0;
+        state->b_RunCoinsFinal = false;
+    }
     if (eng::AudioSource* sound = a_UfoEngine.get())
         sound->play();
     SetRecordLine();
@@ -229,8 +234,11 @@ void LevelHandler::Win(Ufo& ufo) {
 
 void LevelHandler::ShowResults(bool failed) {
     b_ShowResults = true;
-    if (GameParameter::instace)
-        GameParameter::instace->bTaskFail = failed;
+    if (GameParameter* state = GameParameter::instace) {
+        state->bTaskFail = failed;
+        // What the panel shows is what leading on banks.
+        state->b_RunCoinsFinal = true;
+    }
     if (GameBarManager::instance)
         GameBarManager::instance->SetResultsPanel();
 }

@@ -532,6 +532,7 @@ TEST_F(Run, ACrashShowsTheRecoveryPanelAndAContinueGoesBackToFlightAsItWas) {
     frame();
     EXPECT_TRUE(level->b_ShowResults);
     EXPECT_TRUE(parameters->bTaskFail);
+    EXPECT_TRUE(parameters->b_RunCoinsFinal) << "nothing pays while the results show";
     EXPECT_TRUE(recoveryPanel->activeSelf());
     recoveryPanel->setActive(false);
     frames(3);
@@ -544,6 +545,7 @@ TEST_F(Run, ACrashShowsTheRecoveryPanelAndAContinueGoesBackToFlightAsItWas) {
     frame();
     EXPECT_EQ(state(), State::LEVEL_PLAY);
     EXPECT_FALSE(level->b_ShowResults);
+    EXPECT_FALSE(parameters->b_RunCoinsFinal) << "the continued run earns again";
     EXPECT_TRUE(requested(eng::HapticRequest::Kind::Pulse, eng::HapticType::Selection));
     EXPECT_FLOAT_EQ(level->f_CurentBoostTime, boostLeft);
     EXPECT_TRUE(ufo->b_BoostDock);

@@ -81,6 +81,8 @@ void LevelHandler::onUpdate() {
         UpdatePlay(*ufo, dt);
         break;
     case enumLevelHandlerState::LEVEL_WIN:
+        // However the state was entered, the run has stopped and been scored by the time it finishes.
+        Win(*ufo);
         Pulse(eng::HapticType::Success);
         en_LevelHandlerState = enumLevelHandlerState::LEVEL_FINISH;
         f_FinishDelayTime = scene().time().time() + kResultsDelay + (b_NewRecord ? kRecordResultsDelay : 0.0);
@@ -211,9 +213,38 @@ void LevelHandler::StopBoost(Ufo& ufo) {
         rocket->pause();
 }
 
+void LevelHandler::Finish() {
+    Ufo* ufo = m_Ufo.get();
+    if (!ufo || b_WinScored)
+        return;
+    switch (en_LevelHandlerState) {
+    case enumLevelHandlerState::LEVEL_ACCELERATION:
+    case enumLevelHandlerState::LEVEL_JUMP:
+    case enumLevelHandlerState::LEVEL_PLAY:
+    case enumLevelHandlerState::LEVEL_WAIT_RECOVERY:
+    case enumLevelHandlerState::LEVEL_RECOVERY:
+        Win(*ufo);
+        break;
+    default:
+        break; // no run under way: nothing to end
+    }
+}
+
 void LevelHandler::Win(Ufo& ufo) {
     en_LevelHandlerState = enumLevelHandlerState::LEVEL_WIN;
-    ufo.SetRelativeForce(glm::vec3(0.0f));
+    // A run can end in the middle of a boost (at the finish): nothing may push, burn or sound on
+    // under the results.
+    StopBoost(ufo);
+    if (eng::AudioSource* sound = a_UfoEngine.get())
+        sound->stop();
+    if (eng::Engine* e = engine())
+        e->haptics().stopAll();
+    if (!b_WinScored)
+        ScoreWin(ufo);
+}
+
+void LevelHandler::ScoreWin(Ufo& ufo) {
+    b_WinScored = true;
     const int score = scoreFromDistance(ufo.transform().position().z);
     GameParameter* state = GameParameter::instace;
     if (!state)

@@ -94,6 +94,7 @@ TEST_F(AutoplayTest, TwoRunsReportTheirLinesAndBankTheSummaryCoins) {
     ASSERT_EQ(played.lines.size(), 3u) << "two run lines and the summary";
 
     int best = 0;
+    long long lineCoins = 0;
     for (int i = 0; i < 2; ++i) {
         const std::string& line = played.lines[static_cast<std::size_t>(i)];
         std::smatch m;
@@ -109,12 +110,14 @@ TEST_F(AutoplayTest, TwoRunsReportTheirLinesAndBankTheSummaryCoins) {
         EXPECT_GT(std::stod(m[6]), 0.0) << line;
         EXPECT_GT(std::stoull(m[7]), 0u) << line;
         best = std::max(best, score);
+        lineCoins += runCoins;
     }
 
     std::smatch m;
     ASSERT_TRUE(std::regex_match(played.lines[2], m, kSummaryLine)) << played.lines[2];
     EXPECT_EQ(std::stoi(m[1]), 2);
     EXPECT_EQ(std::stoi(m[3]), best);
+    EXPECT_EQ(std::stoll(m[2]), lineCoins) << "each line says what its run banked";
     // A fresh profile starts without coins, so all the saved ones came from these runs.
     EXPECT_EQ(std::stoll(m[2]), savedCoins());
 }

@@ -8,18 +8,19 @@
 #include "content/vehicle_prefab.h"
 
 #include "audio/sound_bank.h"
-#include "run/level_handler.h"
-#include "run/level_settings.h"
-#include "run/quest_handler.h"
+#include "audio/sound_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "run/level_handler.h"
+#include "run/level_settings.h"
+#include "run/level_triggers.h"
+#include "run/quest_handler.h"
 #include "vehicle/ufo.h"
 #include "world/debris_cleaner.h"
-#include "run/level_triggers.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -158,6 +159,8 @@ game::LevelHandler& buildRun(eng::Scene& scene, const VehicleParts& vehicle, con
 game::LevelSettings& buildLevelSettings(eng::Scene& scene, const LevelData& data) {
     eng::GameObject& root = scene.createObject("LevelSettings");
     auto& settings = root.addComponent<game::LevelSettings>();
+    // The screens outlive the scene; the saved click volume is handed to them at every level start.
+    root.addComponent<game::SetMenuSoundVolume>();
     settings.en_MainMenuState = game::enumMainMenuState::GAME_START_MENU;
     settings.a_LevelMusic = clip(scene, data.music.c_str());
     settings.m_LevelMusicSource = &root.addComponent<eng::AudioSource>();

@@ -323,6 +323,7 @@ void buildHud(Screen& s, GameObject*& acceleration) {
     hint.wrap = true; // some languages need two lines
     hint.anchor = Anchor::Top;
     hint.effect = eng::ui::TextEffect::Shadow;
+    bar.m_RunHint = &hint.gameObject();
     hide.setActive(false);
     bar.m_HudDataHide = &hide;
 

@@ -108,9 +108,12 @@ void LevelHandler::onUpdate() {
         Pulse(eng::HapticType::Selection);
         en_LevelHandlerState = enumLevelHandlerState::LEVEL_PLAY;
         b_ShowResults = false;
-        // The run goes on, so it may earn again.
+        // The run goes on in the air, so it may earn again, and the run-up's hint that came back
+        // with the run HUD has nothing to tell.
         if (GameParameter::instace)
             GameParameter::instace->b_RunCoinsFinal = false;
+        if (GameBarManager::instance)
+            GameBarManager::instance->SetRunHint(false);
         break;
     }
 }
@@ -130,6 +133,8 @@ void LevelHandler::StartRun(Ufo& ufo) {
     if (eng::AudioSource* sound = a_UfoEngine.get())
         sound->play();
     SetRecordLine();
+    if (GameBarManager::instance)
+        GameBarManager::instance->SetRunHint(true);
 }
 
 void LevelHandler::UpdateAcceleration(Ufo& ufo, float dt) {
@@ -151,6 +156,9 @@ void LevelHandler::UpdateAcceleration(Ufo& ufo, float dt) {
 }
 
 void LevelHandler::UpdateJump(Ufo& ufo, float dt) {
+    // The hint has told how to jump; in the air it only covers the view.
+    if (GameBarManager::instance)
+        GameBarManager::instance->SetRunHint(false);
     f_BoostEnableDelay -= dt;
     if (f_BoostEnableDelay >= 0.0f)
         return;

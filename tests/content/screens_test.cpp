@@ -97,6 +97,25 @@ TEST_F(Screens, PlayShowsTheRunHudAndEscapePausesAndResumes) {
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
 }
 
+TEST_F(Screens, TheRunHintIsForTheRunUpAndComesBackForTheNextOne) {
+    storedPlayer(3);
+    toMenu();
+    ASSERT_TRUE(click("GameBar/MainMenu/Play"));
+    frame();
+    EXPECT_TRUE(shown("GameBar/HudDataHide/Hint"));
+    ASSERT_TRUE(jumpAndHold());
+    EXPECT_FALSE(shown("GameBar/HudDataHide/Hint")) << "gone once the car has jumped";
+    input.pointerUp(holdAt);
+    for (int i = 0; i < 1800 && !shown("GameBar/ResultsWin"); ++i)
+        frame();
+    ASSERT_TRUE(shown("GameBar/ResultsWin"));
+    frames(30);
+    ASSERT_TRUE(click("GameBar/ResultsWin/LeadOn"));
+    frames(30);
+    ASSERT_EQ(engine.scenes().activeScene(), "Level_02");
+    EXPECT_TRUE(shown("GameBar/HudDataHide/Hint")) << "on the next run-up's HUD";
+}
+
 TEST_F(Screens, TheMainMenuButtonOfThePauseCoversTheScreenThenReloadsTheMenuScene) {
     storedPlayer(3);
     toMenu();

@@ -626,6 +626,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordLine,
 TEST_F(Run, ACrashShowsTheRecoveryPanelAndAContinueGoesBackToFlightAsItWas) {
     vibration(1);
     build();
+    eng::GameObject& hint = scene().createObject("Hint");
+    bar->m_RunHint = &hint;
     flyReleased();
     const float boostLeft = level->f_CurentBoostTime;
     level->en_LevelHandlerState = State::LEVEL_CRASH;
@@ -642,6 +644,7 @@ TEST_F(Run, ACrashShowsTheRecoveryPanelAndAContinueGoesBackToFlightAsItWas) {
     EXPECT_FALSE(recoveryPanel->activeSelf()) << "shown once";
 
     haptics->clear();
+    hint.setActive(true); // the run HUD comes back whole with the continue
     level->en_LevelHandlerState = State::LEVEL_WAIT_RECOVERY;
     frame();
     EXPECT_EQ(state(), State::LEVEL_RECOVERY);
@@ -649,6 +652,7 @@ TEST_F(Run, ACrashShowsTheRecoveryPanelAndAContinueGoesBackToFlightAsItWas) {
     EXPECT_EQ(state(), State::LEVEL_PLAY);
     EXPECT_FALSE(level->b_ShowResults);
     EXPECT_FALSE(parameters->b_RunCoinsFinal) << "the continued run earns again";
+    EXPECT_FALSE(hint.activeSelf()) << "the run-up's hint is not for a run in the air";
     EXPECT_TRUE(requested(eng::HapticRequest::Kind::Pulse, eng::HapticType::Selection));
     EXPECT_FLOAT_EQ(level->f_CurentBoostTime, boostLeft);
     EXPECT_TRUE(ufo->b_BoostDock);

@@ -71,6 +71,19 @@ eng::GameObject& buildSpringBoard(eng::Scene& scene, const LevelSpringBoard& boa
     return root;
 }
 
+// Just past the top of a ramp: a car that gets there still in its run-up (no tap) is launched from
+// the ramp as a spring board launches it, without the jump. Otherwise the run-up force would keep
+// growing and drive it along the ground all the way to the finish.
+void buildRampLip(eng::Scene& scene, const RampParts& ramp) {
+    constexpr float kDepth = 2.0f, kAbove = 6.0f;
+    eng::GameObject& lip = scene.createObject("RampLip");
+    // Its near side half a car past the top, so the whole ramp stays the player's to jump from.
+    lip.transform().setLocalPosition({0.0f, 0.0f, ramp.topZ + 1.5f + 0.5f * kDepth});
+    const float height = ramp.topY + kAbove;
+    triggerVolume(lip, {kGroundWidth, height, kDepth}, {0.0f, 0.5f * height, 0.0f});
+    lip.addComponent<game::SpringBoardTrigger>();
+}
+
 // The finish: a chequered gate and a volume across the whole width, high enough for a flight.
 eng::GameObject& buildFinish(eng::Scene& scene, float z) {
     eng::GameObject& root = scene.createObject("Finish");
@@ -235,7 +248,8 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
     buildStartGate(scene, kStartPointZ, std::min(data.trackWidth, 9.0f));
     for (const LevelRamp& ramp : data.ramps) {
         const float slope = std::hypot(ramp.length, ramp.height);
-        buildRamp(scene, ramp.z, slope, glm::degrees(std::atan2(ramp.height, ramp.length)), ramp.width);
+        buildRampLip(scene, buildRamp(scene, ramp.z, slope,
+                                      glm::degrees(std::atan2(ramp.height, ramp.length)), ramp.width));
     }
     for (const LevelSpringBoard& board : data.springBoards)
         buildSpringBoard(scene, board);

@@ -26,7 +26,7 @@ struct EndCase {
     friend void PrintTo(const EndCase& c, std::ostream* os) { *os << c.name; }
 };
 
-class RunEnd : public test::ScreensTest, public ::testing::WithParamInterface<EndCase> {
+class RunEndTest : public test::ScreensTest {
 protected:
     game::LevelHandler& level() { return *game::LevelHandler::instace; }
     game::GameParameter& state() { return *game::GameParameter::instace; }
@@ -63,6 +63,8 @@ protected:
         EXPECT_FALSE(level().a_UfoEngine->isPlaying()) << "engine sound " << when;
     }
 };
+
+class RunEnd : public RunEndTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(RunEnd, TheFinishScoresALiveRunOnceAndThePanelShowsWhatIsBanked) {
     const EndCase& c = GetParam();
@@ -161,5 +163,26 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"after a rest win, a coin after the results", FinishAt::AfterARestWin, 20,
                               CoinAt::AfterTheResults}),
     [](const auto& info) { return test::caseName(info.param.name); });
+
+// Without a tap the run-up force would grow until the car had driven down the whole track to the
+// finish; past the ramp's top the car is launched as a spring board launches it, and the run ends
+// where the thrown driver comes to rest.
+TEST_F(RunEndTest, ARunUpWithoutATapIsLaunchedFromTheRampAndEndsShortOfTheFinish) {
+    storedPlayer(3);
+    toMenu();
+    eng::GameObject* lip = eng::ui::findObject(engine.scene(), "RampLip");
+    ASSERT_NE(lip, nullptr);
+    const float rampTopZ = 2.0f; // the first level's ramp rises from z = -8 over 10 m
+    ASSERT_TRUE(click("GameBar/MainMenu/Play"));
+    ASSERT_TRUE(until([&] { return runState() == State::LEVEL_JUMP; }, 900)) << "launched at all";
+    EXPECT_NEAR(vehicle()->transform().position().z, rampTopZ, 2.0f) << "at the top of the ramp";
+    EXPECT_EQ(vehicle()->v_RelativeForce, glm::vec3(0.0f)) << "the run-up force is gone";
+    EXPECT_EQ(vehicle()->en_UfoState, game::enum_UfoState::UFO_FLY);
+
+    ASSERT_TRUE(until([&] { return shown("GameBar/ResultsWin"); }, 1800)) << "the run ends by itself";
+    EXPECT_FALSE(finish()->entered());
+    EXPECT_GT(state().iScores, 0);
+    EXPECT_LT(static_cast<float>(state().iScores), finish()->transform().position().z);
+}
 
 } // namespace

@@ -32,6 +32,8 @@ namespace {
 
 // Wide enough that a run drifting off the lane still lands on ground.
 constexpr float kGroundWidth = 200.0f;
+// Ground past the end of the track.
+constexpr float kRunOut = 400.0f;
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kDark{0.12f, 0.12f, 0.14f, 1.0f};
 
@@ -241,7 +243,9 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
     sun.addComponent<eng::Light>();
 
     const float beginZ = data.vehicleStartZ - 40.0f;
-    const float endZ = data.trackLength + 80.0f;
+    // A car that crosses the finish in full flight coasts on for a few hundred metres under the
+    // results; it must not drop off the end of the world.
+    const float endZ = data.trackLength + kRunOut;
     buildGround(scene, beginZ, endZ, kGroundWidth, glm::vec4(data.groundColour, 1.0f));
     for (const LevelLandPatch& patch : data.landPatches)
         buildLandPatch(scene, patch.fromZ, patch.toZ, kGroundWidth);

@@ -88,8 +88,8 @@ void AdsHandler::HideBanner() {
 
 bool AdsHandler::IsRewardedVideoReady() {
     eng::AdService* ads = service();
-    eng::log::info("IsRewardedVideoReady");
-    eng::log::info("{}", ads && ads->isReady(RewardVideoId));
+    eng::log::debug("IsRewardedVideoReady");
+    eng::log::debug("{}", ads && ads->isReady(RewardVideoId));
     return ads && ads->isReady(RewardVideoId);
 }
 

@@ -2,13 +2,13 @@
 
 #include "ads/ad_overlay.h"
 #include "core/game_parameter.h"
-#include "run/level_handler.h"
 #include "persistence/profile.h"
 #include "platform/log/log.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/button.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/widget.h"
+#include "run/level_handler.h"
 #include "ui/game_bar_manager.h"
 #include "vehicle/ufo.h"
 
@@ -100,6 +100,9 @@ void AutoplayBot::onInput(eng::Engine& engine) {
         // The results button banks the run and loads the next scene; its menu comes up there.
         if (engine.scenes().loadCount() == m_loadsBefore)
             break;
+        // Reported once banked, so each line says what its run really added to the saved coins.
+        m_run.runCoins = static_cast<int>(game::ProFile::str_PlayerData.iCoins - m_coinsBeforeLeadOn);
+        m_report(describeRun(m_completed, m_run));
         if (m_completed < m_settings.runs) {
             m_stage = Stage::Menu;
             break;
@@ -272,12 +275,12 @@ void AutoplayBot::results(eng::Engine& engine) {
         return; // the buttons are still being revealed
     if (won) {
         m_run.score = state->iScores;
-        m_run.runCoins = state->iCurentCoins;
         m_run.record = m_run.score > m_bestBefore;
         m_run.seconds = engine.time().time() - m_startTime;
         m_run.frames = engine.time().frameCount() - m_startFrame;
     }
     m_loadsBefore = engine.scenes().loadCount();
+    m_coinsBeforeLeadOn = game::ProFile::str_PlayerData.iCoins;
     if (!tap(engine, choice))
         return;
     if (!won) {
@@ -288,7 +291,6 @@ void AutoplayBot::results(eng::Engine& engine) {
     m_stage = Stage::Leaving;
     ++m_completed;
     m_best = std::max(m_best, m_run.score);
-    m_report(describeRun(m_completed, m_run));
 }
 
 void AutoplayBot::fail(eng::Engine& engine, const std::string& why) {

@@ -23,7 +23,7 @@ namespace app {
 struct AutoplayRun {
     std::string level;
     int score = 0;
-    int runCoins = 0; // the run's coins when its results showed
+    int runCoins = 0; // what leading on from its results banked (with the x3 video, the bonus too)
     bool record = false;
     double seconds = 0.0; // game time from Play to the results
     std::uint64_t frames = 0;
@@ -90,6 +90,7 @@ private:
     glm::vec2 m_holdAt{0.0f};
     std::uint64_t m_waitUntilFrame = 0;
     std::uint64_t m_loadsBefore = 0;
+    long long m_coinsBeforeLeadOn = 0; // the saved coins when the results button was pressed
 };
 
 } // namespace app

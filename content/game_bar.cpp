@@ -329,6 +329,7 @@ void boostHint(Screen& s) {
     hint.wrap = true; // some languages need two lines
     hint.anchor = Anchor::Top;
     hint.effect = eng::ui::TextEffect::Shadow;
+    s.bar.m_RunHint = &hint.gameObject();
     hide.setActive(false);
     s.bar.m_HudDataHide = &hide;
 }

@@ -6,8 +6,9 @@
 #include "content/level_scene.h"
 #include "content/scenes.h"
 
-#include "run/level_settings.h"
+#include "audio/sound_manager.h"
 #include "platform/scene/game_object.h"
+#include "run/level_settings.h"
 
 namespace content {
 
@@ -15,8 +16,9 @@ void registerGameMenuScene(eng::SceneManager& scenes, const std::vector<std::str
     scenes.registerScene(kMenuScene, [quests](eng::Scene& scene) {
         addQuestList(scene, quests);
         buildGameBar(scene);
-        scene.createObject("LevelSettings").addComponent<game::LevelSettings>().en_MainMenuState =
-            game::enumMainMenuState::GAME_START;
+        eng::GameObject& settings = scene.createObject("LevelSettings");
+        settings.addComponent<game::LevelSettings>().en_MainMenuState = game::enumMainMenuState::GAME_START;
+        settings.addComponent<game::SetMenuSoundVolume>();
     });
 }
 

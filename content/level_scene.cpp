@@ -9,18 +9,19 @@
 #include "platform/audio/audio.h"
 
 #include "audio/sound_bank.h"
-#include "run/level_handler.h"
-#include "run/level_settings.h"
-#include "run/quest_handler.h"
+#include "audio/sound_manager.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "run/level_handler.h"
+#include "run/level_settings.h"
+#include "run/level_triggers.h"
+#include "run/quest_handler.h"
 #include "vehicle/ufo.h"
 #include "world/debris_cleaner.h"
-#include "run/level_triggers.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -32,6 +33,8 @@ namespace {
 
 // Wide enough that a run drifting off the lane still lands on ground.
 constexpr float kGroundWidth = 200.0f;
+// Ground past the end of the track.
+constexpr float kRunOut = 400.0f;
 constexpr glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr glm::vec4 kDark{0.12f, 0.12f, 0.14f, 1.0f};
 
@@ -69,6 +72,19 @@ eng::GameObject& buildSpringBoard(eng::Scene& scene, const LevelSpringBoard& boa
     triggerVolume(root, {kWidth, 2.0f, kSlope}, {0.0f, 1.0f, 0.0f});
     root.addComponent<game::SpringBoardTrigger>();
     return root;
+}
+
+// Just past the top of a ramp: a car that gets there still in its run-up (no tap) is launched from
+// the ramp as a spring board launches it, without the jump. Otherwise the run-up force would keep
+// growing and drive it along the ground all the way to the finish.
+void buildRampLip(eng::Scene& scene, const RampParts& ramp) {
+    constexpr float kDepth = 2.0f, kAbove = 6.0f;
+    eng::GameObject& lip = scene.createObject("RampLip");
+    // Its near side half a car past the top, so the whole ramp stays the player's to jump from.
+    lip.transform().setLocalPosition({0.0f, 0.0f, ramp.topZ + 1.5f + 0.5f * kDepth});
+    const float height = ramp.topY + kAbove;
+    triggerVolume(lip, {kGroundWidth, height, kDepth}, {0.0f, 0.5f * height, 0.0f});
+    lip.addComponent<game::SpringBoardTrigger>();
 }
 
 // The finish: a chequered gate and a volume across the whole width, high enough for a flight.
@@ -159,6 +175,8 @@ game::LevelHandler& buildRun(eng::Scene& scene, const VehicleParts& vehicle, con
 game::LevelSettings& buildLevelSettings(eng::Scene& scene, const LevelData& data) {
     eng::GameObject& root = scene.createObject("LevelSettings");
     auto& settings = root.addComponent<game::LevelSettings>();
+    // The screens outlive the scene; the saved click volume is handed to them at every level start.
+    root.addComponent<game::SetMenuSoundVolume>();
     settings.en_MainMenuState = game::enumMainMenuState::GAME_START_MENU;
     settings.a_LevelMusic = clip(scene, data.music.c_str());
     settings.m_LevelMusicSource = &root.addComponent<eng::AudioSource>();
@@ -226,14 +244,17 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
     sun.addComponent<eng::Light>();
 
     const float beginZ = data.vehicleStartZ - 40.0f;
-    const float endZ = data.trackLength + 80.0f;
+    // A car that crosses the finish in full flight coasts on for a few hundred metres under the
+    // results; it must not drop off the end of the world.
+    const float endZ = data.trackLength + kRunOut;
     buildGround(scene, beginZ, endZ, kGroundWidth, glm::vec4(data.groundColour, 1.0f));
     for (const LevelLandPatch& patch : data.landPatches)
         buildLandPatch(scene, patch.fromZ, patch.toZ, kGroundWidth);
     buildStartGate(scene, kStartPointZ, std::min(data.trackWidth, 9.0f));
     for (const LevelRamp& ramp : data.ramps) {
         const float slope = std::hypot(ramp.length, ramp.height);
-        buildRamp(scene, ramp.z, slope, glm::degrees(std::atan2(ramp.height, ramp.length)), ramp.width);
+        buildRampLip(scene, buildRamp(scene, ramp.z, slope,
+                                      glm::degrees(std::atan2(ramp.height, ramp.length)), ramp.width));
     }
     for (const LevelSpringBoard& board : data.springBoards)
         buildSpringBoard(scene, board);

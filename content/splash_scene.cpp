@@ -68,6 +68,7 @@ void addSplashScreen(eng::Scene& scene) {
     constexpr eng::ui::Color kNavy = game::palette::kNavy;
     eng::GameObject& root = scene.createObject("Splash");
     root.addComponent<eng::ui::UiRoot>();
+    root.addComponent<game::SetMenuSoundVolume>();
     auto& splash = root.addComponent<game::SplashScreen>();
     splash.s_Screen = kMenuScene;
     eng::Handle<game::SplashScreen> handle(&splash);

@@ -1,5 +1,6 @@
 #include "core/game_parameter.h"
 
+#include "core/coins.h"
 #include "core/persistent_singleton.h"
 #include "persistence/profile.h"
 #include "platform/log/log.h"
@@ -81,6 +82,13 @@ void GameParameter::ChangeSoundVolume() {
 void GameParameter::ResetLevelStatistic() {
     str_LevelStatistic::fStartTime = static_cast<float>(scene().time().time());
     str_LevelStatistic::fSpendTime = 0.0f;
+}
+
+bool GameParameter::PayRunCoins(std::int64_t amount) {
+    if (b_RunCoinsFinal)
+        return false;
+    iCurentCoins = addCoinsSaturating(iCurentCoins, amount);
+    return true;
 }
 
 void GameParameter::LoadProgress(int iCurentPlayer) {

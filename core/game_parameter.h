@@ -7,6 +7,7 @@
 #include "platform/render/screen.h"
 #include "platform/scene/component.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     int iLifePoint = 0;
     int iScores = 0;
     int iCurentCoins = 0;
+    // Set once the run's results are on screen: the run's coins are what the panel shows and what
+    // leading on banks, so nothing may pay into them any more. Cleared when a run starts or
+    // continues, and when its coins are banked or dropped.
+    bool b_RunCoinsFinal = false;
     int iDifficulty = 1;
     enumMainMenuState en_MainMenuState = enumMainMenuState::GAME_START;
     int iVideoRewardsCounter = 6;
@@ -69,6 +74,8 @@ public:
     void Pause(bool isPause) { pause = isPause; }
     void Resume() { pause = false; }
     void ResetLevelStatistic();
+    // Pays into the run's coins (held to the 32-bit range) unless they are final; true if it paid.
+    bool PayRunCoins(std::int64_t amount);
     void LoadProgress(int iCurentPlayer);
     void SaveProgress();
 };

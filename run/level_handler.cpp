@@ -81,6 +81,8 @@ void LevelHandler::onUpdate() {
         UpdatePlay(*ufo, dt);
         break;
     case enumLevelHandlerState::LEVEL_WIN:
+        // However the state was entered, the run has stopped and been scored by the time it finishes.
+        Win(*ufo);
         Pulse(eng::HapticType::Success);
         en_LevelHandlerState = enumLevelHandlerState::LEVEL_FINISH;
         f_FinishDelayTime = scene().time().time() + kResultsDelay + (b_NewRecord ? kRecordResultsDelay : 0.0);
@@ -106,6 +108,12 @@ void LevelHandler::onUpdate() {
         Pulse(eng::HapticType::Selection);
         en_LevelHandlerState = enumLevelHandlerState::LEVEL_PLAY;
         b_ShowResults = false;
+        // The run goes on in the air, so it may earn again, and the run-up's hint that came back
+        // with the run HUD has nothing to tell.
+        if (GameParameter::instace)
+            GameParameter::instace->b_RunCoinsFinal = false;
+        if (GameBarManager::instance)
+            GameBarManager::instance->SetRunHint(false);
         break;
     }
 }
@@ -118,11 +126,15 @@ void LevelHandler::StartRun(Ufo& ufo) {
     v_JumpForce.y += jump;
     v_JumpForce.z += jump;
     f_IncrementAcceleration += static_cast<float>(record.i_AccelerationLevel) / f_AccelerationDivision;
-    if (GameParameter::instace)
-        GameParameter::instace->iScores = 0;
+    if (GameParameter* state = GameParameter::instace) {
+        state->iScores = 0;
+        state->b_RunCoinsFinal = false;
+    }
     if (eng::AudioSource* sound = a_UfoEngine.get())
         sound->play();
     SetRecordLine();
+    if (GameBarManager::instance)
+        GameBarManager::instance->SetRunHint(true);
 }
 
 void LevelHandler::UpdateAcceleration(Ufo& ufo, float dt) {
@@ -144,6 +156,9 @@ void LevelHandler::UpdateAcceleration(Ufo& ufo, float dt) {
 }
 
 void LevelHandler::UpdateJump(Ufo& ufo, float dt) {
+    // The hint has told how to jump; in the air it only covers the view.
+    if (GameBarManager::instance)
+        GameBarManager::instance->SetRunHint(false);
     f_BoostEnableDelay -= dt;
     if (f_BoostEnableDelay >= 0.0f)
         return;
@@ -206,9 +221,38 @@ void LevelHandler::StopBoost(Ufo& ufo) {
         rocket->pause();
 }
 
+void LevelHandler::Finish() {
+    Ufo* ufo = m_Ufo.get();
+    if (!ufo || b_WinScored)
+        return;
+    switch (en_LevelHandlerState) {
+    case enumLevelHandlerState::LEVEL_ACCELERATION:
+    case enumLevelHandlerState::LEVEL_JUMP:
+    case enumLevelHandlerState::LEVEL_PLAY:
+    case enumLevelHandlerState::LEVEL_WAIT_RECOVERY:
+    case enumLevelHandlerState::LEVEL_RECOVERY:
+        Win(*ufo);
+        break;
+    default:
+        break; // no run under way: nothing to end
+    }
+}
+
 void LevelHandler::Win(Ufo& ufo) {
     en_LevelHandlerState = enumLevelHandlerState::LEVEL_WIN;
-    ufo.SetRelativeForce(glm::vec3(0.0f));
+    // A run can end in the middle of a boost (at the finish): nothing may push, burn or sound on
+    // under the results.
+    StopBoost(ufo);
+    if (eng::AudioSource* sound = a_UfoEngine.get())
+        sound->stop();
+    if (eng::Engine* e = engine())
+        e->haptics().stopAll();
+    if (!b_WinScored)
+        ScoreWin(ufo);
+}
+
+void LevelHandler::ScoreWin(Ufo& ufo) {
+    b_WinScored = true;
     const int score = scoreFromDistance(ufo.transform().position().z);
     GameParameter* state = GameParameter::instace;
     if (!state)
@@ -229,8 +273,11 @@ void LevelHandler::Win(Ufo& ufo) {
 
 void LevelHandler::ShowResults(bool failed) {
     b_ShowResults = true;
-    if (GameParameter::instace)
-        GameParameter::instace->bTaskFail = failed;
+    if (GameParameter* state = GameParameter::instace) {
+        state->bTaskFail = failed;
+        // What the panel shows is what leading on banks.
+        state->b_RunCoinsFinal = true;
+    }
     if (GameBarManager::instance)
         GameBarManager::instance->SetResultsPanel();
 }

@@ -89,6 +89,9 @@ public:
     void SetNewCar(int iSelectCar);
     // A light haptic pulse; the argument is not used.
     void BallRelease(bool b_Sound);
+    // The finish trigger was reached: a live run ends there as a win and is scored like one that
+    // comes to rest; once a win is scored, or outside a run, it changes nothing.
+    void Finish();
     void BallCreate() {}
     void NitroRelease() {}
     void DestoryBall() {}
@@ -96,6 +99,7 @@ public:
     // The boost time of this run, for gauges and tests.
     float boostTime() const { return f_BoostTime; }
     bool newRecord() const { return b_NewRecord; }
+    bool winScored() const { return b_WinScored; }
     double finishDelayTime() const { return f_FinishDelayTime; }
 
 private:
@@ -104,7 +108,9 @@ private:
     void UpdateJump(Ufo& ufo, float dt);
     void UpdatePlay(Ufo& ufo, float dt);
     void StopBoost(Ufo& ufo);
+    // The one way into LEVEL_WIN: everything the run drives stops and, once, the run is scored.
     void Win(Ufo& ufo);
+    void ScoreWin(Ufo& ufo);
     void ShowResults(bool failed);
     void Pulse(eng::HapticType kind);
     void Continuous(float intensity, float sharpness, eng::HapticType fallback);
@@ -114,6 +120,7 @@ private:
     float f_BoostTime = 3.0f;
     double f_FinishDelayTime = 0.0; // game clock
     bool b_NewRecord = false;
+    bool b_WinScored = false;
 };
 
 } // namespace game

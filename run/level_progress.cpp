@@ -34,12 +34,14 @@ void bankRunCoins(int times) {
     structPlayerData& record = ProFile::str_PlayerData;
     record.iCoins = addCoinsSaturating(record.iCoins, static_cast<long long>(state->iCurentCoins) * times);
     state->iCurentCoins = 0;
+    state->b_RunCoinsFinal = false;
 }
 
 void clearFailedRun() {
     if (GameParameter* state = GameParameter::instace) {
         state->iScores = 0;
         state->iCurentCoins = 0;
+        state->b_RunCoinsFinal = false;
     }
 }
 

@@ -20,7 +20,7 @@ void NextLevel::onTriggerEnter(eng::Collider& other) {
         GameParameter::instace->isPlaying = false;
     b_EnterTriger = true;
     if (LevelHandler::instace)
-        LevelHandler::instace->en_LevelHandlerState = enumLevelHandlerState::LEVEL_WIN;
+        LevelHandler::instace->Finish();
 }
 
 void SpringBoardTrigger::onTriggerEnter(eng::Collider& other) {

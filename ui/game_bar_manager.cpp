@@ -179,4 +179,10 @@ void GameBarManager::SetHelp() {
     eng::ui::activate(m_HudHelp.get(), true);
 }
 
+void GameBarManager::SetRunHint(bool show) {
+    eng::GameObject* hint = m_RunHint.get();
+    if (hint && hint->activeSelf() != show)
+        eng::ui::activate(*hint, show);
+}
+
 } // namespace game

@@ -52,6 +52,8 @@ public:
     eng::Handle<eng::GameObject> m_Boost;
     eng::Handle<eng::GameObject> m_PopUpNumber;
     eng::Handle<eng::GameObject> m_NewRecords;
+    // The how-to line of the run HUD (inside m_HudDataHide); optional.
+    eng::Handle<eng::GameObject> m_RunHint;
     enumOpenPanel en_OpenPanel = enumOpenPanel::PANEL_SELECT_DEFAULT;
     enumMemoryPanel en_MemoryPanel = enumMemoryPanel::PANEL_MEMORY_LEVEL_NONE;
     // The back-stack: the panels a close button brings back, the second slot first.
@@ -80,6 +82,9 @@ public:
     void SetBoost();
     void HideNitro();
     void SetHelp();
+    // The run hint is for the run-up: the run shows it there and hides it once the car is in the air
+    // (SetGameStartPanel shows it with the rest of m_HudDataHide).
+    void SetRunHint(bool show);
 };
 
 // The remember value of a panel button: 0 or below forgets both slots, 1 and 2 remember `closed` in

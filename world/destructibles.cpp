@@ -1,7 +1,6 @@
 #include "world/destructibles.h"
 
 #include "audio/sound_manager.h"
-#include "core/coins.h"
 #include "core/game_parameter.h"
 #include "platform/engine/engine.h"
 #include "platform/haptics/haptics.h"
@@ -32,9 +31,9 @@ void releaseDriverOf(eng::Collider& vehicleCollider) {
 
 void payWithPopUp(enum_CoinsReward reward) {
     const int coins = coinsOf(reward);
-    if (GameParameter::instace)
-        GameParameter::instace->iCurentCoins =
-            addCoinsSaturating(GameParameter::instace->iCurentCoins, coins);
+    // Once the results are up a late hit earns nothing, so it shows nothing either.
+    if (GameParameter::instace && !GameParameter::instace->PayRunCoins(coins))
+        return;
     showCoinPopUp(coins);
 }
 

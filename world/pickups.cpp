@@ -1,7 +1,6 @@
 #include "world/pickups.h"
 
 #include "audio/sound_manager.h"
-#include "core/coins.h"
 #include "core/game_parameter.h"
 #include "platform/engine/engine.h"
 #include "platform/haptics/haptics.h"
@@ -18,9 +17,8 @@ void playCoinSound() {
 
 // Adds to the run's coins and asks the HUD to show the new sum.
 void payRunCoins(int amount) {
-    if (!GameParameter::instace)
+    if (!GameParameter::instace || !GameParameter::instace->PayRunCoins(amount))
         return;
-    GameParameter::instace->iCurentCoins = addCoinsSaturating(GameParameter::instace->iCurentCoins, amount);
     GameParameter::instace->iUpdateHut = 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
+#include <spdlog/sinks/stdout_color_sinks.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -17,14 +18,27 @@ std::shared_ptr<spdlog::sinks::sink>& fileSink() {
 
 } // namespace
 
+spdlog::logger& detail::logger() {
+    // Unnamed, as spdlog's own default is, so the lines keep their "[time] [level] text" form.
+    static const std::shared_ptr<spdlog::logger> logger = [] {
+        auto made =
+            std::make_shared<spdlog::logger>("", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        made->set_level(spdlog::get_level());
+        spdlog::set_default_logger(made);
+        return made;
+    }();
+    return *logger;
+}
+
 void openFile(const std::filesystem::path& file) {
     closeFile();
     try {
         auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
-        spdlog::default_logger()->sinks().push_back(sink);
+        detail::logger().sinks().push_back(sink);
         fileSink() = sink;
     } catch (const spdlog::spdlog_ex& e) {
-        spdlog::warn("log file {} cannot be opened ({}); logging to stderr only", file.string(), e.what());
+        detail::logger().warn("log file {} cannot be opened ({}); logging to stderr only", file.string(),
+                              e.what());
     }
 }
 
@@ -32,13 +46,13 @@ void closeFile() {
     auto& sink = fileSink();
     if (!sink)
         return;
-    auto& sinks = spdlog::default_logger()->sinks();
+    auto& sinks = detail::logger().sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), sink), sinks.end());
     sink.reset();
 }
 
 void setVerbose(bool verbose) {
-    spdlog::set_level(verbose ? spdlog::level::debug : spdlog::level::info);
+    detail::logger().set_level(verbose ? spdlog::level::debug : spdlog::level::info);
 }
 
 struct Capture::Sink : spdlog::sinks::base_sink<std::mutex> {
@@ -52,11 +66,11 @@ protected:
 };
 
 Capture::Capture() : m_sink(std::make_shared<Sink>()) {
-    spdlog::default_logger()->sinks().push_back(m_sink);
+    detail::logger().sinks().push_back(m_sink);
 }
 
 Capture::~Capture() {
-    auto& sinks = spdlog::default_logger()->sinks();
+    auto& sinks = detail::logger().sinks();
     sinks.erase(std::remove(sinks.begin(), sinks.end(), m_sink), sinks.end());
 }
 

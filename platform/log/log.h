@@ -16,17 +16,23 @@ void openFile(const std::filesystem::path& file);
 void closeFile();
 void setVerbose(bool verbose);
 
+namespace detail {
+// The game's logger (also spdlog's default): stderr, so standard output carries only what a command
+// prints on purpose.
+spdlog::logger& logger();
+} // namespace detail
+
 template <typename... Args> void debug(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-    spdlog::debug(fmt, std::forward<Args>(args)...);
+    detail::logger().debug(fmt, std::forward<Args>(args)...);
 }
 template <typename... Args> void info(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-    spdlog::info(fmt, std::forward<Args>(args)...);
+    detail::logger().info(fmt, std::forward<Args>(args)...);
 }
 template <typename... Args> void warn(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-    spdlog::warn(fmt, std::forward<Args>(args)...);
+    detail::logger().warn(fmt, std::forward<Args>(args)...);
 }
 template <typename... Args> void error(spdlog::format_string_t<Args...> fmt, Args&&... args) {
-    spdlog::error(fmt, std::forward<Args>(args)...);
+    detail::logger().error(fmt, std::forward<Args>(args)...);
 }
 
 // Records every line logged while it lives; tests assert on what was reported.

@@ -19,7 +19,10 @@ protected:
     eng::AdService& ads = engine.ads();
 
     AdsHandlerTest() { game::resetGlobalsForTest(); }
-    ~AdsHandlerTest() override { game::resetGlobalsForTest(); }
+    ~AdsHandlerTest() override {
+        eng::log::setVerbose(false);
+        game::resetGlobalsForTest();
+    }
 
     AdsHandler& start(AdBehaviour behaviour, double slowDelay = 12.0, std::string gameId = game::kAdsGameId) {
         eng::AdServiceSettings s = game::adServiceSettings(behaviour, std::move(gameId));
@@ -105,9 +108,16 @@ TEST_F(AdsHandlerTest, InterstitialShowsOnlyWhenReadyAndIsNotRemembered) {
     EXPECT_EQ(ads.overlay().kind, eng::AdKind::Interstitial);
 }
 
+// Its lines are debug lines: only a verbose log shows them.
 TEST_F(AdsHandlerTest, RewardedReadinessIsLoggedAndReported) {
     AdsHandler& h = start(AdBehaviour::Ready);
     EXPECT_EQ(h.GetRewardVideoId(), "rewardedVideo");
+    {
+        eng::log::Capture log;
+        EXPECT_FALSE(h.IsRewardedVideoReady());
+        EXPECT_TRUE(log.lines().empty()) << "not without --verbose";
+    }
+    eng::log::setVerbose(true);
     {
         eng::log::Capture log;
         EXPECT_FALSE(h.IsRewardedVideoReady());

@@ -3,13 +3,20 @@
 #include "app/autoplay.h"
 #include "app/run.h"
 #include "persistence/profile.h"
+#include "platform/log/log.h"
 #include "support/case_name.h"
 #include "support/globals.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <regex>
 #include <string>
@@ -27,16 +34,44 @@ protected:
     AutoplayTest() { game::resetGlobalsForTest(); }
     ~AutoplayTest() override { game::resetGlobalsForTest(); }
 
-    // Plays `runs` runs headless in a fresh data folder and collects what the bot reports.
-    static Played play(const test::TempDir& dir, std::uint64_t seed, int runs = 2) {
-        game::resetGlobalsForTest();
+    static app::Options options(const test::TempDir& dir, std::uint64_t seed, int runs) {
         app::Options o;
         o.dataDir = dir.path();
         o.headless = true;
         o.seed = seed;
         o.autoplay = runs;
+        return o;
+    }
+
+    // Plays `runs` runs headless in a fresh data folder and collects what the bot reports.
+    static Played play(const test::TempDir& dir, std::uint64_t seed, int runs = 2) {
+        game::resetGlobalsForTest();
         Played played;
-        played.exitCode = app::run(o, [&](const std::string& line) { played.lines.push_back(line); });
+        played.exitCode = app::run(options(dir, seed, runs),
+                                   [&](const std::string& line) { played.lines.push_back(line); });
+        return played;
+    }
+
+    // Plays as `boostrun --headless --autoplay N` does, printing to this process's standard output,
+    // and returns what was printed there. Nothing may assert meanwhile: gtest prints there too.
+    static Played playToStdout(const test::TempDir& dir, std::uint64_t seed, int runs) {
+        game::resetGlobalsForTest();
+        const std::filesystem::path file = dir.path() / "stdout.txt";
+        std::fflush(stdout);
+        const int saved = ::dup(STDOUT_FILENO);
+        const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (saved < 0 || fd < 0)
+            return {};
+        ::dup2(fd, STDOUT_FILENO);
+        ::close(fd);
+        Played played;
+        played.exitCode = app::run(options(dir, seed, runs));
+        std::fflush(stdout);
+        ::dup2(saved, STDOUT_FILENO);
+        ::close(saved);
+        std::ifstream in(file);
+        for (std::string line; std::getline(in, line);)
+            played.lines.push_back(line);
         return played;
     }
 
@@ -59,6 +94,7 @@ TEST_F(AutoplayTest, TwoRunsReportTheirLinesAndBankTheSummaryCoins) {
     ASSERT_EQ(played.lines.size(), 3u) << "two run lines and the summary";
 
     int best = 0;
+    long long lineCoins = 0;
     for (int i = 0; i < 2; ++i) {
         const std::string& line = played.lines[static_cast<std::size_t>(i)];
         std::smatch m;
@@ -74,14 +110,28 @@ TEST_F(AutoplayTest, TwoRunsReportTheirLinesAndBankTheSummaryCoins) {
         EXPECT_GT(std::stod(m[6]), 0.0) << line;
         EXPECT_GT(std::stoull(m[7]), 0u) << line;
         best = std::max(best, score);
+        lineCoins += runCoins;
     }
 
     std::smatch m;
     ASSERT_TRUE(std::regex_match(played.lines[2], m, kSummaryLine)) << played.lines[2];
     EXPECT_EQ(std::stoi(m[1]), 2);
     EXPECT_EQ(std::stoi(m[3]), best);
+    EXPECT_EQ(std::stoll(m[2]), lineCoins) << "each line says what its run banked";
     // A fresh profile starts without coins, so all the saved ones came from these runs.
     EXPECT_EQ(std::stoll(m[2]), savedCoins());
+}
+
+TEST_F(AutoplayTest, StandardOutputCarriesOnlyTheRunLinesAndTheSummary) {
+    test::TempDir dir;
+    eng::log::Capture log;
+    const Played played = playToStdout(dir, 7, 2);
+    ASSERT_EQ(played.exitCode, 0);
+    EXPECT_TRUE(log.contains("starting")) << "the game logged while it played, elsewhere";
+    ASSERT_EQ(played.lines.size(), 3u) << "two run lines and the summary, nothing else";
+    EXPECT_TRUE(std::regex_match(played.lines[0], kRunLine)) << played.lines[0];
+    EXPECT_TRUE(std::regex_match(played.lines[1], kRunLine)) << played.lines[1];
+    EXPECT_TRUE(std::regex_match(played.lines[2], kSummaryLine)) << played.lines[2];
 }
 
 TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRuns) {

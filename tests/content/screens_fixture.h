@@ -3,17 +3,19 @@
 #pragma once
 
 #include "ads/ads_handler.h"
+#include "audio/sound_bank.h"
 #include "content/scenes.h"
 #include "core/game_parameter.h"
-#include "run/level_handler.h"
-#include "run/quest_handler.h"
 #include "persistence/profile.h"
+#include "platform/audio/audio.h"
 #include "platform/engine/engine.h"
 #include "platform/input/scripted_input.h"
 #include "platform/input/ui_click.h"
 #include "platform/physics/physics_world.h"
 #include "platform/ui/finder.h"
 #include "platform/ui/toolkit.h"
+#include "run/level_handler.h"
+#include "run/quest_handler.h"
 #include "support/globals.h"
 #include "support/temp_dir.h"
 #include "ui/game_bar_manager.h"
@@ -21,7 +23,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace test {
 
@@ -29,6 +34,7 @@ class ScreensTest : public ::testing::Test {
 protected:
     TempDir dir;
     eng::Engine engine;
+    glm::vec2 holdAt{0.0f}; // where the run's press area is held
     eng::PhysicsWorld physics{engine};
     eng::ScriptedInput input;
 
@@ -76,18 +82,18 @@ protected:
         return game::LevelHandler::instace ? game::LevelHandler::instace->en_LevelHandlerState
                                            : game::enumLevelHandlerState::LEVEL_IDLE;
     }
-    // From the run HUD: wait for the start point, tap to jump, then hold to boost until the boost is
-    // spent, as a player does. False if a step never came.
-    bool playTheRun() {
-        const glm::vec2 area = centreOf("GameBar/HudAcceleration");
+    // From the run HUD: wait for the start point, tap to jump, and once in flight press and keep
+    // holding for the boost, as a player does. False if a step never came.
+    bool jumpAndHold() {
+        holdAt = centreOf("GameBar/HudAcceleration");
         for (int i = 0; i < 900 && !(vehicle() && vehicle()->b_StartPoint); ++i)
             frame();
         if (!vehicle() || !vehicle()->b_StartPoint)
             return false;
         frames(20); // onto the ramp
-        input.pointerDown(area);
+        input.pointerDown(holdAt);
         frames(3);
-        input.pointerUp(area);
+        input.pointerUp(holdAt);
         // A boost needs a frame of flight without the hold first.
         for (int i = 0; i < 120 && !(runState() == game::enumLevelHandlerState::LEVEL_PLAY &&
                                      game::LevelHandler::instace->b_NotTap);
@@ -95,12 +101,28 @@ protected:
             frame();
         if (runState() != game::enumLevelHandlerState::LEVEL_PLAY)
             return false;
-        input.pointerDown(area);
+        input.pointerDown(holdAt);
+        frame();
+        return true;
+    }
+    // The jump, then the hold until the boost is spent.
+    bool playTheRun() {
+        if (!jumpAndHold())
+            return false;
         for (int i = 0; i < 300 && game::LevelHandler::instace->b_BoostEnable; ++i)
             frame();
-        input.pointerUp(area);
+        input.pointerUp(holdAt);
         frame();
         return !game::LevelHandler::instace->b_BoostEnable;
+    }
+    // Half-second silent stand-ins for the game's synthesised sounds, so that what plays can be
+    // asserted. Before the first scene starts.
+    void silentSounds() {
+        for (const game::SynthInfo& sound : game::synthesisedSounds())
+            engine.audio().clips().add(std::make_shared<const eng::AudioClip>(
+                sound.name, sound.channels,
+                std::vector<std::int16_t>(
+                    static_cast<std::size_t>(eng::AudioClip::kSampleRate / 2 * sound.channels), 0)));
     }
     bool shown(const char* path) const {
         eng::GameObject* o = eng::ui::findObject(const_cast<eng::Engine&>(engine).scene(), path);

@@ -6,6 +6,8 @@
 #include "run/level_handler.h"
 #include "ui/menu_gauges.h"
 
+#include <ostream>
+
 namespace {
 
 using game::GameBarManager;
@@ -93,6 +95,25 @@ TEST_F(Screens, PlayShowsTheRunHudAndEscapePausesAndResumes) {
     EXPECT_FALSE(shown("GameBar/Pause"));
     EXPECT_TRUE(shown("GameBar/HudMenuButton"));
     EXPECT_EQ(engine.time().timeScale(), 1.0f);
+}
+
+TEST_F(Screens, TheRunHintIsForTheRunUpAndComesBackForTheNextOne) {
+    storedPlayer(3);
+    toMenu();
+    ASSERT_TRUE(click("GameBar/MainMenu/Play"));
+    frame();
+    EXPECT_TRUE(shown("GameBar/HudDataHide/Hint"));
+    ASSERT_TRUE(jumpAndHold());
+    EXPECT_FALSE(shown("GameBar/HudDataHide/Hint")) << "gone once the car has jumped";
+    input.pointerUp(holdAt);
+    for (int i = 0; i < 1800 && !shown("GameBar/ResultsWin"); ++i)
+        frame();
+    ASSERT_TRUE(shown("GameBar/ResultsWin"));
+    frames(30);
+    ASSERT_TRUE(click("GameBar/ResultsWin/LeadOn"));
+    frames(30);
+    ASSERT_EQ(engine.scenes().activeScene(), "Level_02");
+    EXPECT_TRUE(shown("GameBar/HudDataHide/Hint")) << "on the next run-up's HUD";
 }
 
 TEST_F(Screens, TheMainMenuButtonOfThePauseCoversTheScreenThenReloadsTheMenuScene) {
@@ -224,5 +245,49 @@ TEST_F(Screens, ACopyOfTheScreensFromAReloadedSceneRemovesItself) {
     EXPECT_EQ(screens, 1);
     EXPECT_EQ(GameBarManager::instance, bar);
 }
+
+// The screens outlive the scenes; each scene start hands the saved effect volume to the clicks, so
+// effects switched off silence the buttons too.
+struct ClickCase {
+    const char* name;
+    double savedVolume;
+    bool heard;
+    friend void PrintTo(const ClickCase& c, std::ostream* os) { *os << c.name; }
+};
+
+class ClickVolume : public test::ScreensTest, public ::testing::WithParamInterface<ClickCase> {
+protected:
+    // Clicks a main-menu button and goes back; whether its click was played.
+    bool clickHeard() {
+        eng::GameObject* speaker = eng::ui::findObject(engine.scene(), "GlobalObjects/UiSounds");
+        EXPECT_NE(speaker, nullptr);
+        if (!speaker || !click("GameBar/MainMenu/OptionsButton"))
+            return false;
+        const bool heard = speaker->getComponent<eng::AudioSource>()->isPlaying();
+        pressBack();
+        frames(40); // the click has played out
+        return heard;
+    }
+};
+
+TEST_P(ClickVolume, FollowsTheSavedEffectVolumeFromEachSceneStart) {
+    const ClickCase& c = GetParam();
+    silentSounds();
+    storedPlayer(3);
+    game::ProFile::str_ProFileData.OPTONS_dSoundVol = c.savedVolume;
+    toMenu();
+    EXPECT_EQ(clickHeard(), c.heard);
+
+    // Changed in the options: the next scene applies it.
+    game::ProFile::str_ProFileData.OPTONS_dSoundVol = c.heard ? 0.0 : 0.8;
+    engine.scenes().loadScene(kFirstLevel);
+    frames(60);
+    EXPECT_EQ(clickHeard(), !c.heard);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClickVolume,
+                         ::testing::Values(ClickCase{"effects_off", 0.0, false},
+                                           ClickCase{"effects_on", 0.6, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -435,6 +435,109 @@ INSTANTIATE_TEST_SUITE_P(
                       ScoreCase{"coins stop at the largest count", 500.0f, 0, kMax - 600, 500, kMax, true}),
     [](const auto& info) { return test::caseName(info.param.name); });
 
+// Where the run stands when a collider tagged "Player" reaches the finish.
+enum class AtFinish { Menu, RunUp, Boosting, AfterARestWin, AfterAFailure };
+
+struct FinishCase {
+    const char* name;
+    AtFinish at;
+    bool ends;
+};
+
+class FinishReached : public Run, public ::testing::WithParamInterface<FinishCase> {};
+
+TEST_P(FinishReached, EndsALiveRunAsAWinScoredOnceAndStopsWhatTheRunDrives) {
+    const FinishCase& c = GetParam();
+    vibration(1);
+    record().iTopScores = 1000; // no record: the distance is paid once
+    build();
+    switch (c.at) {
+    case AtFinish::Menu:
+        frame();
+        break;
+    case AtFinish::RunUp:
+        startRun();
+        break;
+    case AtFinish::Boosting:
+        flyReleased();
+        press();
+        frames(3);
+        ASSERT_TRUE(ufo->b_BoosterWork);
+        ASSERT_TRUE(rocket->isPlaying());
+        ASSERT_TRUE(engineSound->isPlaying());
+        break;
+    case AtFinish::AfterARestWin:
+        flyReleased();
+        driverRestsAt(30.0f, 0.0f);
+        frames(2);
+        ASSERT_EQ(state(), State::LEVEL_FINISH);
+        break;
+    case AtFinish::AfterAFailure:
+        flyReleased();
+        level->en_LevelHandlerState = State::LEVEL_CRASH;
+        frames(2);
+        ASSERT_EQ(state(), State::LEVEL_LOSE);
+        break;
+    }
+    body->setPosition({0.0f, 2.0f, 412.7f});
+    const State before = state();
+    const int scoreBefore = parameters->iScores;
+    const int coinsBefore = parameters->iCurentCoins;
+    const double delayBefore = level->finishDelayTime();
+    haptics->clear();
+
+    level->Finish();
+    if (!c.ends) {
+        EXPECT_EQ(state(), before);
+        EXPECT_EQ(parameters->iScores, scoreBefore);
+        EXPECT_EQ(parameters->iCurentCoins, coinsBefore);
+        EXPECT_EQ(level->finishDelayTime(), delayBefore);
+        return;
+    }
+    EXPECT_EQ(state(), State::LEVEL_WIN);
+    EXPECT_EQ(parameters->iScores, 412);
+    EXPECT_EQ(parameters->iCurentCoins, coinsBefore + 412);
+    EXPECT_EQ(ufo->v_RelativeForce, glm::vec3(0.0f));
+    EXPECT_FALSE(ufo->b_BoosterWork);
+    EXPECT_FALSE(rocket->isPlaying());
+    EXPECT_FALSE(engineSound->isPlaying());
+    EXPECT_FLOAT_EQ(level->f_HapticTime, 0.0f);
+    ASSERT_FALSE(haptics->entries().empty());
+    EXPECT_TRUE(haptics->entries().front().stop) << "the boost's rumble is released";
+    frame();
+    EXPECT_EQ(state(), State::LEVEL_FINISH);
+    EXPECT_TRUE(requested(eng::HapticRequest::Kind::Pulse, eng::HapticType::Success));
+    level->Finish();
+    EXPECT_EQ(state(), State::LEVEL_FINISH) << "a second finish changes nothing";
+    EXPECT_EQ(parameters->iCurentCoins, coinsBefore + 412);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FinishReached,
+                         ::testing::Values(FinishCase{"in the menu", AtFinish::Menu, false},
+                                           FinishCase{"in the run-up", AtFinish::RunUp, true},
+                                           FinishCase{"during the boost", AtFinish::Boosting, true},
+                                           FinishCase{"after a rest win", AtFinish::AfterARestWin, false},
+                                           FinishCase{"after a failure", AtFinish::AfterAFailure, false}),
+                         [](const auto& info) { return test::caseName(info.param.name); });
+
+// Whatever writes LEVEL_WIN into the state, the frame that handles it stops the boost and scores.
+TEST_F(Run, AWinWrittenIntoTheStateStopsTheBoostAndIsScored) {
+    build();
+    flyReleased();
+    press();
+    frames(3);
+    ASSERT_TRUE(ufo->b_BoosterWork);
+    level->en_LevelHandlerState = State::LEVEL_WIN;
+    frame();
+    EXPECT_EQ(state(), State::LEVEL_FINISH);
+    EXPECT_EQ(ufo->v_RelativeForce, glm::vec3(0.0f));
+    EXPECT_FALSE(ufo->b_BoosterWork);
+    EXPECT_FALSE(rocket->isPlaying());
+    EXPECT_FALSE(engineSound->isPlaying());
+    EXPECT_TRUE(level->winScored());
+    EXPECT_EQ(parameters->iScores, game::scoreFromDistance(ufo->transform().position().z));
+}
+
 struct DistanceCase {
     float z;
     int score;
@@ -523,6 +626,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordLine,
 TEST_F(Run, ACrashShowsTheRecoveryPanelAndAContinueGoesBackToFlightAsItWas) {
     vibration(1);
     build();
+    eng::GameObject& hint = scene().createObject("Hint");
+    bar->m_RunHint = &hint;
     flyReleased();
     const float boostLeft = level->f_CurentBoostTime;
     level->en_LevelHandlerState = State::LEVEL_CRASH;
@@ -532,18 +637,22 @@ TEST_F(Run, ACrashShowsTheRecoveryPanelAndAContinueGoesBackToFlightAsItWas) {
     frame();
     EXPECT_TRUE(level->b_ShowResults);
     EXPECT_TRUE(parameters->bTaskFail);
+    EXPECT_TRUE(parameters->b_RunCoinsFinal) << "nothing pays while the results show";
     EXPECT_TRUE(recoveryPanel->activeSelf());
     recoveryPanel->setActive(false);
     frames(3);
     EXPECT_FALSE(recoveryPanel->activeSelf()) << "shown once";
 
     haptics->clear();
+    hint.setActive(true); // the run HUD comes back whole with the continue
     level->en_LevelHandlerState = State::LEVEL_WAIT_RECOVERY;
     frame();
     EXPECT_EQ(state(), State::LEVEL_RECOVERY);
     frame();
     EXPECT_EQ(state(), State::LEVEL_PLAY);
     EXPECT_FALSE(level->b_ShowResults);
+    EXPECT_FALSE(parameters->b_RunCoinsFinal) << "the continued run earns again";
+    EXPECT_FALSE(hint.activeSelf()) << "the run-up's hint is not for a run in the air";
     EXPECT_TRUE(requested(eng::HapticRequest::Kind::Pulse, eng::HapticType::Selection));
     EXPECT_FLOAT_EQ(level->f_CurentBoostTime, boostLeft);
     EXPECT_TRUE(ufo->b_BoostDock);

@@ -65,9 +65,11 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(LevelProgressTest, BanksTheRunCoinsAndEmptiesThem) {
     ProFile::str_PlayerData.iCoins = 100;
     state->iCurentCoins = 40;
+    state->b_RunCoinsFinal = true; // as the results panel leaves them
     bankRunCoins(1);
     EXPECT_EQ(ProFile::str_PlayerData.iCoins, 140);
     EXPECT_EQ(state->iCurentCoins, 0);
+    EXPECT_FALSE(state->b_RunCoinsFinal) << "the next run may earn";
     bankRunCoins(2); // nothing left to bank
     EXPECT_EQ(ProFile::str_PlayerData.iCoins, 140);
 
@@ -79,10 +81,12 @@ TEST_F(LevelProgressTest, BanksTheRunCoinsAndEmptiesThem) {
 TEST_F(LevelProgressTest, FailedRunLosesScoreAndCoins) {
     state->iScores = 57;
     state->iCurentCoins = 80;
+    state->b_RunCoinsFinal = true;
     ProFile::str_PlayerData.iCoins = 5;
     clearFailedRun();
     EXPECT_EQ(state->iScores, 0);
     EXPECT_EQ(state->iCurentCoins, 0);
+    EXPECT_FALSE(state->b_RunCoinsFinal);
     EXPECT_EQ(ProFile::str_PlayerData.iCoins, 5);
 }
 

@@ -122,7 +122,9 @@ TEST_F(Triggers, TheFinishHidesItsMeshAndEndsTheRunOnceForThePlayer) {
     finish.onTriggerEnter(collider("Pelvis", "Player"));
     EXPECT_EQ(state(), State::LEVEL_WIN);
     EXPECT_FALSE(parameters->isPlaying);
-    EXPECT_EQ(parameters->iScores, 0) << "the finish keeps the score it has";
+    EXPECT_EQ(parameters->iScores, game::scoreFromDistance(ufo->transform().position().z))
+        << "the finish scores the run where the vehicle is";
+    EXPECT_TRUE(level->winScored());
 
     frame();
     ASSERT_EQ(state(), State::LEVEL_FINISH);

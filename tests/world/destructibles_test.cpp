@@ -184,6 +184,23 @@ TEST_F(DestructibleTest, NoRewardStillBreaksPulsesAndSounds) {
     EXPECT_EQ(sfxPlaying(), static_cast<int>(enumSoundType::UFO_METAL));
 }
 
+TEST_F(DestructibleTest, AWallBrokenOnceTheResultsShowPaysAndShowsNothing) {
+    eng::GameObject& w = engine.scene().createObject("Wall");
+    auto& wall = w.addComponent<WallTrigers>();
+    wall.en_CoinsReward = enum_CoinsReward::COINS_100;
+    eng::Rigidbody& brick = piece(&w.transform(), {0, 1, 0}, false);
+    wall.m_Rigidbody = {&brick};
+    frames(1);
+    state->iCurentCoins = 430;
+    state->b_RunCoinsFinal = true;
+    wall.onTriggerEnter(body("Ufo"));
+    frames(1);
+    EXPECT_TRUE(wall.b_EnterTriger);
+    EXPECT_FALSE(brick.isKinematic()) << "it still breaks";
+    EXPECT_EQ(state->iCurentCoins, 430);
+    EXPECT_EQ(popUp->text(), "");
+}
+
 TEST_F(DestructibleTest, SilentWallMakesNoSound) {
     auto& wall = engine.scene().createObject("Wall").addComponent<WallTrigers>();
     wall.en_CoinsReward = enum_CoinsReward::COINS_300;

@@ -55,7 +55,9 @@ struct JackpotCase {
     int coins;
 };
 
-void PrintTo(const JackpotCase& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const JackpotCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class JackpotPays : public PickupTest, public testing::WithParamInterface<JackpotCase> {};
 
@@ -189,6 +191,21 @@ TEST_F(PickupTest, CoinsStopAtTheLargestCount) {
     state->iCurentCoins = std::numeric_limits<int>::max() - 10;
     jackpot.onTriggerEnter(body("Ball"));
     EXPECT_EQ(state->iCurentCoins, std::numeric_limits<int>::max());
+}
+
+TEST_F(PickupTest, OnceTheResultsShowAPickupIsStillTakenButPaysNothing) {
+    auto& jackpot = pickup<BonusJackPod>("Jackpot");
+    auto& loot = pickup<BonusLoot>("Loot");
+    frames(1);
+    state->iCurentCoins = 430;
+    state->iUpdateHut = 0;
+    state->b_RunCoinsFinal = true;
+    jackpot.onTriggerEnter(body("Ball"));
+    loot.onTriggerEnter(body("PlayerBound"));
+    EXPECT_TRUE(jackpot.entered());
+    EXPECT_TRUE(gone(loot));
+    EXPECT_EQ(state->iCurentCoins, 430);
+    EXPECT_EQ(state->iUpdateHut, 0) << "nothing new for the HUD";
 }
 
 // Through the physics world: a falling thrown-driver body passes a loot's trigger volume and takes it

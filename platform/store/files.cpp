@@ -100,14 +100,17 @@ ReadResult readWholeFile(const std::filesystem::path& file) {
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         // ENOTDIR: a parent is a plain file, so the file cannot exist either.
-        if (errno == ENOENT || errno == ENOTDIR)
+        if (errno == ENOENT || errno == ENOTDIR) {
             result.missing = true;
-        else
+        } else {
+            result.cannotRead = errno != EISDIR && errno != ELOOP;
             result.error = describe(file, "cannot open", errno);
+        }
         return result;
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
+        result.cannotRead = true;
         result.error = describe(file, "cannot inspect", errno);
         return result;
     }
@@ -123,6 +126,7 @@ ReadResult readWholeFile(const std::filesystem::path& file) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            result.cannotRead = true;
             result.error = describe(file, "cannot read", errno);
             return result;
         }
@@ -132,6 +136,10 @@ ReadResult readWholeFile(const std::filesystem::path& file) {
     }
     result.bytes = std::move(bytes);
     return result;
+}
+
+bool isWritable(const std::filesystem::path& file) {
+    return ::access(file.c_str(), W_OK) == 0 || (errno != EACCES && errno != EPERM && errno != EROFS);
 }
 
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string* error) {

@@ -26,8 +26,14 @@ struct ReadResult {
     std::optional<std::vector<std::uint8_t>> bytes; // set when the whole file was read
     bool missing = false;                           // nothing there; not an error
     std::string error;                              // why an existing path could not be read
+    // With an error: the file is there but could not be read now (no permission, a disk error), which
+    // says nothing about its bytes. False for a path that is not a file at all.
+    bool cannotRead = false;
 };
 ReadResult readWholeFile(const std::filesystem::path& file);
+
+// False when `file` exists but this process may not write it (its mode, a read-only file system).
+bool isWritable(const std::filesystem::path& file);
 
 // Renames a damaged file (or folder) to `<name>.corrupt-<YYYYMMDD-HHMMSS>` beside it, with `-<n>` added
 // when that name is taken, so the player's data is kept for inspection. Returns the new path, or an

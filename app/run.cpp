@@ -203,21 +203,22 @@ int run(const Options& options, const LineSink& autoplayReport) {
     else
         eng::log::openFile(dataDir / "boostrun.log");
 
-    game::ProFile::Configure({dataDir, storeSelector(options.store)});
-
     const std::uint64_t seed = options.seed.value_or(seedFromClock());
     eng::Engine engine(seed);
     startMedia(engine, options, dataDir);
     eng::PhysicsWorld physics(engine);
     if (options.contentDir)
         engine.ui().localisation().setContentFolder(*options.contentDir);
+    int levelCount = 0;
     try {
-        content::registerScenes(engine.scenes(), engine.ui().localisation().contentFolder());
+        levelCount = content::registerScenes(engine.scenes(), engine.ui().localisation().contentFolder());
     } catch (const content::LevelDataError& e) {
         // Before the start scene, so nothing of the profile has been written.
         eng::log::error("level data: {}", e.what());
         return 1;
     }
+    // The profile loads at its first use, in the start scene; it brings a stored level index into the list.
+    game::ProFile::Configure({dataDir, storeSelector(options.store), levelCount});
     const std::string startScene = options.level.empty() ? content::kStartScene : options.level;
     if (!engine.scenes().hasScene(startScene)) {
         std::string known;

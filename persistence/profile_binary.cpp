@@ -64,7 +64,7 @@ void ProFile::Ios_LoadProFile() {
     if (file.bytes) {
         structProFileData loaded = str_ProFileData;
         if (parse(*file.bytes, NUM_SAVE_BLOOKS, loaded, problem)) {
-            profile_internal::checkCurrentPlayer(loaded.iCurentPlayer, NUM_SAVE_BLOOKS, sCurentPat);
+            profile_internal::repairLoaded(loaded, NUM_SAVE_BLOOKS, sCurentPat);
             str_ProFileData = std::move(loaded);
             if (!eng::isWritable(sCurentPat)) {
                 g_keepFile = true;

@@ -110,7 +110,7 @@ void ProFile::PleyrPref_LoadProFile() {
                 field = readInt(store, kPrefsKeys[kFirstPlayerInt + i], field);
             }
         }
-        profile_internal::checkCurrentPlayer(data.iCurentPlayer, NUM_SAVE_BLOOKS, store.file().string());
+        profile_internal::repairLoaded(data, NUM_SAVE_BLOOKS, store.file().string());
     } else {
         // First start (or a store that had to be replaced): seed it from the defaults in memory. A store
         // that could not be read refuses the save, so the file it could not read is left alone.

@@ -85,6 +85,19 @@ TEST_F(RunTest, ABrokenLevelFileStopsTheStartAndSavesNothing) {
     EXPECT_FALSE(std::filesystem::exists(dir.path() / "Wendagrove_01"));
 }
 
+// The profile learns the length of the level list, so a stored level index past it is repaired.
+TEST_F(RunTest, AStoredLevelIndexPastTheLevelListIsRepaired) {
+    {
+        eng::PrefsStore prefs(dir.path() / "prefs.sqlite3");
+        prefs.setInt("Tiberlok_2_Ver", 1);
+        prefs.setInt("Ad_i_CurentLevel", 5); // the game ships five levels: 0 to 4
+        ASSERT_TRUE(prefs.save());
+    }
+    eng::log::Capture log;
+    ASSERT_EQ(app::run(headless(app::StoreKind::Prefs)), 0);
+    EXPECT_EQ(log.count("level index 5, outside 0..4; using 0"), 1u);
+}
+
 TEST_F(RunTest, UnknownStartSceneExitsTwo) {
     app::Options o = headless(app::StoreKind::Prefs);
     o.level = "NoSuchScene";

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
+#include <limits>
+
 namespace {
 
 using game::ProFile;
@@ -157,5 +160,88 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreadableProfile,
                                          UnreadableCase{"PrefsNoPermission", 1, false},
                                          UnreadableCase{"PrefsReadOnly", 1, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+struct RangeCase {
+    const char* label; // as the log names the field
+    std::function<void(game::structProFileData&, double)> set;
+    double stored;
+    double loaded;
+};
+
+class LoadedRanges : public ProFileTest, public testing::WithParamInterface<int> {};
+
+// Every field the game relies on comes back in range from either store, with one log line per repaired
+// field, and the repaired profile is what the next save writes.
+TEST_P(LoadedRanges, OutOfRangeFieldsAreRepairedLoggedAndSaved) {
+    using D = game::structProFileData;
+    auto slot = [](D& d) -> game::structPlayerData& { return d.strPlayerData.at(0); };
+    auto i32 = [](double v) { return static_cast<std::int32_t>(v); };
+    constexpr double kMax = std::numeric_limits<std::int32_t>::max();
+    constexpr double kMin = std::numeric_limits<std::int32_t>::min();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const RangeCase cases[] = {
+        {"start speed level", [&](D& d, double v) { slot(d).i_AccelerationLevel = i32(v); }, kMax, 100},
+        {"start jump level", [&](D& d, double v) { slot(d).i_JumpLevel = i32(v); }, kMin, 0},
+        {"boost level", [&](D& d, double v) { slot(d).i_BoostLevel = i32(v); }, 101, 100},
+        {"coins", [&](D& d, double v) { slot(d).iCoins = i32(v); }, -5000, 0},
+        {"level index", [&](D& d, double v) { slot(d).i_CurentLevel = i32(v); }, 5, 0}, // 5 levels: 0..4
+        {"level number", [&](D& d, double v) { slot(d).i_TotalLevelCount = i32(v); }, -3, 1},
+        {"sound volume", [](D& d, double v) { d.OPTONS_dSoundVol = v; }, nan, 1},
+        {"music volume", [](D& d, double v) { d.OPTONS_dMusicVol = v; }, inf, 1},
+        {"effects volume", [](D& d, double v) { d.OPTONS_dSFXVol = v; }, -0.5, 0},
+    };
+    const RangeCase edges[] = {
+        {"", [&](D& d, double v) { slot(d).i_CurentLevel = i32(v); }, 4, 4},
+        {"", [](D& d, double v) { d.OPTONS_dMusicVol = v; }, 0, 0},
+    };
+    const int saveSystem = GetParam();
+    auto start = [&] {
+        ProFile::ResetForTest();
+        ProFile::Configure({dataDir(), saveSystem, 5});
+        ProFile::InitProFile();
+    };
+
+    start();
+    auto stored = defaultProFile();
+    for (const auto& c : cases)
+        c.set(stored, c.stored);
+    // Saving does not check; a build with another cap or a hand-edited file may hold anything.
+    ProFile::str_ProFileData = stored;
+    ProFile::SaveProFile();
+
+    auto expected = defaultProFile();
+    for (const auto& c : cases)
+        c.set(expected, c.loaded);
+    {
+        eng::log::Capture log;
+        start();
+        EXPECT_EQ(ProFile::str_ProFileData, expected);
+        EXPECT_EQ(ProFile::str_PlayerData, expected.strPlayerData.at(0));
+        for (const auto& c : cases)
+            EXPECT_EQ(log.count(std::string(c.label) + " "), 1u) << c.label;
+        EXPECT_EQ(log.lines().size(), std::size(cases));
+        ProFile::SaveProFile();
+    }
+    {
+        eng::log::Capture log;
+        start();
+        EXPECT_EQ(ProFile::str_ProFileData, expected) << "the repaired values were saved";
+        EXPECT_TRUE(log.lines().empty());
+    }
+
+    auto edge = defaultProFile();
+    for (const auto& c : edges)
+        c.set(edge, c.stored);
+    ProFile::str_ProFileData = edge;
+    ProFile::SaveProFile();
+    eng::log::Capture log;
+    start();
+    EXPECT_EQ(ProFile::str_ProFileData, edge) << "values at the ends of their ranges stay";
+    EXPECT_TRUE(log.lines().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveSystems, LoadedRanges, testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "BinaryFile" : "PrefsStore"; });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "platform/store/files.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,8 +75,11 @@ IoResult writeFileAtomically(const std::filesystem::path& file, std::span<const 
         return IoResult{false, describe(file, what, err)};
     };
 
-    // O_TRUNC reuses a temp left by a crash, so at most one stray temp ever exists.
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // A temp left by a crash is removed (a link is removed, not what it points to) and the new one is
+    // created afresh, never through a link: opening the old path again could write into another file.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+        return IoResult{false, describe(file, "cannot remove the old temporary file of", errno)};
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (fd.get() < 0)
         return IoResult{false, describe(file, "cannot create the temporary file for", errno)};
     if (const int err = writeAll(fd.get(), bytes))
@@ -136,6 +140,29 @@ ReadResult readWholeFile(const std::filesystem::path& file) {
     }
     result.bytes = std::move(bytes);
     return result;
+}
+
+FolderLock::FolderLock(const std::filesystem::path& dir) {
+    const auto file = dir / "boostrun.lock";
+    m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (m_fd < 0) {
+        m_error = describe(file, "cannot open", errno);
+        return;
+    }
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+        m_status = Status::held;
+        return;
+    }
+    const int err = errno;
+    m_status = err == EWOULDBLOCK ? Status::busy : Status::failed;
+    m_error = describe(file, "cannot lock", err);
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+FolderLock::~FolderLock() {
+    if (m_fd >= 0)
+        ::close(m_fd); // releases the lock
 }
 
 bool isWritable(const std::filesystem::path& file) {

@@ -40,6 +40,26 @@ bool isWritable(const std::filesystem::path& file);
 // empty path on failure (with the reason in *error when given).
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string* error = nullptr);
 
+// An advisory lock on a data folder (flock on `<dir>/boostrun.lock`), held for the life of the object,
+// so a second copy of the game on the same folder can tell and stay away from the profile.
+class FolderLock {
+public:
+    enum class Status { held, busy, failed };
+    // Tries once, without waiting.
+    explicit FolderLock(const std::filesystem::path& dir);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    Status status() const { return m_status; }
+    const std::string& error() const { return m_error; } // when not held
+
+private:
+    int m_fd = -1;
+    Status m_status = Status::failed;
+    std::string m_error;
+};
+
 // Creates the folder and any missing parents; fine when it already exists.
 IoResult ensureDirectory(const std::filesystem::path& dir);
 

@@ -1,6 +1,7 @@
 // Start-up end to end, in-process: a headless run of the start scene writes the default profile.
 #include "app/run.h"
 #include "platform/log/log.h"
+#include "platform/store/files.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/localisation.h"
 #include "support/globals.h"
@@ -96,6 +97,23 @@ TEST_F(RunTest, AStoredLevelIndexPastTheLevelListIsRepaired) {
     eng::log::Capture log;
     ASSERT_EQ(app::run(headless(app::StoreKind::Prefs)), 0);
     EXPECT_EQ(log.count("level index 5, outside 0..4; using 0"), 1u);
+}
+
+TEST_F(RunTest, ASecondCopyOnTheSameDataFolderSaysSoAndExitsOne) {
+    const eng::FolderLock firstCopy(dir.path());
+    ASSERT_EQ(firstCopy.status(), eng::FolderLock::Status::held);
+    eng::log::Capture log;
+    EXPECT_EQ(app::run(headless(app::StoreKind::Prefs)), 1);
+    EXPECT_EQ(log.count("boostrun is already running with data folder " + dir.path().string()), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.sqlite3")) << "the profile is not touched";
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "boostrun.log"));
+
+    // Another data folder is another player's: it starts.
+    test::TempDir other;
+    app::Options o = headless(app::StoreKind::Prefs);
+    o.dataDir = other.path();
+    EXPECT_EQ(app::run(o), 0);
 }
 
 TEST_F(RunTest, UnknownStartSceneExitsTwo) {

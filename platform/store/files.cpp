@@ -1,5 +1,7 @@
 #include "platform/store/files.h"
 
+#include "platform/store/store_faults.h"
+
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -82,17 +84,25 @@ IoResult writeFileAtomically(const std::filesystem::path& file, std::span<const 
     Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (fd.get() < 0)
         return IoResult{false, describe(file, "cannot create the temporary file for", errno)};
+    if (const int err = store_faults::injected(store_faults::Op::write))
+        return failure("cannot write", err);
     if (const int err = writeAll(fd.get(), bytes))
         return failure("cannot write", err);
+    if (const int err = store_faults::injected(store_faults::Op::sync))
+        return failure("cannot sync", err);
     if (::fsync(fd.get()) != 0)
         return failure("cannot sync", errno);
     if (const int err = fd.close())
         return failure("cannot close", err);
+    if (const int err = store_faults::injected(store_faults::Op::rename))
+        return failure("cannot replace", err);
     if (::rename(temp.c_str(), file.c_str()) != 0)
         return failure("cannot replace", errno);
 
     // The rename is only durable once the folder entry itself is on disk.
     const auto dir = folderOf(file);
+    if (const int err = store_faults::injected(store_faults::Op::syncFolder))
+        return IoResult{false, describe(dir, "cannot sync the folder", err)};
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.get() < 0 || ::fsync(dirFd.get()) != 0)
         return IoResult{false, describe(dir, "cannot sync the folder", errno)};

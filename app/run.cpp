@@ -19,6 +19,7 @@
 #include <csignal>
 #include <cstdio>
 #include <numeric>
+#include <optional>
 #include <thread>
 
 namespace app {
@@ -197,13 +198,23 @@ int runAutoplay(eng::Engine& engine, eng::Desktop* desktop, const Options& optio
 int run(const Options& options, const LineSink& autoplayReport) {
     eng::log::setVerbose(options.verbose);
     const std::filesystem::path dataDir = eng::resolveDataDir(options.dataDir);
-    if (const eng::IoResult made = eng::ensureDirectory(dataDir); !made.ok)
+    std::optional<eng::FolderLock> folderLock;
+    if (const eng::IoResult made = eng::ensureDirectory(dataDir); !made.ok) {
         eng::log::error("data folder {} cannot be created ({}); progress is kept in memory only",
                         dataDir.string(), made.error);
-    else
+    } else {
+        // Before the log file, which a second copy would otherwise start afresh under the first one.
+        folderLock.emplace(dataDir);
+        if (folderLock->status() == eng::FolderLock::Status::busy) {
+            eng::log::error("boostrun is already running with data folder {}", dataDir.string());
+            return 1;
+        }
+        if (folderLock->status() == eng::FolderLock::Status::failed)
+            eng::log::warn("data folder {} cannot be locked ({}); another copy of the game would not be "
+                           "noticed",
+                           dataDir.string(), folderLock->error());
         eng::log::openFile(dataDir / "boostrun.log");
-
-    game::ProFile::Configure({dataDir, storeSelector(options.store)});
+    }
 
     const std::uint64_t seed = options.seed.value_or(seedFromClock());
     eng::Engine engine(seed);
@@ -211,13 +222,16 @@ int run(const Options& options, const LineSink& autoplayReport) {
     eng::PhysicsWorld physics(engine);
     if (options.contentDir)
         engine.ui().localisation().setContentFolder(*options.contentDir);
+    int levelCount = 0;
     try {
-        content::registerScenes(engine.scenes(), engine.ui().localisation().contentFolder());
+        levelCount = content::registerScenes(engine.scenes(), engine.ui().localisation().contentFolder());
     } catch (const content::LevelDataError& e) {
         // Before the start scene, so nothing of the profile has been written.
         eng::log::error("level data: {}", e.what());
         return 1;
     }
+    // The profile loads at its first use, in the start scene; it brings a stored level index into the list.
+    game::ProFile::Configure({dataDir, storeSelector(options.store), levelCount});
     const std::string startScene = options.level.empty() ? content::kStartScene : options.level;
     if (!engine.scenes().hasScene(startScene)) {
         std::string known;

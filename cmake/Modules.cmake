@@ -11,6 +11,12 @@ if(BOOSTRUN_SANITIZE)
     target_compile_options(boostrun_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
     target_link_options(boostrun_options INTERFACE -fsanitize=address,undefined)
 endif()
+if(BOOSTRUN_FUZZ)
+    # Coverage for the fuzzer in every library; any undefined behaviour stops the run as a finding.
+    target_compile_options(boostrun_options INTERFACE -fsanitize=fuzzer-no-link,address,undefined
+                                                      -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(boostrun_options INTERFACE -fsanitize=address,undefined)
+endif()
 
 # boostrun_module(<target> SOURCES ... [DEPS ...])
 function(boostrun_module target)

@@ -174,12 +174,86 @@ struct TrackArea {
     }
 };
 
+// Where the parser is, as a field path ("walls[2].x"), so an error it throws can name the field.
+class ParsePath {
+public:
+    bool onEvent(Json::parse_event_t event, const Json& parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+            m_frames.push_back({false, {}, 0});
+            break;
+        case Json::parse_event_t::array_start:
+            m_frames.push_back({true, {}, 0});
+            break;
+        case Json::parse_event_t::key:
+            if (!m_frames.empty() && parsed.is_string())
+                m_frames.back().key = parsed.get<std::string>();
+            break;
+        case Json::parse_event_t::object_end:
+        case Json::parse_event_t::array_end:
+            if (!m_frames.empty())
+                m_frames.pop_back();
+            nextElement();
+            break;
+        case Json::parse_event_t::value:
+            nextElement();
+            break;
+        }
+        return true;
+    }
+
+    std::string text() const {
+        std::string out;
+        for (const auto& frame : m_frames) {
+            if (frame.array)
+                out += "[" + std::to_string(frame.index) + "]";
+            else if (!frame.key.empty())
+                out += (out.empty() ? "" : ".") + frame.key;
+        }
+        return out.empty() ? "(document)" : out;
+    }
+
+private:
+    struct Frame {
+        bool array;
+        std::string key;
+        std::size_t index;
+    };
+    void nextElement() {
+        if (!m_frames.empty() && m_frames.back().array)
+            ++m_frames.back().index;
+    }
+    std::vector<Frame> m_frames;
+};
+
 Json parseJson(std::string_view text, const std::string& fileName) {
+    ParsePath path;
     try {
-        return Json::parse(text);
+        return Json::parse(
+            text, [&](int, Json::parse_event_t event, Json& parsed) { return path.onEvent(event, parsed); });
     } catch (const Json::parse_error& e) {
         throw LevelDataError(fileName, "(document)", std::string("is not valid JSON: ") + e.what());
+    } catch (const Json::out_of_range&) {
+        // The only one the parser throws: a number literal beyond the range of a double.
+        throw LevelDataError(fileName, path.text(), "is a number beyond the range of a double");
+    } catch (const Json::exception& e) {
+        throw LevelDataError(fileName, path.text(), std::string("cannot be read: ") + e.what());
     }
+}
+
+// What one level may hold in bricks, objects and pickups together: several times the largest shipped
+// level, far below what would take minutes and gigabytes to build.
+constexpr long long kMaxThings = 10000;
+
+void checkSize(ObjectReader& r, const LevelData& d) {
+    long long things = static_cast<long long>(d.objects.size()) + static_cast<long long>(d.pickups.size());
+    for (const auto& wall : d.walls)
+        things += static_cast<long long>(wall.columns) * wall.rows;
+    if (things > kMaxThings)
+        r.fail("walls, objects, pickups",
+               "hold " + std::to_string(things) +
+                   " bricks, objects and pickups together; a level may hold at most " +
+                   std::to_string(kMaxThings));
 }
 
 void checkFormat(ObjectReader& r) {
@@ -317,16 +391,22 @@ bool isLevelAmbienceName(std::string_view name) {
 }
 
 LevelData parseLevelData(std::string_view text, const std::string& fileName) {
-    const Json doc = parseJson(text, fileName);
-    ObjectReader r(doc, fileName, "");
-    checkFormat(r);
-    LevelData d;
-    readTrack(r, d);
-    readSounds(r, d);
-    readColours(r, d);
-    readPlacements(r, d);
-    r.done();
-    return d;
+    try {
+        const Json doc = parseJson(text, fileName);
+        ObjectReader r(doc, fileName, "");
+        checkFormat(r);
+        LevelData d;
+        readTrack(r, d);
+        readSounds(r, d);
+        readColours(r, d);
+        readPlacements(r, d);
+        checkSize(r, d);
+        r.done();
+        return d;
+    } catch (const Json::exception& e) {
+        // The readers test every value's type before taking it; this is the net under that rule.
+        throw LevelDataError(fileName, "(document)", std::string("cannot be read: ") + e.what());
+    }
 }
 
 LevelData loadLevelData(const std::filesystem::path& file) {

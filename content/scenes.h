@@ -14,9 +14,10 @@ namespace content {
 inline constexpr const char* kStartScene = "Splash";
 
 // Also reads every level data file under `contentFolder`: a file that does not load throws
-// LevelDataError (content/level_data.h) before any scene is registered.
-void registerScenes(eng::SceneManager& scenes, const std::filesystem::path& contentFolder =
-                                                   eng::ui::Localisation::defaultContentFolder());
+// LevelDataError (content/level_data.h) before any scene is registered. Returns the number of levels in
+// the quest list.
+int registerScenes(eng::SceneManager& scenes, const std::filesystem::path& contentFolder =
+                                                  eng::ui::Localisation::defaultContentFolder());
 
 // The scene the splash fades into: it passes straight through to the level of the current quest.
 inline constexpr const char* kMenuScene = "GameMenu";

@@ -131,7 +131,7 @@ void buildSplash(eng::Scene& scene) {
 
 } // namespace
 
-void registerScenes(eng::SceneManager& scenes, const std::filesystem::path& contentFolder) {
+int registerScenes(eng::SceneManager& scenes, const std::filesystem::path& contentFolder) {
     const std::vector<LevelData> levels = loadLevels(contentFolder);
     registerLevelScenes(scenes, levels);
     scenes.registerScene(kStartScene, buildSplash);
@@ -139,6 +139,7 @@ void registerScenes(eng::SceneManager& scenes, const std::filesystem::path& cont
     registerRenderTestScene(scenes);
     registerObstacleTestScene(scenes);
     registerVehicleTestScene(scenes);
+    return static_cast<int>(levels.size());
 }
 
 } // namespace content

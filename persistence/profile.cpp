@@ -4,6 +4,9 @@
 #include "platform/log/log.h"
 #include "platform/store/files.h"
 
+#include <algorithm>
+#include <cmath>
+#include <limits>
 #include <optional>
 
 namespace game {
@@ -35,12 +38,57 @@ void setDataDir(std::filesystem::path dir) {
     g_dataDir = std::move(dir);
 }
 
-void checkCurrentPlayer(int& currentPlayer, int slotCount, std::string_view source) {
-    if (currentPlayer >= 0 && currentPlayer < slotCount)
+namespace {
+
+// One integer field's range and the value it gets when it is outside it.
+struct IntRange {
+    const char* label;
+    std::int32_t lo;
+    std::int32_t hi;
+    enum { clamp, toDefault } repair;
+    std::int32_t defaultValue;
+};
+
+void repair(std::int32_t& value, const IntRange& range, std::string_view source) {
+    if (value >= range.lo && value <= range.hi)
         return;
-    eng::log::warn("profile: {} holds current player {}, outside slots 0..{}; using slot 0", source,
-                   currentPlayer, slotCount - 1);
-    currentPlayer = 0;
+    const std::int32_t was = value;
+    if (range.repair == IntRange::toDefault)
+        value = range.defaultValue;
+    else
+        value = value < range.lo ? range.lo : range.hi;
+    eng::log::warn("profile: {} holds {} {}, outside {}..{}; using {}", source, range.label, was, range.lo,
+                   range.hi, value);
+}
+
+void repairVolume(double& value, const char* label, std::string_view source) {
+    if (std::isfinite(value) && value >= 0.0 && value <= 1.0)
+        return;
+    const double was = value;
+    value = std::isnan(value) ? 1.0 : std::clamp(value, 0.0, 1.0);
+    eng::log::warn("profile: {} holds {} {}, outside 0..1; using {}", source, label, was, value);
+}
+
+} // namespace
+
+void repairLoaded(structProFileData& data, int slotCount, std::string_view source) {
+    constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+    repair(data.iCurentPlayer, {"current player", 0, slotCount - 1, IntRange::toDefault, 0}, source);
+    repairVolume(data.OPTONS_dSoundVol, "sound volume", source);
+    repairVolume(data.OPTONS_dMusicVol, "music volume", source);
+    repairVolume(data.OPTONS_dSFXVol, "effects volume", source);
+
+    // Past the list the first level is played, as the quest list does for an index it does not hold.
+    const std::int32_t lastLevel = g_config.levelCount > 0 ? g_config.levelCount - 1 : kMax;
+    for (auto& slot : data.strPlayerData) {
+        repair(slot.iCoins, {"coins", 0, kMax, IntRange::clamp, 0}, source);
+        repair(slot.i_BoostLevel, {"boost level", 0, kMaxUpgradeLevel, IntRange::clamp, 0}, source);
+        repair(slot.i_AccelerationLevel, {"start speed level", 0, kMaxUpgradeLevel, IntRange::clamp, 0},
+               source);
+        repair(slot.i_JumpLevel, {"start jump level", 0, kMaxUpgradeLevel, IntRange::clamp, 0}, source);
+        repair(slot.i_CurentLevel, {"level index", 0, lastLevel, IntRange::toDefault, 0}, source);
+        repair(slot.i_TotalLevelCount, {"level number", 0, kMax, IntRange::toDefault, 1}, source);
+    }
 }
 
 } // namespace profile_internal

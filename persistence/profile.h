@@ -168,9 +168,13 @@ inline constexpr std::array<OptionDoubleField, 8> kOptionDoubleFields{{
     {&structProFileData::OPTONS_Rezerv_04, 0.0},
 }};
 
+// The upgrade cards' level cap; a loaded upgrade level beyond it is brought down to it.
+inline constexpr std::int32_t kMaxUpgradeLevel = 100;
+
 struct ProFileConfig {
     std::filesystem::path dataDir; // empty: resolved with eng::resolveDataDir at initialisation
     int saveSystem = 1;            // 0 binary file, 1 preferences store, anything else: no loading or saving
+    int levelCount = 0; // entries of the level list; 0: not known, only a negative level index is repaired
 };
 
 // Static only. Every public operation first initialises once (defaults, then the stored profile);

@@ -11,6 +11,8 @@ namespace {
 
 // Set while saves fail, so a broken folder is reported once rather than at every save.
 bool g_saveFailing = false;
+// Set when the file is there but could not be read, or may not be written: nothing is saved over it.
+bool g_keepFile = false;
 
 // Reads the options and `slotCount` slots over a copy of `data`; only a complete read is returned.
 bool parse(std::span<const std::uint8_t> bytes, int slotCount, structProFileData& data, std::string& error) {
@@ -33,6 +35,7 @@ bool parse(std::span<const std::uint8_t> bytes, int slotCount, structProFileData
 
 void profile_internal::resetBinaryState() {
     g_saveFailing = false;
+    g_keepFile = false;
 }
 
 void ProFile::Ios_LoadProFile() {
@@ -48,12 +51,27 @@ void ProFile::Ios_LoadProFile() {
         return;
     }
 
+    if (file.cannotRead) {
+        g_keepFile = true;
+        eng::log::error("profile file {} cannot be read ({}); it is left as it is, and the game plays on in "
+                        "memory with the defaults and saves nothing over it",
+                        sCurentPat, file.error);
+        LoadCurentPlayer();
+        return;
+    }
+
     std::string problem = file.error;
     if (file.bytes) {
         structProFileData loaded = str_ProFileData;
         if (parse(*file.bytes, NUM_SAVE_BLOOKS, loaded, problem)) {
-            profile_internal::checkCurrentPlayer(loaded.iCurentPlayer, NUM_SAVE_BLOOKS, sCurentPat);
+            profile_internal::repairLoaded(loaded, NUM_SAVE_BLOOKS, sCurentPat);
             str_ProFileData = std::move(loaded);
+            if (!eng::isWritable(sCurentPat)) {
+                g_keepFile = true;
+                eng::log::error(
+                    "profile file {} is read-only; playing on in memory and saving nothing over it",
+                    sCurentPat);
+            }
         }
     }
     if (!problem.empty()) {
@@ -78,6 +96,8 @@ void ProFile::Ios_SaveProFile() {
         eng::log::warn("profile: no binary profile file with save system {}", iCurenSaveSistem);
         return;
     }
+    if (g_keepFile)
+        return; // said once at load
     eng::BinaryWriter writer;
     for (const auto& option : kOptionIntFields)
         writer.writeInt32(str_ProFileData.*option.field);

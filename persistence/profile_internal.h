@@ -1,6 +1,8 @@
 // Shared by the profile's source files; not for the rest of the game.
 #pragma once
 
+#include "persistence/profile.h"
+
 #include <filesystem>
 #include <string_view>
 
@@ -10,9 +12,10 @@ namespace game::profile_internal {
 const std::filesystem::path& dataDir();
 void setDataDir(std::filesystem::path dir);
 
-// A stored current player outside the slots would make every later slot copy fail, and progress would
-// never be saved again; such a value loads as slot 0.
-void checkCurrentPlayer(int& currentPlayer, int slotCount, std::string_view source);
+// Brings every loaded field the game relies on into its range, one log line per field repaired; the
+// repaired values reach the store with the next save. A current player outside the slots would make every
+// later slot copy fail, and progress would never be saved again; such a value loads as slot 0.
+void repairLoaded(structProFileData& data, int slotCount, std::string_view source);
 
 // Drop per-process store state (open preferences, the once-only error flags).
 void closePrefsStore();

@@ -1,6 +1,7 @@
 // The profile in the preferences store: fixed keys, no slot index, only slot 0 is stored.
 #include "persistence/profile.h"
 #include "persistence/profile_internal.h"
+#include "platform/log/log.h"
 #include "platform/store/prefs_store.h"
 
 #include <memory>
@@ -46,6 +47,42 @@ eng::PrefsStore& prefs() {
     return *store;
 }
 
+// A missing key loads as zero (or an empty name), as it always has; an entry of the wrong kind, or one
+// the store could not read, is logged and the field keeps the value it has (its default).
+int readInt(const eng::PrefsStore& store, std::string_view key, int current) {
+    const auto kind = store.kindOf(key);
+    if (kind == eng::PrefsStore::Kind::missing)
+        return 0;
+    if (kind == eng::PrefsStore::Kind::integer)
+        return store.getInt(key);
+    if (kind != eng::PrefsStore::Kind::invalid) // the store has already said so for an invalid one
+        eng::log::warn("profile: {}: {} is not a whole number; keeping {}", store.file().string(), key,
+                       current);
+    return current;
+}
+
+double readDouble(const eng::PrefsStore& store, std::string_view key, double current) {
+    const auto kind = store.kindOf(key);
+    if (kind == eng::PrefsStore::Kind::missing)
+        return 0.0;
+    if (kind == eng::PrefsStore::Kind::real)
+        return static_cast<double>(store.getFloat(key));
+    if (kind != eng::PrefsStore::Kind::invalid)
+        eng::log::warn("profile: {}: {} is not a number; keeping {}", store.file().string(), key, current);
+    return current;
+}
+
+std::string readString(const eng::PrefsStore& store, std::string_view key, const std::string& current) {
+    const auto kind = store.kindOf(key);
+    if (kind == eng::PrefsStore::Kind::missing)
+        return {};
+    if (kind == eng::PrefsStore::Kind::text)
+        return store.getString(key);
+    if (kind != eng::PrefsStore::Kind::invalid)
+        eng::log::warn("profile: {}: {} is not a text; keeping \"{}\"", store.file().string(), key, current);
+    return current;
+}
+
 } // namespace
 
 void profile_internal::closePrefsStore() {
@@ -56,22 +93,27 @@ void ProFile::PleyrPref_LoadProFile() {
     ensureInitialised();
     auto& store = prefs();
     if (store.hasKey(kMarkerKey)) {
-        // A missing key loads as zero (or an empty name), as it always has.
         auto& data = str_ProFileData;
-        for (std::size_t i = 0; i < kOptionIntFields.size(); ++i)
-            data.*kOptionIntFields[i].field = store.getInt(kPrefsKeys[i], 0);
-        for (std::size_t i = 0; i < kOptionDoubleFields.size(); ++i)
-            data.*kOptionDoubleFields[i].field =
-                static_cast<double>(store.getFloat(kPrefsKeys[kFirstOptionDouble + i], 0.f));
+        for (std::size_t i = 0; i < kOptionIntFields.size(); ++i) {
+            auto& field = data.*kOptionIntFields[i].field;
+            field = readInt(store, kPrefsKeys[i], field);
+        }
+        for (std::size_t i = 0; i < kOptionDoubleFields.size(); ++i) {
+            auto& field = data.*kOptionDoubleFields[i].field;
+            field = readDouble(store, kPrefsKeys[kFirstOptionDouble + i], field);
+        }
         if (!data.strPlayerData.empty()) {
             auto& slot = data.strPlayerData.front();
-            slot.sPlayerName = store.getString(kPrefsKeys[kNameRow]);
-            for (std::size_t i = 0; i < kPlayerIntFields.size(); ++i)
-                slot.*kPlayerIntFields[i].field = store.getInt(kPrefsKeys[kFirstPlayerInt + i], 0);
+            slot.sPlayerName = readString(store, kPrefsKeys[kNameRow], slot.sPlayerName);
+            for (std::size_t i = 0; i < kPlayerIntFields.size(); ++i) {
+                auto& field = slot.*kPlayerIntFields[i].field;
+                field = readInt(store, kPrefsKeys[kFirstPlayerInt + i], field);
+            }
         }
-        profile_internal::checkCurrentPlayer(data.iCurentPlayer, NUM_SAVE_BLOOKS, store.file().string());
+        profile_internal::repairLoaded(data, NUM_SAVE_BLOOKS, store.file().string());
     } else {
-        // First start (or a store that had to be replaced): seed it from the defaults in memory.
+        // First start (or a store that had to be replaced): seed it from the defaults in memory. A store
+        // that could not be read refuses the save, so the file it could not read is left alone.
         store.setInt(kMarkerKey, 1);
         SaveProFile();
     }

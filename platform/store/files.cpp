@@ -1,6 +1,9 @@
 #include "platform/store/files.h"
 
+#include "platform/store/store_faults.h"
+
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,21 +77,32 @@ IoResult writeFileAtomically(const std::filesystem::path& file, std::span<const 
         return IoResult{false, describe(file, what, err)};
     };
 
-    // O_TRUNC reuses a temp left by a crash, so at most one stray temp ever exists.
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644));
+    // A temp left by a crash is removed (a link is removed, not what it points to) and the new one is
+    // created afresh, never through a link: opening the old path again could write into another file.
+    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
+        return IoResult{false, describe(file, "cannot remove the old temporary file of", errno)};
+    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
     if (fd.get() < 0)
         return IoResult{false, describe(file, "cannot create the temporary file for", errno)};
+    if (const int err = store_faults::injected(store_faults::Op::write))
+        return failure("cannot write", err);
     if (const int err = writeAll(fd.get(), bytes))
         return failure("cannot write", err);
+    if (const int err = store_faults::injected(store_faults::Op::sync))
+        return failure("cannot sync", err);
     if (::fsync(fd.get()) != 0)
         return failure("cannot sync", errno);
     if (const int err = fd.close())
         return failure("cannot close", err);
+    if (const int err = store_faults::injected(store_faults::Op::rename))
+        return failure("cannot replace", err);
     if (::rename(temp.c_str(), file.c_str()) != 0)
         return failure("cannot replace", errno);
 
     // The rename is only durable once the folder entry itself is on disk.
     const auto dir = folderOf(file);
+    if (const int err = store_faults::injected(store_faults::Op::syncFolder))
+        return IoResult{false, describe(dir, "cannot sync the folder", err)};
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.get() < 0 || ::fsync(dirFd.get()) != 0)
         return IoResult{false, describe(dir, "cannot sync the folder", errno)};
@@ -100,14 +114,17 @@ ReadResult readWholeFile(const std::filesystem::path& file) {
     Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
         // ENOTDIR: a parent is a plain file, so the file cannot exist either.
-        if (errno == ENOENT || errno == ENOTDIR)
+        if (errno == ENOENT || errno == ENOTDIR) {
             result.missing = true;
-        else
+        } else {
+            result.cannotRead = errno != EISDIR && errno != ELOOP;
             result.error = describe(file, "cannot open", errno);
+        }
         return result;
     }
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0) {
+        result.cannotRead = true;
         result.error = describe(file, "cannot inspect", errno);
         return result;
     }
@@ -123,6 +140,7 @@ ReadResult readWholeFile(const std::filesystem::path& file) {
         if (n < 0) {
             if (errno == EINTR)
                 continue;
+            result.cannotRead = true;
             result.error = describe(file, "cannot read", errno);
             return result;
         }
@@ -132,6 +150,33 @@ ReadResult readWholeFile(const std::filesystem::path& file) {
     }
     result.bytes = std::move(bytes);
     return result;
+}
+
+FolderLock::FolderLock(const std::filesystem::path& dir) {
+    const auto file = dir / "boostrun.lock";
+    m_fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (m_fd < 0) {
+        m_error = describe(file, "cannot open", errno);
+        return;
+    }
+    if (::flock(m_fd, LOCK_EX | LOCK_NB) == 0) {
+        m_status = Status::held;
+        return;
+    }
+    const int err = errno;
+    m_status = err == EWOULDBLOCK ? Status::busy : Status::failed;
+    m_error = describe(file, "cannot lock", err);
+    ::close(m_fd);
+    m_fd = -1;
+}
+
+FolderLock::~FolderLock() {
+    if (m_fd >= 0)
+        ::close(m_fd); // releases the lock
+}
+
+bool isWritable(const std::filesystem::path& file) {
+    return ::access(file.c_str(), W_OK) == 0 || (errno != EACCES && errno != EPERM && errno != EROFS);
 }
 
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string* error) {

@@ -26,13 +26,39 @@ struct ReadResult {
     std::optional<std::vector<std::uint8_t>> bytes; // set when the whole file was read
     bool missing = false;                           // nothing there; not an error
     std::string error;                              // why an existing path could not be read
+    // With an error: the file is there but could not be read now (no permission, a disk error), which
+    // says nothing about its bytes. False for a path that is not a file at all.
+    bool cannotRead = false;
 };
 ReadResult readWholeFile(const std::filesystem::path& file);
+
+// False when `file` exists but this process may not write it (its mode, a read-only file system).
+bool isWritable(const std::filesystem::path& file);
 
 // Renames a damaged file (or folder) to `<name>.corrupt-<YYYYMMDD-HHMMSS>` beside it, with `-<n>` added
 // when that name is taken, so the player's data is kept for inspection. Returns the new path, or an
 // empty path on failure (with the reason in *error when given).
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string* error = nullptr);
+
+// An advisory lock on a data folder (flock on `<dir>/boostrun.lock`), held for the life of the object,
+// so a second copy of the game on the same folder can tell and stay away from the profile.
+class FolderLock {
+public:
+    enum class Status { held, busy, failed };
+    // Tries once, without waiting.
+    explicit FolderLock(const std::filesystem::path& dir);
+    ~FolderLock();
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+    Status status() const { return m_status; }
+    const std::string& error() const { return m_error; } // when not held
+
+private:
+    int m_fd = -1;
+    Status m_status = Status::failed;
+    std::string m_error;
+};
 
 // Creates the folder and any missing parents; fine when it already exists.
 IoResult ensureDirectory(const std::filesystem::path& dir);

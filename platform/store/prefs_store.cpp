@@ -7,17 +7,19 @@
 
 #include <bit>
 #include <climits>
+#include <cmath>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 namespace eng {
 namespace {
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL)";
-constexpr int kBusyTimeoutMs = 2000;
 
 struct DbClose {
     void operator()(sqlite3* db) const { sqlite3_close(db); }
@@ -38,14 +40,14 @@ DbError errorOf(sqlite3* db, int code) {
     return DbError{code, db ? sqlite3_errmsg(db) : sqlite3_errstr(code)};
 }
 
-std::optional<DbError> open(const std::filesystem::path& file, int flags, Db& db) {
+std::optional<DbError> open(const std::filesystem::path& file, int flags, int busyTimeoutMs, Db& db) {
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
     db.reset(raw); // sqlite3_open_v2 hands back a handle even on failure; it must still be closed
     if (rc != SQLITE_OK)
         return errorOf(db.get(), rc);
     sqlite3_extended_result_codes(db.get(), 0);
-    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+    sqlite3_busy_timeout(db.get(), busyTimeoutMs);
     return std::nullopt;
 }
 
@@ -65,20 +67,40 @@ std::optional<DbError> exec(sqlite3* db, const char* sql) {
     return std::nullopt;
 }
 
-// Busy or out of memory says nothing about the file itself; anything else means it is not usable.
-bool isTransient(int code) {
-    return code == SQLITE_BUSY || code == SQLITE_LOCKED || code == SQLITE_NOMEM;
-}
-
-bool isDamaged(int code) {
-    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT;
-}
-
 std::string textColumn(sqlite3_stmt* stmt, int column) {
     const auto* text = sqlite3_column_text(stmt, column);
     return text ? std::string(reinterpret_cast<const char*>(text),
                               static_cast<std::size_t>(sqlite3_column_bytes(stmt, column)))
                 : std::string();
+}
+
+// Only these say the bytes themselves are bad. A lock, a missing permission, a read-only file or a disk
+// error says nothing about the data, which must then be kept as it is.
+bool isDamaged(int code) {
+    return code == SQLITE_NOTADB || code == SQLITE_CORRUPT || code == SQLITE_FORMAT;
+}
+
+// Reads one stored value as its kind, or nothing when it holds no valid value of that kind.
+std::optional<std::variant<std::int32_t, float, std::string>> readValue(sqlite3_stmt* rows,
+                                                                        const std::string& kind) {
+    const int type = sqlite3_column_type(rows, 2);
+    if (kind == "int" && type == SQLITE_INTEGER) {
+        const sqlite3_int64 number = sqlite3_column_int64(rows, 2);
+        if (number >= INT32_MIN && number <= INT32_MAX)
+            return static_cast<std::int32_t>(number);
+    } else if (kind == "float" && type == SQLITE_FLOAT) {
+        const double number = sqlite3_column_double(rows, 2);
+        if (!std::isfinite(number) || std::abs(number) <= std::numeric_limits<float>::max())
+            return static_cast<float>(number);
+    } else if (kind == "float" && type == SQLITE_INTEGER) {
+        // The 32-bit pattern older builds wrote for every float, and this one for NaN.
+        const sqlite3_int64 number = sqlite3_column_int64(rows, 2);
+        if (number >= 0 && number <= UINT32_MAX)
+            return std::bit_cast<float>(static_cast<std::uint32_t>(number));
+    } else if (kind == "string" && type == SQLITE_TEXT) {
+        return textColumn(rows, 2);
+    }
+    return std::nullopt;
 }
 
 // Moves the rollback journal or WAL files along with a damaged database; left behind, SQLite would try
@@ -97,22 +119,30 @@ void moveCompanions(const std::filesystem::path& file, const std::filesystem::pa
 
 } // namespace
 
-PrefsStore::PrefsStore(std::filesystem::path file) : m_file(std::move(file)) {
+PrefsStore::PrefsStore(std::filesystem::path file, int busyTimeoutMs)
+    : m_file(std::move(file)), m_busyTimeoutMs(busyTimeoutMs) {
     load();
 }
 
 void PrefsStore::load() {
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(m_file, ec)))
+    const auto status = std::filesystem::symlink_status(m_file, ec);
+    if (!std::filesystem::exists(status))
         return;
 
     // Reads into a scratch map so a half-read file leaves the store empty rather than half-filled.
     std::map<std::string, Value, std::less<>> entries;
+    std::vector<std::string> badEntries;
+    bool readOnly = false;
     auto read = [&]() -> std::optional<DbError> {
+        if (std::filesystem::is_directory(status))
+            return DbError{SQLITE_NOTADB, "it is a folder"};
         Db db;
         // Read-write: a journal left by a crash must be rolled back before the data is trusted.
-        if (auto err = open(m_file, SQLITE_OPEN_READWRITE, db))
+        if (auto err = open(m_file, SQLITE_OPEN_READWRITE, m_busyTimeoutMs, db))
             return err;
+        // SQLite quietly opens a file it may not write to read-only.
+        readOnly = sqlite3_db_readonly(db.get(), "main") == 1;
         Stmt shape;
         if (auto err =
                 prepare(db.get(), "SELECT name, pk FROM pragma_table_info('prefs') ORDER BY cid", shape))
@@ -135,16 +165,12 @@ void PrefsStore::load() {
         while ((rc = sqlite3_step(rows.get())) == SQLITE_ROW) {
             std::string key = textColumn(rows.get(), 0);
             const std::string kind = textColumn(rows.get(), 1);
-            const int type = sqlite3_column_type(rows.get(), 2);
-            const sqlite3_int64 number = sqlite3_column_int64(rows.get(), 2);
-            if (kind == "int" && type == SQLITE_INTEGER && number >= INT32_MIN && number <= INT32_MAX)
-                entries[std::move(key)] = static_cast<std::int32_t>(number);
-            else if (kind == "float" && type == SQLITE_INTEGER && number >= 0 && number <= UINT32_MAX)
-                entries[std::move(key)] = std::bit_cast<float>(static_cast<std::uint32_t>(number));
-            else if (kind == "string" && type == SQLITE_TEXT)
-                entries[std::move(key)] = textColumn(rows.get(), 2);
-            else
-                return DbError{SQLITE_CORRUPT, "entry '" + key + "' has an invalid " + kind + " value"};
+            if (auto value = readValue(rows.get(), kind)) {
+                std::visit([&](auto&& v) { entries[std::move(key)] = std::move(v); }, std::move(*value));
+            } else {
+                badEntries.push_back("entry '" + key + "' holds no valid " + kind + " value");
+                entries[std::move(key)] = std::monostate{};
+            }
         }
         if (rc != SQLITE_DONE)
             return errorOf(db.get(), rc);
@@ -155,20 +181,29 @@ void PrefsStore::load() {
     if (!err) {
         m_entries = std::move(entries);
         m_existed = true;
+        for (const auto& problem : badEntries)
+            log::warn("preferences file {}: {}; that setting keeps its default", m_file.string(), problem);
+        if (readOnly) {
+            m_canSave = false;
+            log::error("preferences file {} is read-only; playing on in memory and saving nothing over it",
+                       m_file.string());
+        }
         return;
     }
-    if (isTransient(err->code)) {
-        log::error("preferences file {} cannot be read now ({}); starting with empty preferences",
+    if (!isDamaged(err->code)) {
+        m_canSave = false;
+        log::error("preferences file {} cannot be read ({}); it is left as it is, and the game plays on in "
+                   "memory and saves nothing over it",
                    m_file.string(), err->message);
         return;
     }
     std::string moveError;
     const auto movedTo = moveAside(m_file, &moveError);
     if (movedTo.empty()) {
-        log::error(
-            "preferences file {} is unusable ({}) and could not be moved aside ({}); starting with empty "
-            "preferences",
-            m_file.string(), err->message, moveError);
+        m_canSave = false;
+        log::error("preferences file {} is unusable ({}) and could not be moved aside ({}); playing on in "
+                   "memory and saving nothing over it",
+                   m_file.string(), err->message, moveError);
         return;
     }
     moveCompanions(m_file, movedTo);
@@ -178,6 +213,14 @@ void PrefsStore::load() {
 
 bool PrefsStore::hasKey(std::string_view key) const {
     return m_entries.find(key) != m_entries.end();
+}
+
+PrefsStore::Kind PrefsStore::kindOf(std::string_view key) const {
+    const auto it = m_entries.find(key);
+    if (it == m_entries.end())
+        return Kind::missing;
+    constexpr Kind kinds[] = {Kind::invalid, Kind::integer, Kind::real, Kind::text};
+    return kinds[it->second.index()];
 }
 
 int PrefsStore::getInt(std::string_view key, int fallback) const {
@@ -217,6 +260,8 @@ void PrefsStore::setString(std::string_view key, std::string value) {
 }
 
 bool PrefsStore::save() {
+    if (!m_canSave)
+        return false; // said once at load
     if (const auto dir = ensureDirectory(m_file.parent_path().empty() ? "." : m_file.parent_path());
         !dir.ok) {
         reportSave(false, "cannot save preferences to " + m_file.string() + ": " + dir.error);
@@ -225,7 +270,7 @@ bool PrefsStore::save() {
 
     auto write = [&]() -> std::optional<DbError> {
         Db db;
-        if (auto err = open(m_file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, db))
+        if (auto err = open(m_file, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, m_busyTimeoutMs, db))
             return err;
         if (auto err = exec(db.get(), "PRAGMA synchronous=FULL"))
             return err;
@@ -239,6 +284,8 @@ bool PrefsStore::save() {
                     db.get(), "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", insert))
                 return err;
             for (const auto& [key, value] : m_entries) {
+                if (std::holds_alternative<std::monostate>(value))
+                    continue; // never read, so the stored row stays as it was
                 sqlite3_reset(insert.get());
                 sqlite3_bind_text(insert.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
                 if (const auto* i = std::get_if<std::int32_t>(&value)) {
@@ -246,7 +293,11 @@ bool PrefsStore::save() {
                     sqlite3_bind_int64(insert.get(), 3, *i);
                 } else if (const auto* f = std::get_if<float>(&value)) {
                     sqlite3_bind_text(insert.get(), 2, "float", -1, SQLITE_STATIC);
-                    sqlite3_bind_int64(insert.get(), 3, std::bit_cast<std::uint32_t>(*f));
+                    // SQLite turns a NaN REAL into NULL, so a NaN keeps its bit pattern.
+                    if (std::isnan(*f))
+                        sqlite3_bind_int64(insert.get(), 3, std::bit_cast<std::uint32_t>(*f));
+                    else
+                        sqlite3_bind_double(insert.get(), 3, static_cast<double>(*f));
                 } else {
                     const auto& s = std::get<std::string>(value);
                     sqlite3_bind_text(insert.get(), 2, "string", -1, SQLITE_STATIC);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -49,7 +50,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"screenshot_not_png", {"--screenshot", "shot.jpg"}},
                       BadCase{"screenshot_headless", {"--headless", "--screenshot", "shot.png"}},
                       BadCase{"autoplay_zero", {"--autoplay", "0"}},
-                      BadCase{"autoplay_text", {"--autoplay", "x"}}),
+                      BadCase{"autoplay_text", {"--autoplay", "x"}},
+                      BadCase{"seed_past_64_bits", {"--seed", "99999999999999999999"}},
+                      BadCase{"seed_text", {"--seed", "0x10"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, HelpListsEveryOptionAndExitsZero) {
@@ -183,6 +186,69 @@ TEST(Options, UnknownOrBadSettingIsReported) {
     std::ofstream(dir.path() / "settings.ini") << "store = floppy\n";
     r = parse({"--data-dir", dir.path().string()});
     EXPECT_EQ(r.exitCode, 2);
+}
+
+// Errors read the way a person writes them, and a long bad value is cut rather than echoed whole.
+TEST(Options, ErrorsSayWhatIsWantedInPlainWords) {
+    const std::string longValue(300, 'x');
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{"--frames", "0"}, "--frames must be 1 or more"},
+        {{"--frames", "lots"}, "--frames must be a whole number"},
+        {{"--autoplay", "10001"}, "--autoplay must be 1 to 10000"},
+        {{"--seed", "18446744073709551616"}, "--seed must be a whole number from 0 to 18446744073709551615"},
+        {{"--store", longValue}, "--store must be prefs or binary"},
+        {{"--screensize", longValue}, "is not WIDTHxHEIGHT"},
+        {{longValue}, "not expected"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        const auto r = parse(c.args);
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output;
+        EXPECT_EQ(r.output.find("000000"), std::string::npos) << "no range of 309 digits";
+        EXPECT_EQ(r.output.find(std::string(60, 'x')), std::string::npos) << "the long value is cut";
+    }
+    const auto top = parse({"--seed", "18446744073709551615"});
+    ASSERT_TRUE(top.options) << top.output;
+    EXPECT_EQ(top.options->seed, UINT64_MAX);
+}
+
+TEST(Options, SettingsMessagesNameTheFileAndTheLine) {
+    struct Case {
+        std::string text;
+        const char* says; // after "<file>:"
+    };
+    const Case cases[] = {
+        {"store = binary\nseed = 99999999999999999999\n", "2: --seed must be a whole number"},
+        {"\n# a comment\nsotre = binary\n", "3: unknown setting \"sotre\""},
+        {"frames = 5\n", "1: \"frames\" can only be given on the command line"},
+        {"verbose = sometimes\n", "1: --verbose must be true or false"},
+        {"store binary\n", "1: expected key = value"},
+        {"\xEF\xBB\xBFstore = binary\nads = " + std::string(300, 'x') + "\n", "2: --ads must be ready"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.says);
+        test::TempDir dir;
+        std::ofstream(dir.path() / "settings.ini") << c.text;
+        const auto r = parse({"--data-dir", dir.path().string()});
+        EXPECT_EQ(r.exitCode, 2);
+        EXPECT_NE(r.output.find((dir.path() / "settings.ini").string() + ":" + c.says), std::string::npos)
+            << r.output;
+        EXPECT_EQ(r.output.find(std::string(60, 'x')), std::string::npos) << "the long value is cut";
+    }
+}
+
+TEST(Options, ASettingsFileMayStartWithAByteOrderMark) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "settings.ini") << "\xEF\xBB\xBFstore = binary\nverbose = true\n";
+    const auto r = parse({"--data-dir", dir.path().string()});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->store, app::StoreKind::Binary);
+    EXPECT_TRUE(r.options->verbose);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // Start-up end to end, in-process: a headless run of the start scene writes the default profile.
 #include "app/run.h"
 #include "platform/log/log.h"
+#include "platform/store/files.h"
 #include "platform/store/prefs_store.h"
 #include "platform/ui/localisation.h"
 #include "support/globals.h"
@@ -66,23 +67,66 @@ TEST_F(RunTest, HeadlessNeverStartsSdlVideo) {
 // A copy of the game's content with one level file broken: the game refuses to start, says which
 // file, field and problem, and writes no profile.
 TEST_F(RunTest, ABrokenLevelFileStopsTheStartAndSavesNothing) {
-    test::TempDir content;
-    const auto installed = eng::ui::Localisation::defaultContentFolder();
-    std::filesystem::copy(installed, content.path(), std::filesystem::copy_options::recursive);
-    const auto file = content.path() / "levels" / "Level_03.json";
-    std::string text = test::readText(file);
-    const auto at = text.find("\"trackLength\"");
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, std::string("\"trackLength\"").size(), "\"trackLen\"");
-    test::writeText(file, text);
+    struct Case {
+        const char* replace; // the first text in Level_03.json that starts with this...
+        const char* with;    // ...up to its next comma, becomes this
+        const char* message;
+    };
+    const Case cases[] = {
+        {"\"trackLength\"", "\"trackLen\": 300", "Level_03.json: trackLength: is missing"},
+        {"\"trackLength\"", "\"trackLength\": 1e309",
+         "Level_03.json: trackLength: is a number beyond the range of a double"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        test::TempDir content;
+        const auto installed = eng::ui::Localisation::defaultContentFolder();
+        std::filesystem::copy(installed, content.path(), std::filesystem::copy_options::recursive);
+        const auto file = content.path() / "levels" / "Level_03.json";
+        std::string text = test::readText(file);
+        const auto at = text.find(c.replace);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, text.find(',', at) - at, c.with);
+        test::writeText(file, text);
 
-    app::Options o = headless(app::StoreKind::Prefs);
-    o.contentDir = content.path();
+        app::Options o = headless(app::StoreKind::Prefs);
+        o.contentDir = content.path();
+        eng::log::Capture log;
+        EXPECT_EQ(app::run(o), 1);
+        EXPECT_EQ(log.count(c.message), 1u);
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.sqlite3"));
+        EXPECT_FALSE(std::filesystem::exists(dir.path() / "Wendagrove_01"));
+    }
+}
+
+// The profile learns the length of the level list, so a stored level index past it is repaired.
+TEST_F(RunTest, AStoredLevelIndexPastTheLevelListIsRepaired) {
+    {
+        eng::PrefsStore prefs(dir.path() / "prefs.sqlite3");
+        prefs.setInt("Tiberlok_2_Ver", 1);
+        prefs.setInt("Ad_i_CurentLevel", 5); // the game ships five levels: 0 to 4
+        ASSERT_TRUE(prefs.save());
+    }
     eng::log::Capture log;
-    EXPECT_EQ(app::run(o), 1);
-    EXPECT_EQ(log.count("Level_03.json: trackLength: is missing"), 1u);
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.sqlite3"));
-    EXPECT_FALSE(std::filesystem::exists(dir.path() / "Wendagrove_01"));
+    ASSERT_EQ(app::run(headless(app::StoreKind::Prefs)), 0);
+    EXPECT_EQ(log.count("level index 5, outside 0..4; using 0"), 1u);
+}
+
+TEST_F(RunTest, ASecondCopyOnTheSameDataFolderSaysSoAndExitsOne) {
+    const eng::FolderLock firstCopy(dir.path());
+    ASSERT_EQ(firstCopy.status(), eng::FolderLock::Status::held);
+    eng::log::Capture log;
+    EXPECT_EQ(app::run(headless(app::StoreKind::Prefs)), 1);
+    EXPECT_EQ(log.count("boostrun is already running with data folder " + dir.path().string()), 1u);
+    EXPECT_EQ(log.lines().size(), 1u);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "prefs.sqlite3")) << "the profile is not touched";
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "boostrun.log"));
+
+    // Another data folder is another player's: it starts.
+    test::TempDir other;
+    app::Options o = headless(app::StoreKind::Prefs);
+    o.dataDir = other.path();
+    EXPECT_EQ(app::run(o), 0);
 }
 
 TEST_F(RunTest, UnknownStartSceneExitsTwo) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -138,6 +139,59 @@ INSTANTIATE_TEST_SUITE_P(
                    "spectators[0].path[1][1]", "number"},
         BrokenCase{"NotAnObject", [](Json& d) { d = Json::array(); }, "(document)", "object"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// Numbers past a double, which only the text can hold, name the field they stand in.
+TEST(LevelData, ANumberBeyondTheRangeOfADoubleNamesItsField) {
+    struct Case {
+        const char* original; // as the valid level holds it
+        const char* value;
+        const char* path;
+    };
+    const Case cases[] = {
+        {"\"trackLength\": 300", "\"trackLength\": 1e309", "trackLength"},
+        {"\"x\": 0, \"z\": 120", "\"x\": -1e400, \"z\": 120", "walls[0].x"},
+        {"[12, 0, 40]", "[12, 0, 4e999]", "spectators[0].path[1][2]"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        std::string text = validLevel().dump();
+        std::string original = c.original;
+        // dump() writes no spaces; compare against the compact form.
+        original.erase(std::remove(original.begin(), original.end(), ' '), original.end());
+        const auto where = text.find(original);
+        ASSERT_NE(where, std::string::npos) << original;
+        text.replace(where, original.size(), c.value);
+        try {
+            parseLevelData(text, "levels/huge.json");
+            FAIL() << "accepted";
+        } catch (const LevelDataError& e) {
+            EXPECT_EQ(e.field(), c.path) << e.what();
+            EXPECT_NE(e.problem().find("beyond the range of a double"), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).rfind("levels/huge.json: ", 0), 0u) << e.what();
+        }
+    }
+}
+
+TEST(LevelData, ALevelHoldingTooMuchIsRefused) {
+    Json doc = validLevel();
+    // Four full walls are 9600 bricks, with the object and the three pickups 9604: still allowed.
+    for (int i = 0; i < 4; ++i)
+        doc["walls"][i] = {{"x", 0},      {"z", 100 + i},    {"columns", 60},        {"rows", 40},
+                           {"reward", 0}, {"crashSound", 0}, {"velocity", {0, 0, 0}}};
+    EXPECT_NO_THROW(parseLevelData(doc.dump(), "big.json"));
+    for (int i = 0; i < 396; ++i)
+        doc["pickups"].push_back({{"kind", "nitro"}, {"position", {0, 1, 200}}});
+    EXPECT_NO_THROW(parseLevelData(doc.dump(), "big.json")) << "10000 in all is the most";
+    doc["pickups"].push_back({{"kind", "nitro"}, {"position", {0, 1, 200}}});
+    try {
+        parseLevelData(doc.dump(), "big.json");
+        FAIL() << "accepted";
+    } catch (const LevelDataError& e) {
+        EXPECT_EQ(e.field(), "walls, objects, pickups");
+        EXPECT_NE(e.problem().find("10001"), std::string::npos) << e.what();
+        EXPECT_NE(e.problem().find("at most 10000"), std::string::npos) << e.what();
+    }
+}
 
 TEST(LevelData, RefusesTextThatIsNotJson) {
     try {

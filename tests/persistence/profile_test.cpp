@@ -162,7 +162,7 @@ structProFileData distinctProFile(bool currentPlayerInRange) {
                 if constexpr (std::is_same_v<M, std::int32_t D::*>)
                     d.*member = 1000 + row;
                 else if constexpr (std::is_same_v<M, double D::*>)
-                    d.*member = row + 0.25;
+                    d.*member = row / 64.0; // below 1, as volumes must be
                 else if constexpr (std::is_same_v<M, std::string P::*>)
                     slot.*member = "Name_" + std::to_string(row);
                 else
@@ -170,6 +170,10 @@ structProFileData distinctProFile(bool currentPlayerInRange) {
             },
             entry.target);
     }
+    // Upgrade levels stay within the cards' cap, and apart from every other row's value.
+    slot.i_BoostLevel = 52;
+    slot.i_AccelerationLevel = 53;
+    slot.i_JumpLevel = 54;
     if (currentPlayerInRange)
         d.iCurentPlayer = 0;
     return d;

@@ -88,9 +88,10 @@ inline game::structProFileData profileFor(int k) {
     // Quarter steps of small numbers are exact in a float, so the preferences store keeps them too.
     const double base = k % 100000;
     d.OPTONS_dAspectRatio = base + 0.25;
-    d.OPTONS_dSoundVol = base + 0.5;
-    d.OPTONS_dMusicVol = base + 0.75;
-    d.OPTONS_dSFXVol = base + 1.25;
+    // Volumes and upgrade levels stay in their ranges, which loading enforces.
+    d.OPTONS_dSoundVol = (k % 97) / 128.0;
+    d.OPTONS_dMusicVol = (k % 89) / 128.0;
+    d.OPTONS_dSFXVol = (k % 83) / 128.0;
     d.OPTONS_Sensitivity = base + 1.5;
     d.OPTONS_Rezerv_02 = base + 1.75;
     d.OPTONS_Rezerv_03 = base + 2.25;
@@ -100,6 +101,9 @@ inline game::structProFileData profileFor(int k) {
     int factor = 1;
     for (const auto& f : game::kPlayerIntFields)
         p.*f.field = k * factor++;
+    p.i_BoostLevel = k % (game::kMaxUpgradeLevel + 1);
+    p.i_AccelerationLevel = (k + 1) % (game::kMaxUpgradeLevel + 1);
+    p.i_JumpLevel = (k + 2) % (game::kMaxUpgradeLevel + 1);
     d.strPlayerData = {p};
     return d;
 }

@@ -37,6 +37,63 @@ TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemp) {
     EXPECT_FALSE(fs::exists(dir.path() / "ProFile.dat.tmp"));
 }
 
+// A temp path someone else prepared (a symbolic or hard link to another file) must not be written
+// through: the save makes a file of its own.
+TEST_F(FilesTest, AtomicWriteNeverWritesThroughAnExistingTempPath) {
+    struct Case {
+        const char* name;
+        void (*prepare)(const fs::path& temp, const fs::path& victim);
+    };
+    const Case cases[] = {
+        {"symbolic link",
+         [](const fs::path& temp, const fs::path& victim) { fs::create_symlink(victim, temp); }},
+        {"hard link",
+         [](const fs::path& temp, const fs::path& victim) { fs::create_hard_link(victim, temp); }},
+        {"dangling link",
+         [](const fs::path& temp, const fs::path& victim) {
+             fs::remove(victim);
+             fs::create_symlink(victim, temp);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = dir.path() / "ProFile.dat";
+        const auto temp = dir.path() / "ProFile.dat.tmp";
+        const auto victim = dir.path() / "victim";
+        writeText(victim, "someone else's file");
+        c.prepare(temp, victim);
+
+        const Bytes fresh{1, 2, 3};
+        const auto result = eng::writeFileAtomically(file, fresh);
+        ASSERT_TRUE(result.ok) << result.error;
+        EXPECT_EQ(readBytes(file), fresh);
+        EXPECT_FALSE(fs::exists(fs::symlink_status(temp)));
+        if (fs::exists(victim)) {
+            EXPECT_EQ(test::readText(victim), "someone else's file");
+        } else {
+            EXPECT_FALSE(fs::exists(fs::symlink_status(victim))) << "nothing created through the link";
+        }
+        EXPECT_FALSE(fs::is_symlink(file));
+        fs::remove(file);
+        fs::remove(victim);
+    }
+}
+
+TEST_F(FilesTest, AFolderLockIsHeldByOneHolderAtATime) {
+    {
+        const eng::FolderLock first(dir.path());
+        ASSERT_EQ(first.status(), eng::FolderLock::Status::held) << first.error();
+        const eng::FolderLock second(dir.path());
+        EXPECT_EQ(second.status(), eng::FolderLock::Status::busy);
+        EXPECT_THAT(second.error(), HasSubstr((dir.path() / "boostrun.lock").string()));
+        test::TempDir other;
+        EXPECT_EQ(eng::FolderLock(other.path()).status(), eng::FolderLock::Status::held);
+    }
+    EXPECT_EQ(eng::FolderLock(dir.path()).status(), eng::FolderLock::Status::held)
+        << "released with its holder";
+    EXPECT_EQ(eng::FolderLock(dir.path() / "missing").status(), eng::FolderLock::Status::failed);
+}
+
 TEST_F(FilesTest, AtomicWriteFailureNamesTheFileAndKeepsTheOldOne) {
     // A folder in place of the file: the rename fails after the temp was written.
     const auto blocked = dir.path() / "blocked";

@@ -1,6 +1,7 @@
 #include "platform/store/prefs_store.h"
 
 #include "platform/log/log.h"
+#include "support/other_user.h"
 #include "support/temp_dir.h"
 
 #include <gmock/gmock.h>
@@ -8,6 +9,7 @@
 #include <sqlite3.h>
 
 #include <bit>
+#include <chrono>
 #include <climits>
 #include <limits>
 
@@ -118,7 +120,7 @@ TEST_F(PrefsStoreTest, MissingFileIsAnEmptyStoreAndSaveCreatesTheFolder) {
     EXPECT_TRUE(log.lines().empty());
 }
 
-enum class Damage { notADatabase, brokenPages, wrongTable, badRow, folder };
+enum class Damage { notADatabase, brokenPages, wrongTable, folder };
 
 class DamagedPrefs : public PrefsStoreTest, public testing::WithParamInterface<Damage> {
 protected:
@@ -142,10 +144,6 @@ protected:
         }
         case Damage::wrongTable:
             rawSql("CREATE TABLE prefs (name TEXT, number INTEGER); INSERT INTO prefs VALUES ('k', 1);");
-            break;
-        case Damage::badRow:
-            rawSql("CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL);"
-                   "INSERT INTO prefs VALUES ('k', 'int', 'not a number');");
             break;
         case Damage::folder:
             fs::create_directory(file());
@@ -183,14 +181,162 @@ TEST_P(DamagedPrefs, IsMovedAsideWithOneLogLineAndTheStoreStartsEmpty) {
 }
 
 std::string damageName(const testing::TestParamInfo<Damage>& info) {
-    static const char* const names[] = {"NotADatabase", "BrokenPages", "WrongTable", "BadRow", "Folder"};
+    static const char* const names[] = {"NotADatabase", "BrokenPages", "WrongTable", "Folder"};
     return names[static_cast<int>(info.param)];
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, DamagedPrefs,
                          testing::Values(Damage::notADatabase, Damage::brokenPages, Damage::wrongTable,
-                                         Damage::badRow, Damage::folder),
+                                         Damage::folder),
                          damageName);
+
+constexpr const char* kTable =
+    "CREATE TABLE prefs (key TEXT PRIMARY KEY NOT NULL, kind TEXT NOT NULL, value NOT NULL);";
+
+TEST_F(PrefsStoreTest, ABadEntryIsLeftOutAndEveryGoodOneLoads) {
+    struct Case {
+        const char* name;
+        const char* row; // the bad entry, key 'bad'
+    };
+    const Case cases[] = {
+        {"text in an int", "('bad', 'int', 'not a number')"},
+        {"int beyond 32 bits", "('bad', 'int', 4294967296)"},
+        {"real in an int", "('bad', 'int', 2.5)"},
+        {"float beyond float range", "('bad', 'float', 1e300)"},
+        {"negative float pattern", "('bad', 'float', -1)"},
+        {"text in a float", "('bad', 'float', 'x')"},
+        {"number in a string", "('bad', 'string', 12)"},
+        {"unknown kind", "('bad', 'blob', x'00')"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(file());
+        rawSql((std::string(kTable) + "INSERT INTO prefs VALUES ('coins', 'int', 500), " + c.row +
+                ", ('name', 'string', 'Ann');")
+                   .c_str());
+        const auto before = readBytes(file());
+        {
+            eng::log::Capture log;
+            eng::PrefsStore store(file());
+            EXPECT_TRUE(store.existed());
+            EXPECT_TRUE(store.canSave());
+            EXPECT_EQ(store.getInt("coins"), 500);
+            EXPECT_EQ(store.getString("name"), "Ann");
+            EXPECT_TRUE(store.hasKey("bad"));
+            EXPECT_EQ(store.kindOf("bad"), eng::PrefsStore::Kind::invalid);
+            EXPECT_EQ(store.getInt("bad", -9), -9);
+            EXPECT_EQ(store.getFloat("bad", -9.f), -9.f);
+            EXPECT_EQ(store.getString("bad", "fb"), "fb");
+            ASSERT_EQ(log.lines().size(), 1u);
+            EXPECT_THAT(log.lines().front(), HasSubstr("'bad'"));
+        }
+        EXPECT_EQ(readBytes(file()), before) << "loading alone changes nothing";
+        EXPECT_TRUE(entriesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
+    }
+}
+
+TEST_F(PrefsStoreTest, FloatsAreStoredAsRealAndOldBitPatternsStillLoad) {
+    {
+        eng::PrefsStore store(file());
+        store.setFloat("volume", 0.1f);
+        store.setFloat("nan", std::bit_cast<float>(0x7FC01234u));
+        ASSERT_TRUE(store.save());
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &db), SQLITE_OK);
+    auto typeOf = [&](const char* key) {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, "SELECT typeof(value) FROM prefs WHERE key = ?1", -1, &stmt, nullptr);
+        sqlite3_bind_text(stmt, 1, key, -1, SQLITE_STATIC);
+        std::string type = sqlite3_step(stmt) == SQLITE_ROW
+                               ? reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0))
+                               : "";
+        sqlite3_finalize(stmt);
+        return type;
+    };
+    EXPECT_EQ(typeOf("volume"), "real");
+    EXPECT_EQ(typeOf("nan"), "integer") << "SQLite keeps no NaN in a REAL";
+    sqlite3_close(db);
+
+    // As older builds wrote every float: its 32-bit pattern.
+    rawSql(("INSERT INTO prefs VALUES ('old', 'float', " +
+            std::to_string(std::bit_cast<std::uint32_t>(1.333f)) + ")")
+               .c_str());
+    const eng::PrefsStore store(file());
+    EXPECT_EQ(store.getFloat("old"), 1.333f);
+    EXPECT_EQ(store.getFloat("volume"), 0.1f);
+}
+
+TEST_F(PrefsStoreTest, ALockedFileIsWaitedForThenLeftAloneAndNothingIsSavedOverIt) {
+    rawSql((std::string(kTable) + "INSERT INTO prefs VALUES ('coins', 'int', 429);").c_str());
+    const auto before = readBytes(file());
+    sqlite3* holder = nullptr;
+    ASSERT_EQ(sqlite3_open(file().c_str(), &holder), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+
+    eng::log::Capture log;
+    const auto start = std::chrono::steady_clock::now();
+    eng::PrefsStore store(file(), 200);
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200))
+        << "the lock is waited for";
+    EXPECT_FALSE(store.canSave());
+    EXPECT_FALSE(store.hasKey("coins"));
+    store.setInt("coins", 0);
+    ASSERT_EQ(sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(holder);
+    EXPECT_FALSE(store.save());
+    EXPECT_FALSE(store.save());
+    ASSERT_EQ(log.lines().size(), 1u) << "said once";
+    EXPECT_THAT(log.lines().front(), HasSubstr("cannot be read"));
+    EXPECT_THAT(log.lines().front(), HasSubstr("locked"));
+
+    EXPECT_EQ(readBytes(file()), before);
+    EXPECT_TRUE(entriesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
+    EXPECT_EQ(eng::PrefsStore(file()).getInt("coins"), 429);
+}
+
+// Modes the other user meets: no permission at all, or a file and folder it may read but not write.
+TEST_F(PrefsStoreTest, AFileThatCannotBeReadOrWrittenIsKeptAndNothingIsSavedOverIt) {
+    struct Case {
+        const char* name;
+        fs::perms fileMode;
+        bool readable;
+    };
+    const Case cases[] = {
+        {"no permission", fs::perms::none, false},
+        {"read-only", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(dir.path(), fs::perms::owner_all);
+        fs::remove(file());
+        rawSql((std::string(kTable) + "INSERT INTO prefs VALUES ('coins', 'int', 5000);").c_str());
+        const auto before = readBytes(file());
+        fs::permissions(file(), c.fileMode);
+        // The folder is readable but not writable, so no journal or temporary file can appear either.
+        fs::permissions(dir.path(), fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                                        fs::perms::group_exec | fs::perms::others_read |
+                                        fs::perms::others_exec);
+        EXPECT_TRUE(test::asAnotherUser([&]() -> std::string {
+            eng::log::Capture log;
+            eng::PrefsStore store(file());
+            if (store.canSave())
+                return "the store would save over the file";
+            if (store.hasKey("coins") != c.readable)
+                return "coins loaded: " + std::to_string(store.hasKey("coins"));
+            store.setInt("coins", 430);
+            if (store.save())
+                return "saved";
+            if (log.lines().size() != 1)
+                return std::to_string(log.lines().size()) + " log lines";
+            return {};
+        }));
+        fs::permissions(dir.path(), fs::perms::owner_all);
+        fs::permissions(file(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(readBytes(file()), before);
+        EXPECT_TRUE(entriesStartingWith(dir.path(), "prefs.sqlite3.corrupt-").empty());
+    }
+}
 
 TEST_F(PrefsStoreTest, FailingSavesAreLoggedOnceAndTheDataIsWrittenLater) {
     // A plain file where the folder should be: no permission tricks, which root would ignore.

@@ -31,36 +31,43 @@ const char* text(Seen s) {
     return "?";
 }
 
-// On every patch: what it looked like when the engine destroyed it, and whether the handler had
-// already let go of it by then.
-class PatchProbe : public eng::Component {
-public:
-    LandScapeHandler* handler = nullptr;
-    int index = 0;
+// What a patch looked like when the engine destroyed it, and whether the handler had already let go
+// of it by then. Kept by the test: the probe goes with its patch.
+struct Destroyed {
     bool destroyed = false;
     bool activeAtDestroy = false;
     bool stillListed = false;
+};
+
+class PatchProbe : public eng::Component {
+public:
+    eng::Handle<LandScapeHandler> handler; // gone first when the whole scene is cleared
+    int index = 0;
+    Destroyed* record = nullptr;
     void onDestroy() override {
-        destroyed = true;
-        activeAtDestroy = gameObject().activeSelf();
-        stillListed = static_cast<bool>(handler->m_LandPatchList[static_cast<std::size_t>(index)]);
+        if (!handler)
+            return;
+        record->destroyed = true;
+        record->activeAtDestroy = gameObject().activeSelf();
+        record->stillListed = static_cast<bool>(handler->m_LandPatchList[static_cast<std::size_t>(index)]);
     }
 };
 
 class Landscape : public ::testing::Test {
 protected:
     static constexpr double kFrame = 0.02;
+    std::vector<Destroyed> probes; // outlives the engine, whose patches write into it
     eng::Engine engine;
     eng::GameObject* point = nullptr;
     LandScapeHandler* handler = nullptr;
     std::vector<eng::Handle<eng::GameObject>> patches;
-    std::vector<PatchProbe*> probes;
 
     Landscape() { game::resetGlobalsForTest(); }
     ~Landscape() override { game::resetGlobalsForTest(); }
 
     // Patches at the given z (index order), the point at `pointZ`, and the set-up's frame.
     void build(const std::vector<float>& zs, float pointZ = 0.0f) {
+        probes.assign(zs.size(), Destroyed{});
         {
             eng::Scene::BuildBatch batch(engine.scene());
             point = &engine.scene().createObject("UfoPoint");
@@ -73,7 +80,7 @@ protected:
                 auto& probe = patch.addComponent<PatchProbe>();
                 probe.handler = handler;
                 probe.index = static_cast<int>(i);
-                probes.push_back(&probe);
+                probe.record = &probes[i];
                 patches.push_back(&patch);
                 handler->m_LandPatchList.push_back(&patch);
             }
@@ -190,14 +197,14 @@ TEST_F(Landscape, NothingChangesBetweenScans) {
 // neither show nor read them again.
 TEST_F(Landscape, ARemovedPatchIsNeverShownOrReadAgain) {
     build(layout(40, {{0, -30.0f}, {36, 4.0f}, {37, 6.0f}, {38, 8.0f}}));
-    EXPECT_TRUE(probes[0]->destroyed) << "removed in the set-up";
+    EXPECT_TRUE(probes[0].destroyed) << "removed in the set-up";
     scanAt(30.0f);
     ASSERT_EQ(seen(36), Seen::Removed);
     ASSERT_EQ(seen(37), Seen::Removed);
     for (int i : {0, 36, 37}) {
-        EXPECT_TRUE(probes[static_cast<std::size_t>(i)]->destroyed) << i;
-        EXPECT_FALSE(probes[static_cast<std::size_t>(i)]->activeAtDestroy) << "patch " << i << " shown again";
-        EXPECT_FALSE(probes[static_cast<std::size_t>(i)]->stillListed) << "patch " << i << " still listed";
+        EXPECT_TRUE(probes[static_cast<std::size_t>(i)].destroyed) << i;
+        EXPECT_FALSE(probes[static_cast<std::size_t>(i)].activeAtDestroy) << "patch " << i << " shown again";
+        EXPECT_FALSE(probes[static_cast<std::size_t>(i)].stillListed) << "patch " << i << " still listed";
     }
     EXPECT_EQ(handler->i_From, 38);
     for (float at : {300.0f, 600.0f, 900.0f})

@@ -1,6 +1,7 @@
 #include "content/level_scene.h"
 
 #include "content/game_bar.h"
+#include "content/land_scape_prefabs.h"
 #include "content/obstacle_prefabs.h"
 #include "content/pickup_prefabs.h"
 #include "content/primitives.h"
@@ -9,18 +10,18 @@
 #include "platform/audio/audio.h"
 
 #include "audio/sound_bank.h"
-#include "run/level_handler.h"
-#include "run/level_settings.h"
-#include "run/quest_handler.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "run/level_handler.h"
+#include "run/level_settings.h"
+#include "run/level_triggers.h"
+#include "run/quest_handler.h"
 #include "vehicle/ufo.h"
 #include "world/debris_cleaner.h"
-#include "run/level_triggers.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -249,6 +250,8 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
     parts.ufo = vehicle->ufo;
     const CameraRig rig = buildCameraRig(scene, *vehicle);
     buildSky(*rig.view, data.skyColour);
+    // The land follows the rig's point: the vehicle, then the thrown driver.
+    buildLandScape(scene, data.landScape, LandColours{data.groundColour, data.skyColour}, *rig.target);
 
     auto& cleaner = scene.createObject("DebrisCleaner").addComponent<game::DebrisCleaner>();
     cleaner.m_Target = vehicle->root;

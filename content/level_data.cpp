@@ -345,6 +345,20 @@ void readLandScape(ObjectReader& r, LevelData& d) {
     if (span != kLandLoopSpan)
         land.fail(loop, "must span exactly " + zText(kLandLoopSpan) + " units of z, not " + zText(span) +
                             ", so a recycled patch lands directly after the last one");
+    const Json& shots = land.field("soundShots");
+    const std::string shotsName = land.name("soundShots");
+    if (!shots.is_array())
+        land.fail(shotsName, "must be a list");
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const std::string name = shots[i].is_string() ? shots[i].get<std::string>() : std::string();
+        if (!game::isAmbienceShotName(name)) {
+            std::string known;
+            for (const char* n : game::ambienceShotNames())
+                known += known.empty() ? n : std::string(", ") + n;
+            land.fail(shotsName + "[" + std::to_string(i) + "]", "must be one of " + known);
+        }
+        out.soundShots.push_back(name);
+    }
     land.done();
 }
 

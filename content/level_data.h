@@ -89,6 +89,7 @@ inline constexpr float kLandLoopSpan = 256.0f;
 struct LevelLandScape {
     std::vector<LevelLandScapePatch> startPatches; // exactly kLandStartPatches, end to end
     std::vector<LevelLandScapePatch> loopPatches;  // end to end from the last start patch
+    std::vector<std::string> soundShots;           // the one-shot ambience pool, clip names; may be empty
 };
 
 struct LevelData {

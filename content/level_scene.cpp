@@ -169,6 +169,8 @@ game::LevelSettings& buildLevelSettings(eng::Scene& scene, const LevelData& data
         &scene.createObject("Ambience", &root.transform()).addComponent<eng::AudioSource>();
     settings.m_LevelSoundFxSource =
         &scene.createObject("AmbienceShots", &root.transform()).addComponent<eng::AudioSource>();
+    for (const std::string& shot : data.landScape.soundShots)
+        settings.SoundClip.push_back(clip(scene, shot.c_str()));
     return settings;
 }
 

@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/ui/localisation.h"
 #include "run/land_scape_handler.h"
+#include "run/level_settings.h"
 #include "support/globals.h"
 
 #include <gtest/gtest.h>
@@ -134,6 +135,14 @@ TEST(LandScape, EveryLevelStreamsItsLandWithTheCameraRigsPoint) {
             << "the point that copies the vehicle, then the thrown driver";
         EXPECT_GT(handler->counts().shown, 0);
         EXPECT_GT(handler->counts().hidden, 0) << "the land far ahead waits";
+        game::LevelSettings* settings = nullptr;
+        for (const auto& o : world.engine.scene().objects())
+            if (auto* s = o->getComponent<game::LevelSettings>())
+                settings = s;
+        ASSERT_NE(settings, nullptr);
+        EXPECT_EQ(settings->SoundClip.size(), data.landScape.soundShots.size())
+            << "the level's one-shot pool";
+        EXPECT_FALSE(data.landScape.soundShots.empty());
     }
 }
 

@@ -22,7 +22,8 @@ Json landScape() {
         start.push_back({{"kind", kinds[i % 6]}, {"fromZ", -100 + 10 * i}, {"toZ", -90 + 10 * i}});
     for (int i = 0; i < 4; ++i)
         loop.push_back({{"kind", kinds[(i + 1) % 6]}, {"fromZ", 280 + 64 * i}, {"toZ", 344 + 64 * i}});
-    return {{"startPatches", start}, {"loopPatches", loop}};
+    return {
+        {"startPatches", start}, {"loopPatches", loop}, {"soundShots", {"AMBIENT_BIRDS", "AMBIENT_CROWD"}}};
 }
 
 // A small level with one of everything, so every reader is exercised.
@@ -79,6 +80,7 @@ TEST(LevelData, ReadsEveryField) {
     ASSERT_EQ(d.landScape.loopPatches.size(), 4u);
     EXPECT_EQ(d.landScape.loopPatches[3].kind, LandScapeKind::Rocks);
     EXPECT_FLOAT_EQ(d.landScape.loopPatches[3].toZ, 536.0f);
+    EXPECT_EQ(d.landScape.soundShots, (std::vector<std::string>{"AMBIENT_BIRDS", "AMBIENT_CROWD"}));
 }
 
 struct BrokenCase {
@@ -177,6 +179,10 @@ INSTANTIATE_TEST_SUITE_P(
                    "landScape.loopPatches", "at least one"},
         BrokenCase{"UnknownLandKind", [](Json& d) { d["landScape"]["startPatches"][3]["kind"] = "swamp"; },
                    "landScape.startPatches[3].kind", "\"swamp\""},
+        BrokenCase{"UnknownSoundShot", [](Json& d) { d["landScape"]["soundShots"][1] = "AMBIENT_COWS"; },
+                   "landScape.soundShots[1]", "AMBIENT_BIRDS"},
+        BrokenCase{"SoundShotNotAName", [](Json& d) { d["landScape"]["soundShots"][0] = 3; },
+                   "landScape.soundShots[0]", "must be one of"},
         BrokenCase{"BackwardsLandPatch", [](Json& d) { d["landScape"]["loopPatches"][1]["toZ"] = 344; },
                    "landScape.loopPatches[1].toZ", "greater than fromZ"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -25,7 +25,10 @@ using synth::Stereo;
 using synth::Timbre;
 using Filter = synth::Bus::Filter;
 
-constexpr std::array<SynthInfo, 19> kSounds{{
+constexpr std::array<const char*, 6> kShotNames{"AMBIENT_BIRDS", "AMBIENT_BELL",  "AMBIENT_WOODPECKER",
+                                                "AMBIENT_WIND",  "AMBIENT_WATER", "AMBIENT_CROWD"};
+
+constexpr std::array<SynthInfo, 25> kSounds{{
     {SynthSound::MenuToggle, "SOUND_MENU_TOGLE", false, 1},
     {SynthSound::SetGame, "SET_GAME", false, 1},
     {SynthSound::StartGame, "START_GAME", false, 1},
@@ -45,6 +48,12 @@ constexpr std::array<SynthInfo, 19> kSounds{{
     {SynthSound::Ambient, kClipAmbient, true, 2},
     {SynthSound::Theme01, kClipTheme01, true, 2},
     {SynthSound::Theme02, kClipTheme02, true, 2},
+    {SynthSound::ShotBirds, kShotNames[0], false, 1},
+    {SynthSound::ShotBell, kShotNames[1], false, 1},
+    {SynthSound::ShotWoodpecker, kShotNames[2], false, 1},
+    {SynthSound::ShotWind, kShotNames[3], false, 1},
+    {SynthSound::ShotWater, kShotNames[4], false, 1},
+    {SynthSound::ShotCrowd, kShotNames[5], false, 1},
 }};
 
 // --- Timbres ---------------------------------------------------------------------------------------
@@ -779,7 +788,91 @@ RenderedSound startAmbient() {
     return finish(std::move(out.samples()), 2, 0.45f, false);
 }
 
+// --- One-shot ambience of the land ---------------------------------------------------------------
+// Heard from afar over the loops: soft, a few seconds long, dying away well before their end.
+
+RenderedSound shotBirds() {
+    Bus b(3.0, false);
+    synth::Noise r(121);
+    for (double at : {0.1, 0.65, 1.05, 1.8})
+        bird(b, at + r.range(0.0f, 0.15f), r);
+    b.echo(0.17f, 0.25f, 0.25f, 0.3f);
+    return mono(b, 0.5f);
+}
+
+RenderedSound shotBell() {
+    // A village bell far off: three strokes, the highs lost on the way.
+    Bus b(5.0, false);
+    for (double at : {0.0, 1.2, 2.4})
+        bell(b, at, 55.0f, 0.6f, 2.0f);
+    b.lowpass(1800.0f);
+    return mono(b, 0.5f);
+}
+
+RenderedSound shotWoodpecker() {
+    // Two rolls of quick knocks on hollow wood.
+    Bus b(2.5, false);
+    synth::Noise r(131);
+    for (double roll : {0.05, 1.2})
+        for (int k = 0; k < 12; ++k) {
+            const double at = roll + k / 16.0;
+            const float level = 0.7f * (1.0f - k / 16.0f);
+            b.noise(at, 0.0f, level, Filter::Band, 1500.0f, 1300.0f, 2.5f,
+                    Envelope{0.001f, 0.0f, 1.0f, 0.02f}, 140 + static_cast<std::uint32_t>(k));
+            b.tone(at, 0.0f, 620.0f + r.range(-20.0f, 20.0f), level * 0.5f,
+                   Timbre{{{1.0f, 1.0f, 0.02f}}, Envelope{0.001f, 0.0f, 1.0f, 0.03f}});
+        }
+    return mono(b, 0.5f);
+}
+
+RenderedSound shotWind() {
+    // A gust over the rocks, with a thin whistle riding on it.
+    Bus b(5.0, false);
+    b.noise(0.0, 2.8f, 0.8f, Filter::Band, 250.0f, 700.0f, 0.9f, Envelope{1.2f, 0.0f, 1.0f, 1.6f}, 151);
+    b.noise(0.4, 2.2f, 0.25f, Filter::Band, 900.0f, 1300.0f, 6.0f, Envelope{1.0f, 0.0f, 1.0f, 1.2f}, 153);
+    return mono(b, 0.5f);
+}
+
+RenderedSound shotWater() {
+    // Waves lapping on the shore, and a few drops.
+    Bus b(4.0, false);
+    for (int k = 0; k < 3; ++k)
+        b.noise(0.1 + 1.1 * k, 0.5f, 0.7f, Filter::Low, 600.0f, 280.0f, 0.8f,
+                Envelope{0.35f, 0.0f, 1.0f, 0.8f}, 161 + static_cast<std::uint32_t>(k));
+    synth::Noise r(167);
+    for (int k = 0; k < 5; ++k) {
+        Timbre drop{{{1.0f, 1.0f, 0.0f}}, Envelope{0.002f, 0.0f, 1.0f, 0.05f}};
+        drop.glideSemitones = -7.0f;
+        drop.glideTime = 0.04f;
+        b.tone(0.3 + 0.6 * k + r.range(0.0f, 0.2f), 0.02f, r.range(900.0f, 1500.0f), 0.15f, drop);
+    }
+    return mono(b, 0.5f);
+}
+
+RenderedSound shotCrowd() {
+    // A distant crowd cheering: voices as noise through three formants, and scattered claps.
+    Bus b(4.0, false);
+    const float formants[] = {500.0f, 1100.0f, 2400.0f};
+    for (int f = 0; f < 3; ++f)
+        b.noise(0.0, 1.6f, 0.6f / static_cast<float>(f + 1), Filter::Band, formants[f], formants[f] * 1.15f,
+                1.5f, Envelope{0.6f, 0.0f, 1.0f, 1.2f}, 171 + static_cast<std::uint32_t>(f));
+    synth::Noise r(177);
+    for (int k = 0; k < 24; ++k)
+        b.noise(r.range(0.4f, 2.2f), 0.0f, 0.12f, Filter::Band, r.range(1500.0f, 3000.0f), 2000.0f, 1.2f,
+                Envelope{0.001f, 0.0f, 1.0f, 0.025f}, 180 + static_cast<std::uint32_t>(k));
+    b.lowpass(2600.0f);
+    return mono(b, 0.5f);
+}
+
 } // namespace
+
+std::span<const char* const> ambienceShotNames() {
+    return kShotNames;
+}
+
+bool isAmbienceShotName(std::string_view name) {
+    return std::find(kShotNames.begin(), kShotNames.end(), name) != kShotNames.end();
+}
 
 std::span<const SynthInfo> synthesisedSounds() {
     return kSounds;
@@ -829,6 +922,18 @@ RenderedSound renderSound(SynthSound sound) {
         return renderSong(theme01Score());
     case SynthSound::Theme02:
         return renderSong(theme02Score());
+    case SynthSound::ShotBirds:
+        return shotBirds();
+    case SynthSound::ShotBell:
+        return shotBell();
+    case SynthSound::ShotWoodpecker:
+        return shotWoodpecker();
+    case SynthSound::ShotWind:
+        return shotWind();
+    case SynthSound::ShotWater:
+        return shotWater();
+    case SynthSound::ShotCrowd:
+        return shotCrowd();
     }
     return {};
 }

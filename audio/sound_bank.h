@@ -1,12 +1,13 @@
 // The game's sounds, synthesised by our own code at start-up: the 13 effects, the engine and rocket
-// loops, the start ambience, the ambience loop and two music themes. Every launch makes the same
-// samples.
+// loops, the start ambience, the ambience loop, two music themes and the land's one-shot ambience. Every
+// launch makes the same samples.
 #pragma once
 
 #include "platform/audio/audio_clip.h"
 
 #include <filesystem>
 #include <span>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -31,6 +32,13 @@ enum class SynthSound {
     Ambient,
     Theme01,
     Theme02,
+    // One-shot ambience of the land beside the track, one per kind of land patch.
+    ShotBirds,
+    ShotBell,
+    ShotWoodpecker,
+    ShotWind,
+    ShotWater,
+    ShotCrowd,
 };
 
 struct SynthInfo {
@@ -51,6 +59,11 @@ inline constexpr const char* kClipStartAmbient = "LEVEL_MUSIK_START_AMBIENT";
 inline constexpr const char* kClipAmbient = "LEVEL_MUSIK_AMBIENT";
 inline constexpr const char* kClipTheme01 = "LEVEL_MUSIK_THEME_01";
 inline constexpr const char* kClipTheme02 = "LEVEL_MUSIK_THEME_02";
+
+// The one-shot ambience clips a level's pool may list: birds over fields, a village bell, a
+// woodpecker in the forest, wind at the rocks, water at the lake, a distant crowd at the stands.
+std::span<const char* const> ambienceShotNames();
+bool isAmbienceShotName(std::string_view name);
 
 // Interleaved floats in -1..1 before they become 16-bit PCM.
 struct RenderedSound {

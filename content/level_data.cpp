@@ -38,6 +38,7 @@ public:
     [[noreturn]] void fail(const std::string& field, const std::string& problem) const {
         throw LevelDataError(m_file, field, problem);
     }
+    const std::string& file() const { return m_file; }
     std::string name(std::string_view key) const {
         return m_path.empty() ? std::string(key) : m_path + "." + std::string(key);
     }
@@ -364,6 +365,77 @@ LevelSpectators readSpectators(ObjectReader& item) {
     return group;
 }
 
+LevelLandScapePatch readLandScapePatch(ObjectReader& item) {
+    LevelLandScapePatch patch;
+    patch.kind = pickName<LandScapeKind>(item, "kind",
+                                         {{"fields", LandScapeKind::Fields},
+                                          {"village", LandScapeKind::Village},
+                                          {"forest", LandScapeKind::Forest},
+                                          {"rocks", LandScapeKind::Rocks},
+                                          {"lake", LandScapeKind::Lake},
+                                          {"stands", LandScapeKind::Stands}});
+    patch.fromZ = item.number("fromZ", -kMaxCoordinate, kMaxCoordinate);
+    patch.toZ = item.number("toZ", -kMaxCoordinate, kMaxCoordinate);
+    if (patch.toZ <= patch.fromZ)
+        item.fail(item.name("toZ"), "must be greater than fromZ");
+    return patch;
+}
+
+std::string zText(float z) {
+    std::ostringstream out;
+    out << z;
+    return out.str();
+}
+
+// Each patch begins where the one before it ended (`previousEnd` for the first), so the land has no
+// gaps or overlaps.
+void checkEndToEnd(const ObjectReader& r, const std::vector<LevelLandScapePatch>& patches,
+                   const std::string& list, float previousEnd, const std::string& previousName) {
+    for (std::size_t i = 0; i < patches.size(); ++i) {
+        const std::string before = i == 0 ? previousName : list + "[" + std::to_string(i - 1) + "]";
+        if (patches[i].fromZ != previousEnd)
+            r.fail(list + "[" + std::to_string(i) + "].fromZ",
+                   "must be " + zText(previousEnd) + ", where " + before + " ends");
+        previousEnd = patches[i].toZ;
+    }
+}
+
+void readLandScape(ObjectReader& r, LevelData& d) {
+    ObjectReader land(r.field("landScape"), r.file(), r.name("landScape"));
+    LevelLandScape& out = d.landScape;
+    out.startPatches = land.list<LevelLandScapePatch>("startPatches", readLandScapePatch);
+    const std::string start = land.name("startPatches");
+    if (out.startPatches.size() != static_cast<std::size_t>(kLandStartPatches))
+        land.fail(start, "must list " + std::to_string(kLandStartPatches) + " patches, not " +
+                             std::to_string(out.startPatches.size()));
+    checkEndToEnd(land, out.startPatches, start, out.startPatches.front().fromZ, start + "[0]");
+    out.loopPatches = land.list<LevelLandScapePatch>("loopPatches", readLandScapePatch);
+    const std::string loop = land.name("loopPatches");
+    if (out.loopPatches.empty())
+        land.fail(loop, "must hold at least one patch");
+    checkEndToEnd(land, out.loopPatches, loop, out.startPatches.back().toZ,
+                  start + "[" + std::to_string(kLandStartPatches - 1) + "]");
+    const float span = out.loopPatches.back().toZ - out.loopPatches.front().fromZ;
+    if (span != kLandLoopSpan)
+        land.fail(loop, "must span exactly " + zText(kLandLoopSpan) + " units of z, not " + zText(span) +
+                            ", so a recycled patch lands directly after the last one");
+    const Json& shots = land.field("soundShots");
+    const std::string shotsName = land.name("soundShots");
+    if (!shots.is_array())
+        land.fail(shotsName, "must be a list");
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        const std::string name = shots[i].is_string() ? shots[i].get<std::string>() : std::string();
+        if (!game::isAmbienceShotName(name)) {
+            std::string known;
+            for (const char* n : game::ambienceShotNames())
+                known += known.empty() ? n : std::string(", ") + n;
+            land.fail(shotsName + "[" + std::to_string(i) + "]", "must be one of " + known);
+        }
+        out.soundShots.push_back(name);
+    }
+    land.done();
+}
+
 // The lists of things on the track, each item checked against the track read before them.
 void readPlacements(ObjectReader& r, LevelData& d) {
     const TrackArea track{d.vehicleStartZ, d.trackLength, d.trackWidth};
@@ -400,6 +472,7 @@ LevelData parseLevelData(std::string_view text, const std::string& fileName) {
         readSounds(r, d);
         readColours(r, d);
         readPlacements(r, d);
+        readLandScape(r, d);
         checkSize(r, d);
         r.done();
         return d;

@@ -71,6 +71,27 @@ struct LevelSpectators {
     std::vector<glm::vec3> path; // waypoints, walked in order
 };
 
+// The scenery beside the track streams in patches (see LandScapeHandler): each patch is a piece of
+// land of one kind between two z, built beside the lane and shown or removed as a whole.
+enum class LandScapeKind { Fields, Village, Forest, Rocks, Lake, Stands };
+
+struct LevelLandScapePatch {
+    LandScapeKind kind = LandScapeKind::Fields;
+    float fromZ = 0.0f;
+    float toZ = 0.0f;
+};
+
+// The start patches are used once; the looping patches follow them and, together spanning exactly
+// kLandLoopSpan, are moved that far forward each time one falls behind, so the land never ends.
+inline constexpr int kLandStartPatches = 38;
+inline constexpr float kLandLoopSpan = 256.0f;
+
+struct LevelLandScape {
+    std::vector<LevelLandScapePatch> startPatches; // exactly kLandStartPatches, end to end
+    std::vector<LevelLandScapePatch> loopPatches;  // end to end from the last start patch
+    std::vector<std::string> soundShots;           // the one-shot ambience pool, clip names; may be empty
+};
+
 struct LevelData {
     static constexpr int kFormat = 1;
 
@@ -91,6 +112,7 @@ struct LevelData {
     std::vector<LevelObject> objects;
     std::vector<LevelPickup> pickups;
     std::vector<LevelSpectators> spectators;
+    LevelLandScape landScape;
 };
 
 // Why a level file was refused: which file, which field (a path such as "walls[2].rows"), what is

@@ -1,6 +1,7 @@
 #include "content/level_scene.h"
 
 #include "content/game_bar.h"
+#include "content/land_scape_prefabs.h"
 #include "content/obstacle_prefabs.h"
 #include "content/pickup_prefabs.h"
 #include "content/primitives.h"
@@ -186,6 +187,8 @@ game::LevelSettings& buildLevelSettings(eng::Scene& scene, const LevelData& data
         &scene.createObject("Ambience", &root.transform()).addComponent<eng::AudioSource>();
     settings.m_LevelSoundFxSource =
         &scene.createObject("AmbienceShots", &root.transform()).addComponent<eng::AudioSource>();
+    for (const std::string& shot : data.landScape.soundShots)
+        settings.SoundClip.push_back(clip(scene, shot.c_str()));
     return settings;
 }
 
@@ -270,6 +273,8 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
     parts.ufo = vehicle->ufo;
     const CameraRig rig = buildCameraRig(scene, *vehicle);
     buildSky(*rig.view, data.skyColour);
+    // The land follows the rig's point: the vehicle, then the thrown driver.
+    buildLandScape(scene, data.landScape, LandColours{data.groundColour, data.skyColour}, *rig.target);
 
     auto& cleaner = scene.createObject("DebrisCleaner").addComponent<game::DebrisCleaner>();
     cleaner.m_Target = vehicle->root;

@@ -14,4 +14,9 @@ double DebugCounters::get(std::string_view name) const {
     return it == m_values.end() ? 0.0 : it->second;
 }
 
+void DebugCounters::erase(std::string_view name) {
+    if (auto it = m_values.find(name); it != m_values.end())
+        m_values.erase(it);
+}
+
 } // namespace eng

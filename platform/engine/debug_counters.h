@@ -12,6 +12,8 @@ public:
     // Creates the counter on first use; later sets of a known name do not allocate.
     void set(std::string_view name, double value);
     double get(std::string_view name) const;
+    // For a system that goes away with its scene, so the inspector does not show its last numbers.
+    void erase(std::string_view name);
     bool has(std::string_view name) const { return m_values.find(name) != m_values.end(); }
     const std::map<std::string, double, std::less<>>& all() const { return m_values; }
 

@@ -1,5 +1,6 @@
 // Start-up end to end, in-process: a headless run of the start scene writes the default profile.
 #include "app/run.h"
+#include "audio/sound_bank.h"
 #include "platform/log/log.h"
 #include "platform/store/files.h"
 #include "platform/store/prefs_store.h"
@@ -53,7 +54,9 @@ TEST_F(RunTest, HeadlessRunSynthesisesTheSoundsAndStartsTheAdsAsConfigured) {
     o.adsGameId = "7654321";
     eng::log::Capture log;
     ASSERT_EQ(app::run(o), 0);
-    EXPECT_EQ(log.count("sounds: 19 clips synthesised"), 1u);
+    const std::string synthesised =
+        "sounds: " + std::to_string(game::synthesisedSounds().size()) + " clips synthesised";
+    EXPECT_EQ(log.count(synthesised), 1u);
     EXPECT_EQ(log.count("initialised for game 7654321 (never"), 1u);
     EXPECT_EQ(log.count("audio:"), 0u) << "headless never tries a device";
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "sounds.cache"));

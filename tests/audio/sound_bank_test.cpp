@@ -19,7 +19,8 @@ struct Expectation {
     double maxSeconds;
 };
 
-// What each sound is for sets its length: effects short, the themes 20 to 40 s.
+// What each sound is for sets its length: effects short, the themes 20 to 40 s, the land's
+// one-shots a few seconds.
 constexpr Expectation kExpected[] = {
     {SynthSound::MenuToggle, 0.05, 0.3},   {SynthSound::SetGame, 0.2, 1.0},
     {SynthSound::StartGame, 0.3, 1.2},     {SynthSound::LevelComplete, 1.0, 3.0},
@@ -30,7 +31,10 @@ constexpr Expectation kExpected[] = {
     {SynthSound::UfoRecords, 1.5, 3.5},    {SynthSound::UfoEngine, 0.5, 3.0},
     {SynthSound::RocketBooster, 0.5, 3.0}, {SynthSound::StartAmbient, 5.0, 15.0},
     {SynthSound::Ambient, 10.0, 40.0},     {SynthSound::Theme01, 20.0, 40.0},
-    {SynthSound::Theme02, 20.0, 40.0},
+    {SynthSound::Theme02, 20.0, 40.0},     {SynthSound::ShotBirds, 1.5, 6.0},
+    {SynthSound::ShotBell, 1.5, 6.0},      {SynthSound::ShotWoodpecker, 1.5, 6.0},
+    {SynthSound::ShotWind, 1.5, 6.0},      {SynthSound::ShotWater, 1.5, 6.0},
+    {SynthSound::ShotCrowd, 1.5, 6.0},
 };
 
 std::vector<float> channel(const game::RenderedSound& r, int c) {

@@ -15,9 +15,21 @@ namespace {
 
 using Json = nlohmann::json;
 
+// 38 start patches of 10 m from z -100, then four looping patches of 64 m: 256 together.
+Json landScape() {
+    Json start = Json::array(), loop = Json::array();
+    const char* kinds[] = {"stands", "fields", "village", "forest", "rocks", "lake"};
+    for (int i = 0; i < 38; ++i)
+        start.push_back({{"kind", kinds[i % 6]}, {"fromZ", -100 + 10 * i}, {"toZ", -90 + 10 * i}});
+    for (int i = 0; i < 4; ++i)
+        loop.push_back({{"kind", kinds[(i + 1) % 6]}, {"fromZ", 280 + 64 * i}, {"toZ", 344 + 64 * i}});
+    return {
+        {"startPatches", start}, {"loopPatches", loop}, {"soundShots", {"AMBIENT_BIRDS", "AMBIENT_CROWD"}}};
+}
+
 // A small level with one of everything, so every reader is exercised.
 Json validLevel() {
-    return Json::parse(R"({
+    Json level = Json::parse(R"({
         "format": 1,
         "scene": "Level_Test",
         "title": "level_test",
@@ -40,6 +52,8 @@ Json validLevel() {
                     {"kind": "nitro", "position": [0, 1, 170]}],
         "spectators": [{"count": 3, "path": [[12, 0, 0], [12, 0, 40]]}]
     })");
+    level["landScape"] = landScape();
+    return level;
 }
 
 TEST(LevelData, ReadsEveryField) {
@@ -61,6 +75,13 @@ TEST(LevelData, ReadsEveryField) {
     ASSERT_EQ(d.spectators.size(), 1u);
     EXPECT_EQ(d.spectators[0].path.size(), 2u);
     EXPECT_EQ(d.spectators[0].path[1], glm::vec3(12, 0, 40));
+    ASSERT_EQ(d.landScape.startPatches.size(), 38u);
+    EXPECT_EQ(d.landScape.startPatches[2].kind, LandScapeKind::Village);
+    EXPECT_FLOAT_EQ(d.landScape.startPatches[37].toZ, 280.0f);
+    ASSERT_EQ(d.landScape.loopPatches.size(), 4u);
+    EXPECT_EQ(d.landScape.loopPatches[3].kind, LandScapeKind::Rocks);
+    EXPECT_FLOAT_EQ(d.landScape.loopPatches[3].toZ, 536.0f);
+    EXPECT_EQ(d.landScape.soundShots, (std::vector<std::string>{"AMBIENT_BIRDS", "AMBIENT_CROWD"}));
 }
 
 struct BrokenCase {
@@ -137,7 +158,34 @@ INSTANTIATE_TEST_SUITE_P(
                        d["spectators"][0]["path"][1] = {1, "x", 1};
                    },
                    "spectators[0].path[1][1]", "number"},
-        BrokenCase{"NotAnObject", [](Json& d) { d = Json::array(); }, "(document)", "object"}),
+        BrokenCase{"NotAnObject", [](Json& d) { d = Json::array(); }, "(document)", "object"},
+        BrokenCase{"NoLandScape", [](Json& d) { d.erase("landScape"); }, "landScape", "missing"},
+        BrokenCase{"LandScapeMisspelt", [](Json& d) { d["landScape"]["loopPatch"] = 1; },
+                   "landScape.loopPatch", "not a known field"},
+        BrokenCase{"ThirtySevenStartPatches", [](Json& d) { d["landScape"]["startPatches"].erase(37); },
+                   "landScape.startPatches", "must list 38 patches, not 37"},
+        BrokenCase{"StartPatchGap", [](Json& d) { d["landScape"]["startPatches"][5]["fromZ"] = -49; },
+                   "landScape.startPatches[5].fromZ", "must be -50, where landScape.startPatches[4] ends"},
+        BrokenCase{"LoopAfterAGap", [](Json& d) { d["landScape"]["loopPatches"][0]["fromZ"] = 281; },
+                   "landScape.loopPatches[0].fromZ", "where landScape.startPatches[37] ends"},
+        BrokenCase{"LoopTooShort", [](Json& d) { d["landScape"]["loopPatches"][3]["toZ"] = 520; },
+                   "landScape.loopPatches", "must span exactly 256 units of z, not 240"},
+        BrokenCase{"LoopTooLong",
+                   [](Json& d) {
+                       auto& loop = d["landScape"]["loopPatches"];
+                       loop.push_back({{"kind", "lake"}, {"fromZ", 536}, {"toZ", 540}});
+                   },
+                   "landScape.loopPatches", "not 260"},
+        BrokenCase{"NoLoopPatches", [](Json& d) { d["landScape"]["loopPatches"] = Json::array(); },
+                   "landScape.loopPatches", "at least one"},
+        BrokenCase{"UnknownLandKind", [](Json& d) { d["landScape"]["startPatches"][3]["kind"] = "swamp"; },
+                   "landScape.startPatches[3].kind", "\"swamp\""},
+        BrokenCase{"UnknownSoundShot", [](Json& d) { d["landScape"]["soundShots"][1] = "AMBIENT_COWS"; },
+                   "landScape.soundShots[1]", "AMBIENT_BIRDS"},
+        BrokenCase{"SoundShotNotAName", [](Json& d) { d["landScape"]["soundShots"][0] = 3; },
+                   "landScape.soundShots[0]", "must be one of"},
+        BrokenCase{"BackwardsLandPatch", [](Json& d) { d["landScape"]["loopPatches"][1]["toZ"] = 344; },
+                   "landScape.loopPatches[1].toZ", "greater than fromZ"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Numbers past a double, which only the text can hold, name the field they stand in.

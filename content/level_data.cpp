@@ -280,11 +280,6 @@ LevelPickup readPickup(ObjectReader& item, const TrackArea& track) {
     return pickup;
 }
 
-// Spectators stand on the ground beside the track: at least this far from its edge, and no farther
-// out than the walkable verge.
-constexpr float kSpectatorClearance = 1.0f;
-constexpr float kSpectatorVerge = 60.0f;
-
 glm::vec3 spectatorPoint(const ObjectReader& item, const Json& v, const std::string& what,
                          const TrackArea& track) {
     const glm::vec3 p = item.vec3Of(v, what, -kMaxCoordinate, kMaxCoordinate);

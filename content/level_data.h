@@ -74,6 +74,11 @@ struct LevelWaypoint {
 
 enum class LevelWalkerKind { Npc, Player };
 
+// Spectators keep at least this far from the track's edge, and no farther out than the verge (both
+// from the edge, in metres).
+inline constexpr float kSpectatorClearance = 1.0f;
+inline constexpr float kSpectatorVerge = 30.0f;
+
 // A group of spectators sharing a path. They stand beside the track, never on it, so the vehicle's
 // flight passes clear of them. An entry of the first format ("count" and a list of points) is a
 // group of walkers that loop their path of plain waypoints.

@@ -28,3 +28,15 @@ pkg_check_modules(BULLET REQUIRED IMPORTED_TARGET bullet)
 pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 pkg_check_modules(IMGUI REQUIRED IMPORTED_TARGET imgui)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+
+# Recast (navigation mesh build), Detour (queries) and DetourCrowd (agents), from librecast-dev, which
+# ships no CMake or pkg-config files.
+find_path(RECAST_INCLUDE_DIR Recast.h PATH_SUFFIXES recastnavigation REQUIRED)
+find_library(RECAST_LIBRARY Recast REQUIRED)
+find_library(DETOUR_LIBRARY Detour REQUIRED)
+find_library(DETOUR_CROWD_LIBRARY DetourCrowd REQUIRED)
+if(NOT TARGET recast::navigation)
+    add_library(recast::navigation INTERFACE IMPORTED)
+    target_include_directories(recast::navigation SYSTEM INTERFACE ${RECAST_INCLUDE_DIR})
+    target_link_libraries(recast::navigation INTERFACE ${DETOUR_CROWD_LIBRARY} ${DETOUR_LIBRARY} ${RECAST_LIBRARY})
+endif()

@@ -118,6 +118,8 @@ public:
         return out;
     }
 
+    bool has(std::string_view key) const { return m_json.contains(key); }
+
     // Refuses fields that were never asked for: most likely a misspelt name.
     void done() const {
         for (auto it = m_json.begin(); it != m_json.end(); ++it)
@@ -353,15 +355,60 @@ LevelPickup readPickup(ObjectReader& item, const TrackArea& track) {
     return pickup;
 }
 
-LevelSpectators readSpectators(ObjectReader& item) {
-    LevelSpectators group;
-    group.count = item.integer("count", 1, 50);
+glm::vec3 spectatorPoint(const ObjectReader& item, const Json& v, const std::string& what,
+                         const TrackArea& track) {
+    const glm::vec3 p = item.vec3Of(v, what, -kMaxCoordinate, kMaxCoordinate);
+    const float edge = 0.5f * track.width + kSpectatorClearance;
+    if (std::abs(p.x) < edge || std::abs(p.x) > 0.5f * track.width + kSpectatorVerge)
+        item.fail(what + "[0]", "must lie beside the track, between " +
+                                    std::to_string(static_cast<int>(edge)) + " and " +
+                                    std::to_string(static_cast<int>(0.5f * track.width + kSpectatorVerge)) +
+                                    " m from its middle");
+    if (p.z < track.zMin - kSpectatorVerge || p.z > track.zMax + kSpectatorVerge)
+        item.fail(what + "[2]", "must lie along the track, within " +
+                                    std::to_string(static_cast<int>(kSpectatorVerge)) + " m of its ends");
+    if (p.y < -1.0f || p.y > 10.0f)
+        item.fail(what + "[1]", "must be on the ground, between -1 and 10");
+    return p;
+}
+
+LevelWaypoint readWaypoint(ObjectReader& item, const TrackArea& track) {
+    LevelWaypoint w;
+    w.position = spectatorPoint(item, item.field("position"), item.name("position"), track);
+    w.kind = pickName<int>(item, "kind", {{"default", 0}, {"breather", 1}, {"waiting", 2}});
+    return w;
+}
+
+// The first format: a count and a list of points, walked in a loop.
+void readPlainPath(ObjectReader& item, LevelSpectators& group, const TrackArea& track) {
     const Json& path = item.field("path");
     if (!path.is_array() || path.size() < 2)
         item.fail(item.name("path"), "must be a list of at least two points");
     for (std::size_t i = 0; i < path.size(); ++i)
-        group.path.push_back(item.vec3Of(path[i], item.name("path") + "[" + std::to_string(i) + "]",
-                                         -kMaxCoordinate, kMaxCoordinate));
+        group.path.push_back(
+            {spectatorPoint(item, path[i], item.name("path") + "[" + std::to_string(i) + "]", track), 0});
+}
+
+LevelSpectators readSpectators(ObjectReader& item, const TrackArea& track) {
+    LevelSpectators group;
+    group.count = item.integer("count", 1, 50);
+    const bool extended =
+        item.has("walker") || item.has("wait") || item.has("loop") || item.has("firstWaypoint");
+    if (!extended) {
+        readPlainPath(item, group, track);
+        return group;
+    }
+    group.walker = pickName<LevelWalkerKind>(
+        item, "walker", {{"npc", LevelWalkerKind::Npc}, {"player", LevelWalkerKind::Player}});
+    group.wait = item.boolean("wait");
+    // A Player walker always loops; a "loop" there would be ignored, so it is refused as unknown.
+    if (group.walker == LevelWalkerKind::Npc)
+        group.loop = item.boolean("loop");
+    group.path =
+        item.list<LevelWaypoint>("path", [&](ObjectReader& point) { return readWaypoint(point, track); });
+    if (group.path.empty())
+        item.fail(item.name("path"), "must hold at least one waypoint: the group stands at its first");
+    group.firstWaypoint = item.integer("firstWaypoint", 0, static_cast<int>(group.path.size()) - 1);
     return group;
 }
 
@@ -449,7 +496,8 @@ void readPlacements(ObjectReader& r, LevelData& d) {
     d.walls = r.list<LevelWall>("walls", [&](ObjectReader& item) { return readWall(item, track); });
     d.objects = r.list<LevelObject>("objects", [&](ObjectReader& item) { return readObject(item, track); });
     d.pickups = r.list<LevelPickup>("pickups", [&](ObjectReader& item) { return readPickup(item, track); });
-    d.spectators = r.list<LevelSpectators>("spectators", readSpectators);
+    d.spectators = r.list<LevelSpectators>("spectators",
+                                           [&](ObjectReader& item) { return readSpectators(item, track); });
 }
 
 } // namespace

@@ -66,9 +66,29 @@ struct LevelPickup {
     bool withNitro = false; // loot only: carries a nitro taken with it
 };
 
+// One waypoint of a spectators' path.
+struct LevelWaypoint {
+    glm::vec3 position{0.0f};
+    int kind = 0; // an enum_WayPointType value: 0 pass, 1 pass (a breather), 2 wait here
+};
+
+enum class LevelWalkerKind { Npc, Player };
+
+// Spectators keep at least this far from the track's edge, and no farther out than the verge (both
+// from the edge, in metres).
+inline constexpr float kSpectatorClearance = 1.0f;
+inline constexpr float kSpectatorVerge = 30.0f;
+
+// A group of spectators sharing a path. They stand beside the track, never on it, so the vehicle's
+// flight passes clear of them. An entry of the first format ("count" and a list of points) is a
+// group of walkers that loop their path of plain waypoints.
 struct LevelSpectators {
     int count = 0;
-    std::vector<glm::vec3> path; // waypoints, walked in order
+    LevelWalkerKind walker = LevelWalkerKind::Npc;
+    bool wait = false;     // stand from the start instead of walking
+    bool loop = true;      // loop the path, or walk it back and forth; walkers of the Player kind loop
+    int firstWaypoint = 0; // where the walk begins, and where the group stands
+    std::vector<LevelWaypoint> path; // waypoints, walked in order
 };
 
 // The scenery beside the track streams in patches (see LandScapeHandler): each patch is a piece of

@@ -5,6 +5,7 @@
 #include "content/obstacle_prefabs.h"
 #include "content/pickup_prefabs.h"
 #include "content/primitives.h"
+#include "content/spectator_prefab.h"
 #include "content/track.h"
 #include "content/vehicle_prefab.h"
 #include "platform/audio/audio.h"
@@ -295,6 +296,9 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
             break;
         }
     }
+
+    buildLevelNavigation(scene, data, beginZ, endZ);
+    buildSpectators(scene, data);
 
     parts.level = &buildRun(scene, *vehicle, vehicleSettings.tuning);
     parts.quests = &addQuestList(scene, quests);

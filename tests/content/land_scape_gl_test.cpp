@@ -86,6 +86,10 @@ protected:
         eng::GameObject& stand = engine.scene().createObject("PictureVehicle");
         stand.transform().setPosition({0.0f, pointY, pointZ});
         handler->m_CurentUfoPoint->getComponent<game::SetToPoint>()->m_Transform = &stand;
+        // The pictures compare the land with the bare plane; the spectators would stand in both.
+        for (const auto& o : engine.scene().objects())
+            if (o->name() == "Spectator")
+                o->setActive(false);
         for (int i = 0; i < 150; ++i) // the camera catches up and the land has had its scans
             engine.runFrame(1.0 / 60.0);
     }

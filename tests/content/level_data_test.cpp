@@ -74,7 +74,7 @@ TEST(LevelData, ReadsEveryField) {
     EXPECT_EQ(d.pickups[2].kind, LevelPickupKind::Nitro);
     ASSERT_EQ(d.spectators.size(), 1u);
     EXPECT_EQ(d.spectators[0].path.size(), 2u);
-    EXPECT_EQ(d.spectators[0].path[1], glm::vec3(12, 0, 40));
+    EXPECT_EQ(d.spectators[0].path[1].position, glm::vec3(12, 0, 40));
     ASSERT_EQ(d.landScape.startPatches.size(), 38u);
     EXPECT_EQ(d.landScape.startPatches[2].kind, LandScapeKind::Village);
     EXPECT_FLOAT_EQ(d.landScape.startPatches[37].toZ, 280.0f);
@@ -240,6 +240,108 @@ TEST(LevelData, ALevelHoldingTooMuchIsRefused) {
         EXPECT_NE(e.problem().find("at most 10000"), std::string::npos) << e.what();
     }
 }
+
+
+// A spectators' group of the first format ("count" and points) and of the present one.
+Json withSpectators(const char* groups) {
+    Json d = validLevel();
+    d["spectators"] = Json::parse(groups);
+    return d;
+}
+
+constexpr const char* kExtendedGroups = R"([
+    {"count": 4, "walker": "npc", "wait": false, "loop": false, "firstWaypoint": 1,
+     "path": [{"position": [-12, 0, -30], "kind": "default"}, {"position": [-14, 0, 0], "kind": "breather"},
+              {"position": [-12, 0, 30], "kind": "waiting"}]},
+    {"count": 2, "walker": "player", "wait": true, "firstWaypoint": 0,
+     "path": [{"position": [20, 0.5, 100], "kind": "default"}]}
+])";
+
+TEST(LevelData, ReadsSpectatorsOfBothFormats) {
+    const LevelData old = parseLevelData(validLevel().dump(), "test.json");
+    ASSERT_EQ(old.spectators.size(), 1u);
+    const LevelSpectators& plain = old.spectators[0];
+    EXPECT_EQ(plain.walker, LevelWalkerKind::Npc);
+    EXPECT_FALSE(plain.wait);
+    EXPECT_TRUE(plain.loop) << "the first format's groups walk their points round";
+    EXPECT_EQ(plain.firstWaypoint, 0);
+    EXPECT_EQ(plain.path[0].kind, 0);
+
+    const LevelData d = parseLevelData(withSpectators(kExtendedGroups).dump(), "test.json");
+    ASSERT_EQ(d.spectators.size(), 2u);
+    const LevelSpectators& walkers = d.spectators[0];
+    EXPECT_EQ(walkers.count, 4);
+    EXPECT_EQ(walkers.walker, LevelWalkerKind::Npc);
+    EXPECT_FALSE(walkers.loop);
+    EXPECT_EQ(walkers.firstWaypoint, 1);
+    ASSERT_EQ(walkers.path.size(), 3u);
+    EXPECT_EQ(walkers.path[1].position, glm::vec3(-14, 0, 0));
+    EXPECT_EQ((std::vector<int>{walkers.path[0].kind, walkers.path[1].kind, walkers.path[2].kind}),
+              (std::vector<int>{0, 1, 2}));
+    const LevelSpectators& standing = d.spectators[1];
+    EXPECT_EQ(standing.walker, LevelWalkerKind::Player);
+    EXPECT_TRUE(standing.wait);
+    EXPECT_TRUE(standing.loop);
+}
+
+class SpectatorsBroken : public testing::TestWithParam<BrokenCase> {};
+
+TEST_P(SpectatorsBroken, NamesFileFieldAndProblem) {
+    Json doc = withSpectators(kExtendedGroups);
+    GetParam().breakIt(doc);
+    try {
+        parseLevelData(doc.dump(), "levels/broken.json");
+        FAIL() << "accepted";
+    } catch (const LevelDataError& e) {
+        EXPECT_EQ(e.field(), GetParam().field);
+        EXPECT_NE(e.problem().find(GetParam().problem), std::string::npos) << e.what();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SpectatorsBroken,
+    testing::Values(
+        BrokenCase{"HalfExtended", [](Json& d) { d["spectators"][0].erase("walker"); },
+                   "spectators[0].walker", "missing"},
+        BrokenCase{"UnknownWalker", [](Json& d) { d["spectators"][0]["walker"] = "robot"; },
+                   "spectators[0].walker", "one of npc, player"},
+        BrokenCase{"LoopOnAPlayerWalker", [](Json& d) { d["spectators"][1]["loop"] = true; },
+                   "spectators[1].loop", "not a known field"},
+        BrokenCase{"NoWaypoint", [](Json& d) { d["spectators"][1]["path"] = Json::array(); },
+                   "spectators[1].path", "at least one waypoint"},
+        BrokenCase{"FirstWaypointPastTheEnd", [](Json& d) { d["spectators"][0]["firstWaypoint"] = 3; },
+                   "spectators[0].firstWaypoint", "between 0 and 2"},
+        BrokenCase{"NegativeFirstWaypoint", [](Json& d) { d["spectators"][0]["firstWaypoint"] = -1; },
+                   "spectators[0].firstWaypoint", "between 0 and 2"},
+        BrokenCase{"UnknownKind", [](Json& d) { d["spectators"][0]["path"][2]["kind"] = "sleeping"; },
+                   "spectators[0].path[2].kind", "one of default, breather, waiting"},
+        BrokenCase{"OnTheTrack",
+                   [](Json& d) {
+                       d["spectators"][0]["path"][0]["position"] = {8.5, 0, 0};
+                   },
+                   "spectators[0].path[0].position[0]", "beside the track"},
+        BrokenCase{"OldPointOnTheTrack",
+                   [](Json& d) {
+                       d["spectators"] = Json::parse(R"([{"count": 1,
+                       "path": [[12, 0, 0], [-3, 0, 40]]}])");
+                   },
+                   "spectators[0].path[1][0]", "beside the track"},
+        BrokenCase{"FarOut",
+                   [](Json& d) {
+                       d["spectators"][0]["path"][0]["position"] = {-90, 0, 0};
+                   },
+                   "spectators[0].path[0].position[0]", "beside the track"},
+        BrokenCase{"BeyondTheEnd",
+                   [](Json& d) {
+                       d["spectators"][0]["path"][0]["position"] = {-12, 0, 400};
+                   },
+                   "spectators[0].path[0].position[2]", "along the track"},
+        BrokenCase{"InTheAir",
+                   [](Json& d) {
+                       d["spectators"][0]["path"][0]["position"] = {-12, 30, 0};
+                   },
+                   "spectators[0].path[0].position[1]", "on the ground"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LevelData, RefusesTextThatIsNotJson) {
     try {

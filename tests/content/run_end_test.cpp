@@ -54,6 +54,12 @@ protected:
         }
         return false;
     }
+    // Out of the rolling car's way, still there for touchACoin().
+    void parkCoinsFarAhead() {
+        for (const auto& o : engine.scene().objects())
+            if (o->getComponent<game::BonusLoot>() && !o->isDestroying())
+                o->transform().setPosition(o->transform().position() + glm::vec3(0.0f, 0.0f, 5000.0f));
+    }
     // Nothing of the run pushes, burns or sounds any more.
     void expectEverythingStopped(const char* when) {
         EXPECT_EQ(vehicle()->v_RelativeForce, glm::vec3(0.0f)) << when;
@@ -101,6 +107,9 @@ TEST_P(RunEnd, TheFinishScoresALiveRunOnceAndThePanelShowsWhatIsBanked) {
 
     const int scoreBefore = state().iScores;
     const double delayBefore = level().finishDelayTime();
+    if (c.finish == FinishAt::AfterARestWin)
+        parkCoinsFarAhead(); // the car may still roll after the driver's rest, and coins pay until the
+                             // results
     finish()->transform().setPosition({0.0f, 0.0f, vehicle()->transform().position().z + 2.0f});
     int coinsBefore = 0;
     for (int i = 0; i < 30 && !finish()->entered(); ++i) {

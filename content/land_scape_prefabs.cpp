@@ -68,11 +68,25 @@ constexpr float kCoverY = 0.05f; // crops and water over the land
 const glm::vec3 kWood{0.45f, 0.30f, 0.18f};
 const glm::vec3 kStone{0.55f, 0.54f, 0.52f};
 
+// Near the track a round crown; farther out, where it is a few pixels across, two crossed boxes
+// (a sphere costs a thousand triangles, a box twelve).
+constexpr float kRoundTreesWithin = 36.0f;
+
 void tree(Patch& p, const glm::vec3& at, float size, const glm::vec3& leaves) {
-    p.part("Trunk", eng::PrimitiveType::Cylinder, at + glm::vec3(0.0f, 1.2f * size, 0.0f),
-           {0.45f * size, 1.2f * size, 0.45f * size}, kWood);
-    p.part("Crown", eng::PrimitiveType::Sphere, at + glm::vec3(0.0f, 3.4f * size, 0.0f),
-           {3.0f * size, 3.6f * size, 3.0f * size}, leaves);
+    const bool round = std::abs(at.x) < kRoundTreesWithin;
+    p.part("Trunk", round ? eng::PrimitiveType::Cylinder : eng::PrimitiveType::Box,
+           at + glm::vec3(0.0f, 1.2f * size, 0.0f),
+           {0.45f * size, round ? 1.2f * size : 2.4f * size, 0.45f * size}, kWood);
+    const glm::vec3 crownAt = at + glm::vec3(0.0f, 3.4f * size, 0.0f);
+    if (round) {
+        p.part("Crown", eng::PrimitiveType::Sphere, crownAt, {3.0f * size, 3.6f * size, 3.0f * size}, leaves);
+        return;
+    }
+    const float turn = p.dice.range(0.0f, 45.0f);
+    for (float angle : {turn, turn + 45.0f})
+        p.part("Crown", eng::PrimitiveType::Box, crownAt, {2.4f * size, 3.2f * size, 2.4f * size}, leaves)
+            .transform()
+            .setLocalEulerAngles({0.0f, angle, 0.0f});
 }
 
 void fields(Patch& p) {
@@ -81,14 +95,15 @@ void fields(Patch& p) {
     for (float side : kSides) {
         p.strip("Land", side, kLandInner, kLandOuter, kLandY, p.ground() * 0.92f);
         // Rows of crops along the track, two colours in turn.
-        for (int k = 0; k < 8; ++k) {
-            const float x = kLandObjectsFrom + 1.0f + 6.0f * static_cast<float>(k);
-            p.strip("Crop", side, x, x + 4.5f, kCoverY, k % 2 ? furrow : crop);
+        for (int k = 0; k < 5; ++k) {
+            const float x = kLandObjectsFrom + 1.0f + 9.0f * static_cast<float>(k);
+            p.strip("Crop", side, x, x + 6.5f, kCoverY, k % 2 ? furrow : crop);
         }
         // A fence along the verge: posts every 4 m and two rails.
         const float fenceX = side * (kLandObjectsFrom - 1.5f);
         for (float z = -p.length + 2.0f; z < 0.0f; z += 4.0f)
-            p.part("FencePost", eng::PrimitiveType::Box, {fenceX, 0.6f, z}, {0.18f, 1.2f, 0.18f}, kWood);
+            p.part("FencePost", eng::PrimitiveType::Box, {fenceX, 0.6f, z}, {0.18f, 1.2f, 0.18f}, kWood,
+                   false);
         for (float y : {0.55f, 1.0f})
             p.part("FenceRail", eng::PrimitiveType::Box, {fenceX, y, -0.5f * p.length},
                    {0.08f, 0.1f, p.length}, kWood, false);
@@ -134,7 +149,7 @@ void village(Patch& p) {
 }
 
 void forest(Patch& p) {
-    const int trees = static_cast<int>(p.length / 2.5f);
+    const int trees = static_cast<int>(p.length / 3.0f);
     for (float side : kSides) {
         p.strip("Land", side, kLandInner, kLandOuter, kLandY, p.ground() * 0.8f);
         for (int k = 0; k < trees; ++k) {
@@ -178,19 +193,19 @@ void lake(Patch& p) {
         p.strip("Shore", side, kLandInner, kLandObjectsFrom + 1.0f, kLandY, sand);
         p.strip("Water", side, kLandObjectsFrom + 1.0f, 80.0f, kLandY, water);
         p.strip("Land", side, 80.0f, kLandOuter, kLandY, p.ground() * 0.9f);
-        for (int k = 0; k < static_cast<int>(p.length / 3.0f); ++k)
-            p.part("Reed", eng::PrimitiveType::Cylinder,
+        for (int k = 0; k < static_cast<int>(p.length / 5.0f); ++k)
+            p.part("Reed", eng::PrimitiveType::Box,
                    {side * p.dice.range(kLandObjectsFrom + 0.5f, kLandObjectsFrom + 3.0f), 0.6f,
                     p.along(p.dice.range(0.0f, 1.0f))},
-                   {0.12f, 0.6f, 0.12f}, reed, false);
+                   {0.12f, 1.2f, 0.12f}, reed, false);
         if (p.dice.range(0.0f, 1.0f) < 0.5f) {
             // A jetty out into the water.
             const float z = p.along(p.dice.range(0.3f, 0.7f));
             p.part("Jetty", eng::PrimitiveType::Box, {side * (kLandObjectsFrom + 5.0f), 0.35f, z},
                    {9.0f, 0.15f, 1.6f}, kWood);
             for (float dx : {1.0f, 5.0f, 9.0f})
-                p.part("JettyPost", eng::PrimitiveType::Cylinder, {side * (kLandObjectsFrom + dx), 0.2f, z},
-                       {0.2f, 0.3f, 0.2f}, kWood * 0.7f, false);
+                p.part("JettyPost", eng::PrimitiveType::Box, {side * (kLandObjectsFrom + dx), 0.2f, z},
+                       {0.2f, 0.6f, 0.2f}, kWood * 0.7f, false);
         }
     }
 }
@@ -203,23 +218,23 @@ void stands(Patch& p) {
     const float rowLength = p.length - 1.0f;
     for (float side : kSides) {
         p.strip("Land", side, kLandInner, kLandOuter, kLandY, p.ground() * 0.95f);
-        // Four steps rising away from the track, each with spectators in a row.
-        for (int step = 0; step < 4; ++step) {
+        // Three steps rising away from the track, each with spectators in a row.
+        for (int step = 0; step < 3; ++step) {
             const float x = side * (kLandObjectsFrom + 2.0f + 2.0f * static_cast<float>(step));
             const float h = 0.8f * static_cast<float>(step + 1);
             p.part("Stand", eng::PrimitiveType::Box, {x, 0.5f * h, -0.5f * p.length}, {2.0f, h, rowLength},
                    seat);
-            for (float z = -p.length + 1.5f; z < -0.5f; z += 1.6f + p.dice.range(0.0f, 1.2f))
-                p.part("Fan", eng::PrimitiveType::Capsule, {x, h + 0.45f, z}, {0.5f, 0.45f, 0.5f},
+            for (float z = -p.length + 1.5f; z < -0.5f; z += 2.4f + p.dice.range(0.0f, 1.6f))
+                p.part("Fan", eng::PrimitiveType::Box, {x, h + 0.4f, z}, {0.45f, 0.8f, 0.45f},
                        shirts[static_cast<std::size_t>(p.dice.pick(5))], false);
         }
         p.part("StandRoof", eng::PrimitiveType::Box,
-               {side * (kLandObjectsFrom + 5.0f), 5.2f, -0.5f * p.length}, {9.0f, 0.2f, rowLength},
+               {side * (kLandObjectsFrom + 4.0f), 4.4f, -0.5f * p.length}, {7.0f, 0.2f, rowLength},
                seat * 0.7f);
         // Flags on poles along the verge.
         const float poleX = side * (kLandObjectsFrom - 2.5f);
         for (float z = -p.length + 0.5f * 8.0f; z < 0.0f; z += 8.0f) {
-            p.part("FlagPole", eng::PrimitiveType::Cylinder, {poleX, 3.0f, z}, {0.12f, 3.0f, 0.12f},
+            p.part("FlagPole", eng::PrimitiveType::Box, {poleX, 3.0f, z}, {0.12f, 6.0f, 0.12f},
                    glm::vec3(0.9f));
             p.part("Flag", eng::PrimitiveType::Box, {poleX, 5.5f, z + 0.8f}, {0.05f, 0.9f, 1.5f},
                    shirts[static_cast<std::size_t>(p.dice.pick(3))], false);

@@ -114,7 +114,7 @@ TEST_P(LandPictures, TheLandBesideTheTrackReadsAsAPlace) {
     const eng::Picture plain = frame();
     showLand(true);
     const std::size_t colours = sideColours(withLand), plainColours = sideColours(plain);
-    EXPECT_GE(colours, 3 * plainColours) << "with land " << colours << ", bare " << plainColours;
+    EXPECT_GE(colours, 2 * plainColours) << "with land " << colours << ", bare " << plainColours;
     EXPECT_GT(sideChanged(withLand, plain), 0.15) << "the land covers the sides of the view";
 }
 

@@ -47,6 +47,7 @@ inline glm::vec3 lossyScale(const Transform& t) {
 }
 
 // The pose the transform reports, read the same way after each write so equal means untouched.
+// A nested transform's world matrix is read here, which its change count needs (see changeCount).
 inline void readPose(const Transform& t, glm::vec3& p, glm::quat& q) {
     if (!t.parent()) {
         p = t.localPosition();
@@ -58,6 +59,9 @@ inline void readPose(const Transform& t, glm::vec3& p, glm::quat& q) {
 }
 
 enum class Motion { Static, Kinematic, Dynamic };
+
+// A change count no transform has yet: the pose is read at the next step.
+inline constexpr std::uint64_t kUnseen = ~std::uint64_t{0};
 
 // A kinematic body left where it is for this long falls asleep, as a dynamic one at rest does.
 inline constexpr float kKinematicSleepDelay = 2.0f;
@@ -92,10 +96,9 @@ struct Actor {
     // The pose last exchanged with the transform; a difference means game code moved the object.
     glm::vec3 lastPosition{0.0f};
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    // The transform's world matrix when the pose was last read: an unchanged matrix means an unmoved
-    // actor, which is cheaper to see than decomposing the pose again at every step.
-    glm::mat4 lastWorld{0.0f};
-    bool lastWorldKnown = false;
+    // The transform's change count when the pose was last exchanged: while it is the same, nothing
+    // moved the object and the pose need not be read again.
+    std::uint64_t seenChanges = kUnseen;
 
     ActorMotion motionState;
     btRigidBody body;

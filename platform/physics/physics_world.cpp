@@ -177,14 +177,12 @@ void WorldImpl::applyForces() {
 
 bool WorldImpl::followTransform(Actor& actor) {
     const Transform& t = actor.isBody ? actor.rigidbody->transform() : actor.colliders[0]->transform();
-    const glm::mat4& world = t.localToWorld();
-    if (actor.lastWorldKnown && world == actor.lastWorld)
+    if (t.changeCount() == actor.seenChanges)
         return false;
-    actor.lastWorld = world;
-    actor.lastWorldKnown = true;
     glm::vec3 p;
     glm::quat q;
-    poseFromTransform(actor, p, q);
+    poseFromTransform(actor, p, q); // reads the world matrix, so the count below holds
+    actor.seenChanges = t.changeCount();
     if (p == actor.lastPosition && q == actor.lastRotation)
         return false;
     actor.lastPosition = p;
@@ -244,7 +242,13 @@ void WorldImpl::preStep(float dt) {
         const Transform& t = *a.transform;
         glm::vec3 p;
         glm::quat q;
-        readPose(t, p, q);
+        if (t.changeCount() != a.seenChanges) {
+            readPose(t, p, q);
+            a.seenChanges = t.changeCount();
+        } else {
+            p = a.lastPosition;
+            q = a.lastRotation;
+        }
         if (p != a.lastPosition || q != a.lastRotation) {
             if (finite(p) && std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) &&
                 std::isfinite(q.z)) {
@@ -260,6 +264,7 @@ void WorldImpl::preStep(float dt) {
                 a.transform->setPosition(toGlm(body.getWorldTransform().getOrigin()));
                 a.transform->setRotation(toGlm(body.getWorldTransform().getRotation()));
                 readPose(t, a.lastPosition, a.lastRotation);
+                a.seenChanges = t.changeCount();
             }
         }
         a.awakeBeforeStep = body.isActive();
@@ -298,6 +303,7 @@ void WorldImpl::writeBack(Actor& a) {
         t.setLocalRotation(q);
     }
     readPose(t, a.lastPosition, a.lastRotation);
+    a.seenChanges = t.changeCount();
 }
 
 void WorldImpl::postStep() {

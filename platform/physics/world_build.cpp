@@ -283,7 +283,7 @@ void WorldImpl::attachCollider(Collider& c) {
     a.body.setCollisionFlags(flags);
     a.body.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
     poseFromTransform(a, a.lastPosition, a.lastRotation);
-    a.lastWorldKnown = false;
+    a.seenChanges = c.transform().changeCount();
     const btTransform pose = makeTransform(a.lastPosition, a.lastRotation);
     a.body.setWorldTransform(pose);
     a.body.setInterpolationWorldTransform(pose);
@@ -381,6 +381,7 @@ void WorldImpl::rebuildBody(Actor& actor) {
     actor.body.setWorldTransform(pose);
     actor.body.setInterpolationWorldTransform(pose);
     readPose(bt, actor.lastPosition, actor.lastRotation);
+    actor.seenChanges = bt.changeCount(); // bt.position() above read its world matrix
     addToWorld(actor);
     if (actor.motion == Motion::Dynamic)
         actor.body.activate(true);

@@ -104,11 +104,15 @@ struct Actor {
     btRigidBody body;
     std::unique_ptr<btCompoundShape> compound; // when the colliders do not fit one direct shape
     Rigidbody* rigidbody = nullptr;            // the owner of a body actor, or the body a trigger moves with
-    std::vector<Collider*> colliders;          // by compound child index; one entry when the shape is direct
+    // The other triggers riding on the same body, so a body going away finds its riders at once.
+    Actor* prevRider = nullptr;
+    Actor* nextRider = nullptr;
+    std::vector<Collider*> colliders; // by compound child index; one entry when the shape is direct
     std::vector<JointSlot*> joints;
     // Shapes of colliders that left the compound, kept until the compound is rebuilt without them.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
     bool rebuildQueued = false;
+    bool pairsSwept = false; // its broadphase pairs were dropped ahead of its removal
     bool trigger = false;
     bool detect = true;
     bool inWorld = false;
@@ -201,8 +205,13 @@ public:
 private:
     Actor& newActor();
     void removeActor(Actor& actor);
+    void linkRider(Actor& rider);
+    void unlinkRider(Actor& rider);
     void addToWorld(Actor& actor);
     void removeFromWorld(Actor& actor);
+    static bool leaving(const Actor& actor);
+    void sweepLeavingPairs();
+    void restoreSwept();
     void rebuildBody(Actor& actor);
     void attachCollider(Collider& c);
     void detachCollider(Collider& c);
@@ -226,6 +235,7 @@ private:
     void deliverToObject(GameObject& object, Collider& other, bool trigger, bool enter,
                          const Collision* collision);
     void dropPairsOf(const Collider& c);
+    static void countPair(const Pair& p, int delta);
     void queueRebuild(Actor& actor);
     void applyForces();
 
@@ -259,6 +269,10 @@ private:
     std::vector<ContactPoint> m_contacts;
     std::uint64_t m_structureVersion = 1; // counts Bullet objects leaving the world
     std::uint64_t m_nextActorSerial = 1;
+    std::uint64_t m_removalWork = 0;
+    std::uint64_t m_sweptClear = 0; // the scene clear whose leaving pairs were dropped at once
+    std::size_t m_sweptActors = 0;  // actors still in the world whose pairs were dropped
+
     bool m_busy = false;
 };
 

@@ -48,6 +48,8 @@ WorldImpl::~WorldImpl() {
         slot->joint->m_slot = nullptr;
     }
     for (auto& actor : m_actors) {
+        if (!actor->isBody && actor->rigidbody)
+            actor->rigidbody->m_riders = nullptr;
         for (Collider* c : actor->colliders) {
             if (!c)
                 continue;
@@ -65,11 +67,15 @@ WorldImpl::~WorldImpl() {
             m_world.removeRigidBody(&actor->body);
     }
     for (Collider* c : m_pendingColliders)
-        c->m_pending = false;
+        if (c)
+            c->m_pending = false;
     for (Rigidbody* b : m_pendingBodies)
-        b->m_pending = false;
+        if (b)
+            b->m_pending = false;
     for (Rigidbody* b : m_forced)
         b->m_forceQueued = false;
+    for (const Pair& p : m_touching)
+        p.a->m_touchingPairs = p.b->m_touchingPairs = 0;
     m_actors.clear();
 }
 
@@ -91,9 +97,13 @@ void WorldImpl::adoptScene() {
 // ---- the step ----------------------------------------------------------------------------------
 
 void WorldImpl::flushPending() {
+    if (m_sweptActors != 0)
+        restoreSwept();
     if (m_pendingBodies.empty() && m_pendingColliders.empty() && m_rebuild.empty() && m_pendingJoints.empty())
         return;
     for (std::size_t i = 0; i < m_pendingBodies.size(); ++i) {
+        if (!m_pendingBodies[i])
+            continue; // destroyed while it waited
         Rigidbody& rb = *m_pendingBodies[i];
         rb.m_pending = false;
         const bool want = rb.isActiveAndEnabled();
@@ -134,6 +144,8 @@ void WorldImpl::flushPending() {
     m_pendingBodies.clear();
 
     for (std::size_t i = 0; i < m_pendingColliders.size(); ++i) {
+        if (!m_pendingColliders[i])
+            continue;
         Collider& c = *m_pendingColliders[i];
         c.m_pending = false;
         detachCollider(c);
@@ -392,6 +404,7 @@ PhysicsStats WorldImpl::stats() const {
         }
     }
     s.contactPairs = m_touching.size();
+    s.removalWork = m_removalWork;
     return s;
 }
 

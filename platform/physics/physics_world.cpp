@@ -14,6 +14,11 @@ namespace eng {
 
 namespace physics_detail {
 
+namespace {
+constexpr std::size_t kPairsReserved = 2048;
+constexpr std::size_t kBodiesReserved = 1024;
+} // namespace
+
 bool WorldImpl::shouldPair(const Actor& a, const Actor& b) {
     if (a.rigidbody && a.rigidbody == b.rigidbody)
         return false; // one body's own colliders and triggers
@@ -39,6 +44,16 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Scene& scene)
     // Sleeping bodies do not move, and static colliders update their bounds when they are moved
     // (followTransform), so only awake objects need new bounds each step.
     m_world.setForceUpdateAllAabbs(false);
+    // The step's working lists start at the size of a run with a broken wall or two, so the first
+    // crash does not grow them frame after frame; they keep what they reach.
+    for (auto* pairs : {&m_current, &m_touching, &m_next})
+        pairs->reserve(kPairsReserved);
+    for (auto* pairs : {&m_exits, &m_enters, &m_dropped})
+        pairs->reserve(kPairsReserved / 4);
+    m_moved.reserve(kBodiesReserved);
+    m_nested.reserve(kBodiesReserved / 4);
+    m_forced.reserve(kBodiesReserved / 4);
+    m_contacts.reserve(16);
 }
 
 WorldImpl::~WorldImpl() {

@@ -59,17 +59,25 @@ bool running(const eng::Engine& engine) {
     return !engine.quitRequested() && !g_stopRequested;
 }
 
+std::uint64_t (*g_heapAllocations)() = nullptr;
+
 // Times frames run with a fixed frame time and reports the figures of the bench.
 class FrameTimes {
 public:
-    explicit FrameTimes(std::size_t expected) { m_ms.reserve(expected); }
+    explicit FrameTimes(std::size_t expected) {
+        m_ms.reserve(expected);
+        m_allocations.reserve(expected);
+    }
 
     void run(eng::Engine& engine, eng::Desktop* desktop) {
+        const std::uint64_t allocationsBefore = g_heapAllocations ? g_heapAllocations() : 0;
         const auto start = Clock::now();
         if (m_ms.empty())
             m_begin = start;
         engine.runFrame(kFixedFrame);
         m_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        if (g_heapAllocations)
+            m_allocations.push_back(g_heapAllocations() - allocationsBefore);
         if (desktop) {
             m_drawCalls += desktop->renderer().stats().drawCalls;
             m_instances += desktop->renderer().stats().instances;
@@ -94,12 +102,25 @@ public:
                     what.c_str(), desktop ? "window" : "headless", screen.width(), screen.height(),
                     m_ms.size(), warmUp, mean, p99, order.back(), m_drawCalls / n, m_instances / n,
                     m_sceneMs / n, m_gatherMs / n, n * kFixedFrame / total);
+        if (!m_allocations.empty()) {
+            // Loads and breaks allocate; a steady frame should not.
+            const auto most = *std::max_element(m_allocations.begin(), m_allocations.end());
+            const auto some = std::count_if(m_allocations.begin(), m_allocations.end(),
+                                            [](std::uint64_t a) { return a != 0; });
+            const double all = std::accumulate(m_allocations.begin(), m_allocations.end(), 0.0);
+            std::printf(
+                "bench %s heap allocations: %.1f per frame, at most %llu in one frame, none in %zu of "
+                "%zu frames\n",
+                what.c_str(), all / n, static_cast<unsigned long long>(most),
+                m_allocations.size() - static_cast<std::size_t>(some), m_allocations.size());
+        }
         std::fflush(stdout);
     }
 
 private:
     using Clock = std::chrono::steady_clock;
     std::vector<double> m_ms;
+    std::vector<std::uint64_t> m_allocations; // heap allocations in each frame
     double m_drawCalls = 0.0;
     double m_instances = 0.0;
     double m_sceneMs = 0.0;
@@ -194,6 +215,10 @@ int runAutoplay(eng::Engine& engine, eng::Desktop* desktop, const Options& optio
 }
 
 } // namespace
+
+void setHeapAllocationCounter(std::uint64_t (*count)()) {
+    g_heapAllocations = count;
+}
 
 int run(const Options& options, const LineSink& autoplayReport) {
     eng::log::setVerbose(options.verbose);

@@ -3,6 +3,7 @@
 
 #include "app/options.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -12,5 +13,9 @@ namespace app {
 using LineSink = std::function<void(const std::string&)>;
 
 int run(const Options& options, const LineSink& autoplayReport = {});
+
+// The game's executable counts its heap allocations (heap_count.cpp) and hands the count here, so
+// --bench reports allocations per frame; without it the bench leaves them out.
+void setHeapAllocationCounter(std::uint64_t (*count)());
 
 } // namespace app

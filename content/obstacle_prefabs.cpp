@@ -19,7 +19,6 @@ namespace {
 constexpr float kPieceSleepThreshold = 1.0f;
 constexpr float kPieceAngularDrag = 0.6f;
 
-
 constexpr glm::vec4 kWood{0.62f, 0.42f, 0.22f, 1.0f};
 constexpr glm::vec4 kDarkWood{0.42f, 0.27f, 0.13f, 1.0f};
 constexpr glm::vec4 kBarrelWood{0.55f, 0.33f, 0.16f, 1.0f};
@@ -315,8 +314,8 @@ eng::GameObject& buildBrickWall(eng::Scene& scene, const LevelWall& data, game::
     wall.b_Movable = data.velocity != glm::vec3(0.0f);
     wall.v_MovableDirect = data.velocity;
     // Deeper than the wall, so the bricks are bodies before the vehicle reaches them.
-    triggerVolume(root, {0.0f, 0.5f * height, 0.0f},
-                  {width + kBrickLength + 0.4f, height + 0.6f, kBrickDepth + 2.0f});
+    wall.m_Trigger = &triggerVolume(root, {0.0f, 0.5f * height, 0.0f},
+                                    {width + kBrickLength + 0.4f, height + 0.6f, kBrickDepth + 2.0f});
     if (cleaner)
         cleaner->Watch(wall);
     return root;

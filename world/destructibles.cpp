@@ -108,6 +108,9 @@ void WallTrigers::onTriggerEnter(eng::Collider& other) {
     if (en_CoinsReward != enum_CoinsReward::COINS_0)
         CoinsReward();
     b_EnterTriger = true;
+    // Its exits go to what was inside (the vehicle, the driver, pieces), none of which acts on them.
+    if (m_Trigger)
+        m_Trigger->setEnabled(false);
     crashSound(en_CrashSound);
 }
 

@@ -58,6 +58,9 @@ public:
     std::vector<eng::Handle<eng::GameObject>> m_ComplexObject; // the pieces of a compound wall
     bool b_Movable = false;
     glm::vec3 v_MovableDirect{0.0f};
+    // The volume that breaks the wall, on this object. Switched off once it has fired: it encloses
+    // every piece, and the freed pieces would otherwise be tested against it at every step.
+    eng::Collider* m_Trigger = nullptr;
 
     void onUpdate() override;
     void onTriggerEnter(eng::Collider& other) override;

@@ -65,7 +65,9 @@ private:
     physics_detail::Actor* m_actor = nullptr; // the Bullet object carrying this collider's shape
     int m_childIndex = -1;                    // index in the actor's compound, -1 when the shape is direct
     bool m_pending = false;
+    std::size_t m_pendingAt = 0; // its place in the world's pending list, to leave it in one step
     bool m_inWorld = false;
+    int m_touchingPairs = 0; // the world's pairs in touch that name this collider
 };
 
 class BoxCollider final : public Collider {

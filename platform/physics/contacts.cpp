@@ -15,22 +15,37 @@ constexpr float kEnterDistance = 0.005f;
 
 } // namespace
 
+void WorldImpl::countPair(const Pair& p, int delta) {
+    p.a->m_touchingPairs += delta;
+    p.b->m_touchingPairs += delta;
+}
+
 void WorldImpl::dropPairsOf(const Collider& c) {
+    if (c.m_touchingPairs == 0)
+        return;
+    // Every collider going away in the same destruction leaves here at once, so a scene that goes
+    // takes one pass over the pairs instead of one per collider.
+    auto gone = [&c](const Collider* side) { return side == &c || side->isDestroying(); };
+    m_removalWork += m_touching.size();
     m_dropped.clear();
     std::erase_if(m_touching, [&](const Pair& p) {
-        if (p.a != &c && p.b != &c)
+        if (!gone(p.a) && !gone(p.b))
             return false;
+        countPair(p, -1);
         if (p.trigger)
             m_dropped.push_back(p);
         return true;
     });
-    // The one going away hears nothing more; the other side learns that it left.
+    // The one going away hears nothing more; the other side learns that it left, unless its object
+    // goes too.
     const bool wasBusy = m_busy;
     m_busy = true;
+    auto told = [&c](const Collider& side) { return &side != &c && !side.gameObject().isDestroying(); };
     for (const Pair& p : m_dropped) {
-        Collider& other = p.a == &c ? *p.b : *p.a;
-        Collider& gone = p.a == &c ? *p.a : *p.b;
-        deliverToSide(other, gone, true, false, nullptr);
+        if (told(*p.a))
+            deliverToSide(*p.a, *p.b, true, false, nullptr);
+        if (told(*p.b))
+            deliverToSide(*p.b, *p.a, true, false, nullptr);
     }
     m_busy = wasBusy;
     m_dropped.clear();
@@ -130,6 +145,7 @@ void WorldImpl::diffPairs() {
                     m_next.push_back(m_touching[i]);
             } else {
                 change(i);
+                countPair(m_touching[i], -1);
                 if (m_touching[i].trigger)
                     m_exits.push_back(m_touching[i]);
             }
@@ -137,6 +153,7 @@ void WorldImpl::diffPairs() {
         } else if (i == m_touching.size() || m_current[j].key < m_touching[i].key) {
             if (enters(m_current[j])) {
                 change(i);
+                countPair(m_current[j], 1);
                 m_enters.push_back(m_current[j]);
                 m_next.push_back(m_current[j]);
             }
@@ -144,9 +161,11 @@ void WorldImpl::diffPairs() {
         } else {
             if (m_touching[i].trigger != m_current[j].trigger) {
                 change(i);
+                countPair(m_touching[i], -1);
                 if (m_touching[i].trigger)
                     m_exits.push_back(m_touching[i]);
                 if (enters(m_current[j])) {
+                    countPair(m_current[j], 1);
                     m_enters.push_back(m_current[j]);
                     m_next.push_back(m_current[j]);
                 }

@@ -47,6 +47,7 @@ inline glm::vec3 lossyScale(const Transform& t) {
 }
 
 // The pose the transform reports, read the same way after each write so equal means untouched.
+// A nested transform's world matrix is read here, which its change count needs (see changeCount).
 inline void readPose(const Transform& t, glm::vec3& p, glm::quat& q) {
     if (!t.parent()) {
         p = t.localPosition();
@@ -58,6 +59,9 @@ inline void readPose(const Transform& t, glm::vec3& p, glm::quat& q) {
 }
 
 enum class Motion { Static, Kinematic, Dynamic };
+
+// A change count no transform has yet: the pose is read at the next step.
+inline constexpr std::uint64_t kUnseen = ~std::uint64_t{0};
 
 // A kinematic body left where it is for this long falls asleep, as a dynamic one at rest does.
 inline constexpr float kKinematicSleepDelay = 2.0f;
@@ -92,20 +96,23 @@ struct Actor {
     // The pose last exchanged with the transform; a difference means game code moved the object.
     glm::vec3 lastPosition{0.0f};
     glm::quat lastRotation{1.0f, 0.0f, 0.0f, 0.0f};
-    // The transform's world matrix when the pose was last read: an unchanged matrix means an unmoved
-    // actor, which is cheaper to see than decomposing the pose again at every step.
-    glm::mat4 lastWorld{0.0f};
-    bool lastWorldKnown = false;
+    // The transform's change count when the pose was last exchanged: while it is the same, nothing
+    // moved the object and the pose need not be read again.
+    std::uint64_t seenChanges = kUnseen;
 
     ActorMotion motionState;
     btRigidBody body;
     std::unique_ptr<btCompoundShape> compound; // when the colliders do not fit one direct shape
     Rigidbody* rigidbody = nullptr;            // the owner of a body actor, or the body a trigger moves with
-    std::vector<Collider*> colliders;          // by compound child index; one entry when the shape is direct
+    // The other triggers riding on the same body, so a body going away finds its riders at once.
+    Actor* prevRider = nullptr;
+    Actor* nextRider = nullptr;
+    std::vector<Collider*> colliders; // by compound child index; one entry when the shape is direct
     std::vector<JointSlot*> joints;
     // Shapes of colliders that left the compound, kept until the compound is rebuilt without them.
     std::vector<std::unique_ptr<btCollisionShape>> retired;
     bool rebuildQueued = false;
+    bool pairsSwept = false; // its broadphase pairs were dropped ahead of its removal
     bool trigger = false;
     bool detect = true;
     bool inWorld = false;
@@ -198,8 +205,13 @@ public:
 private:
     Actor& newActor();
     void removeActor(Actor& actor);
+    void linkRider(Actor& rider);
+    void unlinkRider(Actor& rider);
     void addToWorld(Actor& actor);
     void removeFromWorld(Actor& actor);
+    static bool leaving(const Actor& actor);
+    void sweepLeavingPairs();
+    void restoreSwept();
     void rebuildBody(Actor& actor);
     void attachCollider(Collider& c);
     void detachCollider(Collider& c);
@@ -223,6 +235,7 @@ private:
     void deliverToObject(GameObject& object, Collider& other, bool trigger, bool enter,
                          const Collision* collision);
     void dropPairsOf(const Collider& c);
+    static void countPair(const Pair& p, int delta);
     void queueRebuild(Actor& actor);
     void applyForces();
 
@@ -256,6 +269,10 @@ private:
     std::vector<ContactPoint> m_contacts;
     std::uint64_t m_structureVersion = 1; // counts Bullet objects leaving the world
     std::uint64_t m_nextActorSerial = 1;
+    std::uint64_t m_removalWork = 0;
+    std::uint64_t m_sweptClear = 0; // the scene clear whose leaving pairs were dropped at once
+    std::size_t m_sweptActors = 0;  // actors still in the world whose pairs were dropped
+
     bool m_busy = false;
 };
 

@@ -14,6 +14,11 @@ namespace eng {
 
 namespace physics_detail {
 
+namespace {
+constexpr std::size_t kPairsReserved = 2048;
+constexpr std::size_t kBodiesReserved = 1024;
+} // namespace
+
 bool WorldImpl::shouldPair(const Actor& a, const Actor& b) {
     if (a.rigidbody && a.rigidbody == b.rigidbody)
         return false; // one body's own colliders and triggers
@@ -39,6 +44,16 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Scene& scene)
     // Sleeping bodies do not move, and static colliders update their bounds when they are moved
     // (followTransform), so only awake objects need new bounds each step.
     m_world.setForceUpdateAllAabbs(false);
+    // The step's working lists start at the size of a run with a broken wall or two, so the first
+    // crash does not grow them frame after frame; they keep what they reach.
+    for (auto* pairs : {&m_current, &m_touching, &m_next})
+        pairs->reserve(kPairsReserved);
+    for (auto* pairs : {&m_exits, &m_enters, &m_dropped})
+        pairs->reserve(kPairsReserved / 4);
+    m_moved.reserve(kBodiesReserved);
+    m_nested.reserve(kBodiesReserved / 4);
+    m_forced.reserve(kBodiesReserved / 4);
+    m_contacts.reserve(16);
 }
 
 WorldImpl::~WorldImpl() {
@@ -48,6 +63,8 @@ WorldImpl::~WorldImpl() {
         slot->joint->m_slot = nullptr;
     }
     for (auto& actor : m_actors) {
+        if (!actor->isBody && actor->rigidbody)
+            actor->rigidbody->m_riders = nullptr;
         for (Collider* c : actor->colliders) {
             if (!c)
                 continue;
@@ -65,11 +82,15 @@ WorldImpl::~WorldImpl() {
             m_world.removeRigidBody(&actor->body);
     }
     for (Collider* c : m_pendingColliders)
-        c->m_pending = false;
+        if (c)
+            c->m_pending = false;
     for (Rigidbody* b : m_pendingBodies)
-        b->m_pending = false;
+        if (b)
+            b->m_pending = false;
     for (Rigidbody* b : m_forced)
         b->m_forceQueued = false;
+    for (const Pair& p : m_touching)
+        p.a->m_touchingPairs = p.b->m_touchingPairs = 0;
     m_actors.clear();
 }
 
@@ -91,9 +112,13 @@ void WorldImpl::adoptScene() {
 // ---- the step ----------------------------------------------------------------------------------
 
 void WorldImpl::flushPending() {
+    if (m_sweptActors != 0)
+        restoreSwept();
     if (m_pendingBodies.empty() && m_pendingColliders.empty() && m_rebuild.empty() && m_pendingJoints.empty())
         return;
     for (std::size_t i = 0; i < m_pendingBodies.size(); ++i) {
+        if (!m_pendingBodies[i])
+            continue; // destroyed while it waited
         Rigidbody& rb = *m_pendingBodies[i];
         rb.m_pending = false;
         const bool want = rb.isActiveAndEnabled();
@@ -134,6 +159,8 @@ void WorldImpl::flushPending() {
     m_pendingBodies.clear();
 
     for (std::size_t i = 0; i < m_pendingColliders.size(); ++i) {
+        if (!m_pendingColliders[i])
+            continue;
         Collider& c = *m_pendingColliders[i];
         c.m_pending = false;
         detachCollider(c);
@@ -177,14 +204,12 @@ void WorldImpl::applyForces() {
 
 bool WorldImpl::followTransform(Actor& actor) {
     const Transform& t = actor.isBody ? actor.rigidbody->transform() : actor.colliders[0]->transform();
-    const glm::mat4& world = t.localToWorld();
-    if (actor.lastWorldKnown && world == actor.lastWorld)
+    if (t.changeCount() == actor.seenChanges)
         return false;
-    actor.lastWorld = world;
-    actor.lastWorldKnown = true;
     glm::vec3 p;
     glm::quat q;
-    poseFromTransform(actor, p, q);
+    poseFromTransform(actor, p, q); // reads the world matrix, so the count below holds
+    actor.seenChanges = t.changeCount();
     if (p == actor.lastPosition && q == actor.lastRotation)
         return false;
     actor.lastPosition = p;
@@ -244,7 +269,13 @@ void WorldImpl::preStep(float dt) {
         const Transform& t = *a.transform;
         glm::vec3 p;
         glm::quat q;
-        readPose(t, p, q);
+        if (t.changeCount() != a.seenChanges) {
+            readPose(t, p, q);
+            a.seenChanges = t.changeCount();
+        } else {
+            p = a.lastPosition;
+            q = a.lastRotation;
+        }
         if (p != a.lastPosition || q != a.lastRotation) {
             if (finite(p) && std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) &&
                 std::isfinite(q.z)) {
@@ -260,6 +291,7 @@ void WorldImpl::preStep(float dt) {
                 a.transform->setPosition(toGlm(body.getWorldTransform().getOrigin()));
                 a.transform->setRotation(toGlm(body.getWorldTransform().getRotation()));
                 readPose(t, a.lastPosition, a.lastRotation);
+                a.seenChanges = t.changeCount();
             }
         }
         a.awakeBeforeStep = body.isActive();
@@ -298,6 +330,7 @@ void WorldImpl::writeBack(Actor& a) {
         t.setLocalRotation(q);
     }
     readPose(t, a.lastPosition, a.lastRotation);
+    a.seenChanges = t.changeCount();
 }
 
 void WorldImpl::postStep() {
@@ -386,6 +419,7 @@ PhysicsStats WorldImpl::stats() const {
         }
     }
     s.contactPairs = m_touching.size();
+    s.removalWork = m_removalWork;
     return s;
 }
 

@@ -16,6 +16,7 @@
 #include <glm/glm.hpp>
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -41,6 +42,10 @@ struct PhysicsStats {
     std::size_t awakeBodies = 0; // dynamic bodies not asleep
     std::size_t staticColliders = 0;
     std::size_t contactPairs = 0; // collider pairs in contact or overlapping after the last step
+    // Pairs and actors looked through as objects left the world (ours, and Bullet's, which looks
+    // through all of its pairs for each object removed), since the world was made: work that must
+    // grow only in proportion to what leaves.
+    std::uint64_t removalWork = 0;
 };
 
 class PhysicsWorld final : public EngineSystem {

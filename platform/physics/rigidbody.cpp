@@ -180,6 +180,7 @@ void Rigidbody::teleported() {
         a.body.setWorldTransform(pose);
         a.body.setInterpolationWorldTransform(pose);
         physics_detail::readPose(transform(), a.lastPosition, a.lastRotation);
+        a.seenChanges = transform().changeCount(); // transform().position() above read its matrix
         if (PhysicsWorld* w = world(); w && a.inWorld)
             w->impl().dynamics().updateSingleAabb(&a.body); // line casts see it there too
     }

@@ -129,7 +129,9 @@ private:
     bool m_forceQueued = false;
 
     physics_detail::Actor* m_actor = nullptr;
+    physics_detail::Actor* m_riders = nullptr; // the trigger colliders that move with this body
     bool m_pending = false;
+    std::size_t m_pendingAt = 0; // its place in the world's pending list, to leave it in one step
 };
 
 } // namespace eng

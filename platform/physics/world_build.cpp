@@ -3,6 +3,7 @@
 #include "platform/log/log.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 #include "platform/time/time.h"
 
 #include <algorithm>
@@ -44,6 +45,7 @@ struct WakeCallback : btBroadphaseAabbCallback {
 void WorldImpl::colliderChanged(Collider& c) {
     if (!c.m_pending) {
         c.m_pending = true;
+        c.m_pendingAt = m_pendingColliders.size();
         m_pendingColliders.push_back(&c);
     }
 }
@@ -51,6 +53,7 @@ void WorldImpl::colliderChanged(Collider& c) {
 void WorldImpl::bodyChanged(Rigidbody& b) {
     if (!b.m_pending) {
         b.m_pending = true;
+        b.m_pendingAt = m_pendingBodies.size();
         m_pendingBodies.push_back(&b);
     }
 }
@@ -94,7 +97,7 @@ void WorldImpl::jointDestroyed(ConeTwistJoint& j) {
 
 void WorldImpl::colliderDestroyed(Collider& c) {
     if (c.m_pending) {
-        std::erase(m_pendingColliders, &c);
+        m_pendingColliders[c.m_pendingAt] = nullptr; // a scene going away leaves in linear time
         c.m_pending = false;
     }
     if (Actor* a = c.m_actor) {
@@ -121,20 +124,20 @@ void WorldImpl::colliderDestroyed(Collider& c) {
 
 void WorldImpl::bodyDestroyed(Rigidbody& b) {
     if (b.m_pending) {
-        std::erase(m_pendingBodies, &b);
+        m_pendingBodies[b.m_pendingAt] = nullptr;
         b.m_pending = false;
     }
     if (b.m_forceQueued) {
         std::erase(m_forced, &b);
         b.m_forceQueued = false;
     }
-    for (auto& actor : m_actors) {
-        if (!actor->isBody && actor->rigidbody == &b) {
-            actor->rigidbody = nullptr;
-            for (Collider* c : actor->colliders)
-                if (c && !c->isDestroying())
-                    colliderChanged(*c);
-        }
+    while (Actor* rider = b.m_riders) {
+        ++m_removalWork;
+        unlinkRider(*rider);
+        rider->rigidbody = nullptr;
+        for (Collider* c : rider->colliders)
+            if (c && !c->isDestroying())
+                colliderChanged(*c);
     }
     if (Actor* a = b.m_actor) {
         for (Collider* c : a->colliders) {
@@ -164,7 +167,28 @@ Actor& WorldImpl::newActor() {
     return a;
 }
 
+void WorldImpl::linkRider(Actor& rider) {
+    Rigidbody& rb = *rider.rigidbody;
+    rider.prevRider = nullptr;
+    rider.nextRider = rb.m_riders;
+    if (rb.m_riders)
+        rb.m_riders->prevRider = &rider;
+    rb.m_riders = &rider;
+}
+
+void WorldImpl::unlinkRider(Actor& rider) {
+    if (rider.prevRider)
+        rider.prevRider->nextRider = rider.nextRider;
+    else
+        rider.rigidbody->m_riders = rider.nextRider;
+    if (rider.nextRider)
+        rider.nextRider->prevRider = rider.prevRider;
+    rider.prevRider = rider.nextRider = nullptr;
+}
+
 void WorldImpl::removeActor(Actor& actor) {
+    if (!actor.isBody && actor.rigidbody)
+        unlinkRider(actor);
     removeFromWorld(actor);
     if (actor.rebuildQueued)
         std::erase(m_rebuild, &actor);
@@ -194,8 +218,66 @@ void WorldImpl::removeFromWorld(Actor& actor) {
     wakeOverlapping(actor); // what rested on it must notice it went
     ++m_structureVersion;
     detachJointsOf(actor);
+    // Bullet looks through all pairs for each object it removes; while the scene is cleared, the
+    // pairs of everything that goes are dropped in one pass first, so clearing stays linear.
+    const std::uint64_t clear = m_scene.clearInProgress();
+    if (clear != 0 && clear != m_sweptClear && leaving(actor)) {
+        m_sweptClear = clear;
+        sweepLeavingPairs();
+    }
+    if (actor.pairsSwept) {
+        actor.pairsSwept = false;
+        --m_sweptActors;
+    }
+    m_removalWork += static_cast<std::uint64_t>(m_world.getPairCache()->getNumOverlappingPairs());
     m_world.removeRigidBody(&actor.body);
     actor.inWorld = false;
+}
+
+bool WorldImpl::leaving(const Actor& actor) {
+    if (actor.isBody && actor.rigidbody && actor.rigidbody->isDestroying())
+        return true;
+    for (const Collider* c : actor.colliders)
+        if (c && c->isDestroying())
+            return true;
+    return false;
+}
+
+void WorldImpl::sweepLeavingPairs() {
+    struct Sweep : btOverlapCallback {
+        explicit Sweep(WorldImpl& w) : world(w) {}
+        WorldImpl& world;
+        void note(Actor* a) {
+            if (a && !a->pairsSwept) {
+                a->pairsSwept = true;
+                ++world.m_sweptActors;
+            }
+        }
+        bool processOverlap(btBroadphasePair& pair) override {
+            Actor* a = actorOf(static_cast<btCollisionObject*>(pair.m_pProxy0->m_clientObject));
+            Actor* b = actorOf(static_cast<btCollisionObject*>(pair.m_pProxy1->m_clientObject));
+            const bool goes = (a && leaving(*a)) || (b && leaving(*b));
+            if (goes) {
+                note(a && leaving(*a) ? a : nullptr);
+                note(b && leaving(*b) ? b : nullptr);
+            }
+            return goes;
+        }
+    };
+    Sweep sweep(*this);
+    m_removalWork += static_cast<std::uint64_t>(m_world.getPairCache()->getNumOverlappingPairs());
+    m_world.getPairCache()->processAllOverlappingPairs(&sweep, &m_dispatcher);
+}
+
+void WorldImpl::restoreSwept() {
+    // Something marked to go stayed past the clear: put it back so Bullet finds its pairs again.
+    for (auto& owned : m_actors) {
+        Actor& a = *owned;
+        if (!a.pairsSwept)
+            continue;
+        removeFromWorld(a);
+        addToWorld(a);
+    }
 }
 
 void WorldImpl::queueRebuild(Actor& actor) {
@@ -271,6 +353,8 @@ void WorldImpl::attachCollider(Collider& c) {
     Actor& a = newActor();
     a.colliders.push_back(&c);
     a.rigidbody = rb;
+    if (rb)
+        linkRider(a);
     a.trigger = c.isTrigger();
     a.motion = rb ? (rb->isKinematic() ? Motion::Kinematic : Motion::Dynamic) : Motion::Static;
     a.detect = rb ? rb->detectCollisions() : true;
@@ -283,7 +367,7 @@ void WorldImpl::attachCollider(Collider& c) {
     a.body.setCollisionFlags(flags);
     a.body.setMassProps(0.0f, btVector3(0.0f, 0.0f, 0.0f));
     poseFromTransform(a, a.lastPosition, a.lastRotation);
-    a.lastWorldKnown = false;
+    a.seenChanges = c.transform().changeCount();
     const btTransform pose = makeTransform(a.lastPosition, a.lastRotation);
     a.body.setWorldTransform(pose);
     a.body.setInterpolationWorldTransform(pose);
@@ -381,6 +465,7 @@ void WorldImpl::rebuildBody(Actor& actor) {
     actor.body.setWorldTransform(pose);
     actor.body.setInterpolationWorldTransform(pose);
     readPose(bt, actor.lastPosition, actor.lastRotation);
+    actor.seenChanges = bt.changeCount(); // bt.position() above read its world matrix
     addToWorld(actor);
     if (actor.motion == Motion::Dynamic)
         actor.body.activate(true);

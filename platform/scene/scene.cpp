@@ -267,19 +267,23 @@ void Scene::flushDestroyed() {
 }
 
 void Scene::clearForLoad() {
+    m_clearing = ++m_clears;
     for (auto& o : m_objects)
         if (!o->transform().parent() && !o->m_keepAcrossLoads)
             destroy(*o);
     flushDestroyed();
+    m_clearing = 0;
 }
 
 void Scene::clearAll() {
+    m_clearing = ++m_clears;
     for (int round = 0; round < 8 && !m_objects.empty(); ++round) {
         for (auto& o : m_objects)
             if (!o->transform().parent())
                 destroy(*o);
         flushDestroyed();
     }
+    m_clearing = 0;
     m_timers.clear();
 }
 

@@ -66,6 +66,9 @@ public:
     void clearForLoad();
     // Destroys everything, kept objects included (engine shutdown).
     void clearAll();
+    // While one of the two clears runs, its number (counting from 1); otherwise 0. What is destroyed
+    // then goes with nearly the whole scene, which lets the physics world drop its pairs in one go.
+    std::uint64_t clearInProgress() const { return m_clearing; }
 
     // For tools and tests; game logic reaches objects through fields set by the scene builders.
     GameObject* findObject(std::string_view name) const;
@@ -107,6 +110,8 @@ private:
     std::vector<Component*> m_pendingCreate;
     std::vector<Component*> m_pendingStart;
     std::vector<GameObject*> m_pendingDestroy;
+    std::uint64_t m_clearing = 0;
+    std::uint64_t m_clears = 0;
     std::vector<Component*> m_pendingComponentDestroy;
     std::vector<GameObject*> m_scratch;
     std::vector<GameObject*> m_dying;

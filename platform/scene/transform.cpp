@@ -8,8 +8,9 @@
 namespace eng {
 
 void Transform::markDirty() {
+    ++m_changes;
     if (m_dirty)
-        return; // descendants of a dirty transform are dirty already
+        return; // descendants of a dirty transform are dirty already, and counted since last read
     m_dirty = true;
     for (Transform* c : m_children)
         c->markDirty();

@@ -4,6 +4,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,11 @@ public:
     Transform* find(std::string_view path) const;
     bool isChildOf(const Transform& ancestor) const;
 
+    // Goes up at every change of this transform, and at a change of a parent made after this
+    // transform's world matrix was last read (localToWorld(), position()): read the count together
+    // with the world pose, and an equal count later means an unmoved object, without comparing poses.
+    std::uint64_t changeCount() const { return m_changes; }
+
 private:
     friend class Scene;
     void markDirty();
@@ -71,6 +77,7 @@ private:
     glm::vec3 m_scale{1.0f};
     mutable glm::mat4 m_world{1.0f};
     mutable bool m_dirty = false;
+    std::uint64_t m_changes = 0;
 };
 
 } // namespace eng

@@ -214,5 +214,41 @@ TEST_F(ObstaclePrefabTest, VehicleBreaksWallAndCrateIsPaidAndThePiecesSettleThen
     EXPECT_EQ(state->iCurentCoins, 75) << "paid once";
 }
 
+// Listens on the wall's object to what its trigger reports.
+struct TriggerLog : eng::Component {
+    int enters = 0, exits = 0;
+    void onTriggerEnter(eng::Collider&) override { ++enters; }
+    void onTriggerExit(eng::Collider&) override { ++exits; }
+};
+
+// Once the wall has broken, its trigger is off: what was inside hears it leave once, and the tumbling
+// bricks are no longer tested against it (no more enters), while the vehicle drives on unharmed.
+TEST_F(ObstaclePrefabTest, BrokenWallsTriggerGoesQuietAfterItFires) {
+    eng::GameObject& floor = engine.scene().createObject("Floor");
+    floor.transform().setPosition({0, -0.5f, 100});
+    floor.addComponent<eng::BoxCollider>().setSize({100, 1, 400});
+    eng::GameObject& wallRoot = buildBrickWall(engine.scene(), {0.0f, 12.0f, 6, 4, 3, 0, glm::vec3(0.0f)});
+    auto& log = wallRoot.addComponent<TriggerLog>();
+    auto& wall = *wallRoot.getComponent<game::WallTrigers>();
+    eng::Rigidbody& car = vehicle(engine.scene());
+    const auto bricks = wall.m_ComplexObject;
+    while (!wall.b_EnterTriger && car.position().z < 20.0f)
+        steps(1);
+    ASSERT_TRUE(wall.b_EnterTriger) << "the premise: the vehicle broke the wall";
+    ASSERT_NE(wall.m_Trigger, nullptr);
+    steps(1);
+    EXPECT_FALSE(wall.m_Trigger->enabled());
+    const int entersAtBreak = log.enters, exitsAtBreak = log.exits;
+    EXPECT_EQ(exitsAtBreak, entersAtBreak) << "whatever had entered heard that it left";
+    steps(60);
+    int moved = 0;
+    for (const auto& b : bricks)
+        moved += b->transform().position().z > 13.0f;
+    ASSERT_GT(moved, 4) << "the premise: bricks tumbled out through the volume";
+    EXPECT_EQ(log.enters, entersAtBreak) << "no piece is tested against a trigger that has fired";
+    EXPECT_EQ(log.exits, exitsAtBreak);
+    EXPECT_GT(car.position().z, 20.0f);
+}
+
 } // namespace
 } // namespace content

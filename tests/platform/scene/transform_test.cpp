@@ -3,6 +3,8 @@
 #include <glm/gtc/quaternion.hpp>
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 void expectNear(const glm::vec3& a, const glm::vec3& b) {
@@ -74,5 +76,69 @@ TEST_F(TransformTest, FindsDescendantsByPath) {
     EXPECT_EQ(parent.transform().find("child/Nope"), nullptr);
     EXPECT_EQ(parent.transform().find("Wheel"), nullptr);
 }
+
+} // namespace
+
+namespace {
+
+struct ChangeCase {
+    const char* name;
+    std::function<void(eng::Transform& top, eng::Transform& middle, eng::Transform& leaf)> move;
+};
+
+void PrintTo(const ChangeCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ChangeCount : public ::testing::TestWithParam<ChangeCase> {};
+
+// A reader takes the count together with the world pose; each move that can reach the leaf's world
+// pose must show in its count, also the second and third time.
+TEST_P(ChangeCount, GoesUpAtEveryMoveThatReachesTheWorldPose) {
+    eng::Time time;
+    eng::Scene scene{time};
+    eng::Transform& top = scene.createObject("top").transform();
+    eng::Transform& middle = scene.createObject("middle", &top).transform();
+    eng::Transform& leaf = scene.createObject("leaf", &middle).transform();
+    leaf.setLocalPosition({1, 0, 0}); // off the parents' origin, so their scale and turns move it
+    for (int round = 0; round < 3; ++round) {
+        const glm::vec3 before = leaf.position();
+        const std::uint64_t seen = leaf.changeCount();
+        (void)leaf.localToWorld();
+        EXPECT_EQ(leaf.changeCount(), seen) << "reading is not a change";
+        GetParam().move(top, middle, leaf);
+        EXPECT_NE(leaf.changeCount(), seen) << "round " << round;
+        EXPECT_NE(leaf.position(), before) << "the premise: the move did reach the leaf";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scene, ChangeCount,
+    ::testing::Values(ChangeCase{"OwnLocalPosition",
+                                 [](eng::Transform&, eng::Transform&, eng::Transform& leaf) {
+                                     leaf.setLocalPosition(leaf.localPosition() + glm::vec3(1, 0, 0));
+                                 }},
+                      ChangeCase{"OwnWorldRotation",
+                                 [](eng::Transform&, eng::Transform&, eng::Transform& leaf) {
+                                     leaf.setRotation(glm::angleAxis(0.5f, glm::vec3(0, 1, 0)) *
+                                                      leaf.rotation());
+                                     leaf.setLocalPosition(leaf.localPosition() + glm::vec3(0, 0, 1));
+                                 }},
+                      ChangeCase{"ParentScale",
+                                 [](eng::Transform&, eng::Transform& middle, eng::Transform&) {
+                                     middle.setLocalScale(middle.localScale() * 2.0f);
+                                 }},
+                      ChangeCase{"TopMovedTwiceBeforeAnyRead",
+                                 [](eng::Transform& top, eng::Transform&, eng::Transform&) {
+                                     top.setLocalPosition(top.localPosition() + glm::vec3(0, 1, 0));
+                                     top.setLocalPosition(top.localPosition() + glm::vec3(0, 1, 0));
+                                 }},
+                      ChangeCase{"MiddleLeftAndTakenBackByAMovedTop",
+                                 [](eng::Transform& top, eng::Transform& middle, eng::Transform&) {
+                                     middle.setParent(nullptr, true);
+                                     top.setLocalPosition(top.localPosition() + glm::vec3(2, 0, 0));
+                                     middle.setParent(&top, false);
+                                 }}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

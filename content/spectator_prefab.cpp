@@ -373,6 +373,10 @@ eng::NavWorld& buildLevelNavigation(eng::Scene& scene, const LevelData& data, fl
     eng::Scene::BuildBatch batch(scene);
     auto& world = scene.createObject("Navigation").addComponent<eng::NavWorld>();
     world.settings.agentRadius = kSpectatorRadius;
+    // Coarse cells and row-swept regions keep the build of a long level's two verges well under the
+    // scene load's budget (bench_crowd measures it).
+    world.settings.cellSize = 0.5f;
+    world.settings.monotoneRegions = true;
     // The grass either side of the track; the track itself is not walkable, so no walker wanders
     // into the vehicle's way.
     const float inner = 0.5f * data.trackWidth + 0.5f;

@@ -88,12 +88,14 @@ bool buildMesh(const NavMeshSettings& s, const NavMeshInput& in, WorldImpl& out)
     cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    // Long straight borders stay one edge: split into many, a strip beside a long track gives contours
+    // of hundreds of corners, whose triangulation grows with their square.
+    cfg.maxEdgeLen = 0;
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = 6.0f * cfg.cs;
+    cfg.detailSampleDist = s.detailSampleDistance;
     cfg.detailSampleMaxError = cfg.ch;
 
     const float* verts = &in.vertices[0].x;
@@ -124,13 +126,20 @@ bool buildMesh(const NavMeshSettings& s, const NavMeshInput& in, WorldImpl& out)
         rcMarkBoxArea(&ctx, &o.min.x, &o.max.x, RC_NULL_AREA, *m.compact);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *m.compact))
         return false;
-    if (!rcBuildDistanceField(&ctx, *m.compact) ||
-        !rcBuildRegions(&ctx, *m.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+    if (s.monotoneRegions) {
+        if (!rcBuildRegionsMonotone(&ctx, *m.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+            return false;
+    } else if (!rcBuildDistanceField(&ctx, *m.compact) ||
+               !rcBuildRegions(&ctx, *m.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         return false;
+    }
     if (!rcBuildContours(&ctx, *m.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *m.contours) ||
-        !rcBuildPolyMesh(&ctx, *m.contours, cfg.maxVertsPerPoly, *m.polys) ||
-        !rcBuildPolyMeshDetail(&ctx, *m.polys, *m.compact, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                               *m.detail))
+        !rcBuildPolyMesh(&ctx, *m.contours, cfg.maxVertsPerPoly, *m.polys))
+        return false;
+    // Without a detail mesh Detour takes each polygon's own corners for its heights.
+    const bool detailed = cfg.detailSampleDist > 0.0f;
+    if (detailed && !rcBuildPolyMeshDetail(&ctx, *m.polys, *m.compact, cfg.detailSampleDist,
+                                           cfg.detailSampleMaxError, *m.detail))
         return false;
     if (m.polys->npolys == 0) {
         log::warn("navigation mesh: the ground leaves no room to walk");
@@ -147,11 +156,13 @@ bool buildMesh(const NavMeshSettings& s, const NavMeshInput& in, WorldImpl& out)
     params.polyFlags = m.polys->flags;
     params.polyCount = m.polys->npolys;
     params.nvp = m.polys->nvp;
-    params.detailMeshes = m.detail->meshes;
-    params.detailVerts = m.detail->verts;
-    params.detailVertsCount = m.detail->nverts;
-    params.detailTris = m.detail->tris;
-    params.detailTriCount = m.detail->ntris;
+    if (detailed) {
+        params.detailMeshes = m.detail->meshes;
+        params.detailVerts = m.detail->verts;
+        params.detailVertsCount = m.detail->nverts;
+        params.detailTris = m.detail->tris;
+        params.detailTriCount = m.detail->ntris;
+    }
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.agentClimb;

@@ -21,6 +21,7 @@ public:
     // Within this distance (across the ground) of its destination the agent stops.
     float stoppingDistance() const { return m_stoppingDistance; }
     void setStoppingDistance(float metres);
+    // The crowd keeps the agent no wider than the radius its mesh was built for.
     float radius() const { return m_radius; }
     void setRadius(float metres);
     float height() const { return m_height; }

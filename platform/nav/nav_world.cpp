@@ -289,6 +289,9 @@ bool NavWorld::attach(NavAgent& agent) {
                   agent.gameObject().name());
         return false;
     }
+    if (agent.m_radius > settings.agentRadius)
+        log::warn("navigation: '{}' is wider ({} m) than the mesh was built for ({} m); it keeps to {} m",
+                  agent.gameObject().name(), agent.m_radius, settings.agentRadius, settings.agentRadius);
     m_agents[static_cast<std::size_t>(index)] = &agent;
     agent.m_world = this;
     agent.m_index = index;

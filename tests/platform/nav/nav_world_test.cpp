@@ -196,6 +196,16 @@ TEST(NavWorld, ZeroSpeedHoldsTheAgentAndAnAgentWithoutAMeshStaysPut) {
     EXPECT_EQ(still.destination(), glm::vec3(10.0f, 0.0f, 0.0f));
 }
 
+TEST(NavWorld, AnAgentWiderThanTheMeshIsToldAndKeptToIt) {
+    NavField field(false);
+    eng::log::Capture log;
+    NavAgent& wide = field.agent("Wide", {-10.0f, 0.0f, 0.0f}, 0.9f);
+    field.agent("Narrow", {-10.0f, 0.0f, 0.0f}, 0.4f);
+    EXPECT_EQ(log.count("'Wide' is wider"), 1u);
+    EXPECT_EQ(log.count("is wider"), 1u);
+    EXPECT_TRUE(wide.onMesh());
+}
+
 TEST(NavWorld, AgentsLeaveTheCrowdWhenDestroyedAndTheWorldCanGoFirst) {
     NavField field(false);
     NavAgent& a = field.agent("A", {0.0f, 0.0f, 0.0f});

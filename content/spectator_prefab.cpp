@@ -13,6 +13,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -394,8 +395,20 @@ eng::NavWorld& buildLevelNavigation(eng::Scene& scene, const LevelData& data, fl
     return world;
 }
 
-void buildSpectators(eng::Scene& scene, const LevelData& data) {
+void buildSpectators(eng::Scene& scene, const LevelData& data, float beginZ, float endZ) {
+    if (data.spectators.empty())
+        return;
     eng::Scene::BuildBatch batch(scene);
+    // Walkers keep near their paths; the mesh reaches well past the farthest waypoints.
+    constexpr float kMargin = 25.0f;
+    float from = endZ, to = beginZ;
+    for (const LevelSpectators& group : data.spectators) {
+        for (const LevelWaypoint& w : group.path) {
+            from = std::min(from, w.position.z - kMargin);
+            to = std::max(to, w.position.z + kMargin);
+        }
+    }
+    buildLevelNavigation(scene, data, std::max(from, beginZ), std::min(to, endZ));
     const SpectatorClips clips = makeSpectatorClips();
     int look = 0;
     for (std::size_t g = 0; g < data.spectators.size(); ++g) {

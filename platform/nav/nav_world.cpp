@@ -189,6 +189,13 @@ bool buildMesh(const NavMeshSettings& s, const NavMeshInput& in, WorldImpl& out)
     out.crowd = dtAllocCrowd();
     if (!out.crowd || !out.crowd->init(s.maxAgents, s.agentRadius, out.mesh))
         return false;
+    // Fewer velocity samples than the crowd's default: steering round a few neighbours on open
+    // ground needs no more, and the sampling is most of the crowd's cost.
+    dtObstacleAvoidanceParams avoidance = *out.crowd->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 1;
+    out.crowd->setObstacleAvoidanceParams(0, &avoidance);
     out.polygons = static_cast<std::size_t>(m.polys->npolys);
     return true;
 }
@@ -295,8 +302,7 @@ bool NavWorld::attach(NavAgent& agent) {
     m_agents[static_cast<std::size_t>(index)] = &agent;
     agent.m_world = this;
     agent.m_index = index;
-    applyParams(agent);
-    applyTarget(agent);
+    applyTarget(agent); // with the agent's parameters
     agent.transform().setPosition(*at);
     return true;
 }
@@ -320,14 +326,18 @@ void NavWorld::applyParams(NavAgent& agent) {
     params.collisionQueryRange = params.radius * 12.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                         DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    params.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Only an agent on its way steers round the others; one standing is still kept apart from them.
+    if (agent.m_hasDestination && !agent.m_stopped && !agent.m_arrived)
+        params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = 0;
     m_impl->crowd->updateAgentParameters(agent.m_index, &params);
 }
 
 void NavWorld::applyTarget(NavAgent& agent) {
+    applyParams(agent);
     if (!agent.m_hasDestination || agent.m_stopped || agent.m_arrived) {
         m_impl->crowd->resetMoveTarget(agent.m_index);
         return;
@@ -371,7 +381,7 @@ void NavWorld::step(float seconds) {
         if (agent->m_hasDestination && !agent->m_arrived && !agent->m_stopped &&
             agent->remainingDistance() <= agent->m_stoppingDistance) {
             agent->m_arrived = true;
-            m_impl->crowd->resetMoveTarget(agent->m_index);
+            applyTarget(*agent);
         }
     }
 }

@@ -66,6 +66,7 @@ private:
     bool m_offMeshReported = false;
     glm::vec3 m_destination{0.0f};
     glm::vec3 m_velocity{0.0f};
+    glm::vec3 m_written{0.0f}; // the position last written into the transform
     NavWorld* m_world = nullptr;
     int m_index = -1; // in the crowd
 };

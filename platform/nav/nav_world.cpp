@@ -304,6 +304,7 @@ bool NavWorld::attach(NavAgent& agent) {
     agent.m_index = index;
     applyTarget(agent); // with the agent's parameters
     agent.transform().setPosition(*at);
+    agent.m_written = *at;
     return true;
 }
 
@@ -369,7 +370,11 @@ void NavWorld::step(float seconds) {
         const glm::vec3 at{a->npos[0], a->npos[1], a->npos[2]};
         agent->m_velocity = {a->vel[0], a->vel[1], a->vel[2]};
         Transform& t = agent->transform();
-        t.setPosition(at);
+        // A standing agent's figure is left alone: a move marks its whole tree for new matrices.
+        if (at != agent->m_written) {
+            t.setPosition(at);
+            agent->m_written = at;
+        }
         const glm::vec2 flat{agent->m_velocity.x, agent->m_velocity.z};
         if (agent->updateRotation && glm::dot(flat, flat) > 0.01f) {
             const glm::quat facing = glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0.0f, 1.0f, 0.0f));

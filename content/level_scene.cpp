@@ -297,8 +297,7 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
         }
     }
 
-    buildLevelNavigation(scene, data, beginZ, endZ);
-    buildSpectators(scene, data);
+    buildSpectators(scene, data, beginZ, endZ);
 
     parts.level = &buildRun(scene, *vehicle, vehicleSettings.tuning);
     parts.quests = &addQuestList(scene, quests);

@@ -13,6 +13,7 @@
 
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <string>
@@ -373,6 +374,10 @@ eng::NavWorld& buildLevelNavigation(eng::Scene& scene, const LevelData& data, fl
     eng::Scene::BuildBatch batch(scene);
     auto& world = scene.createObject("Navigation").addComponent<eng::NavWorld>();
     world.settings.agentRadius = kSpectatorRadius;
+    // Coarse cells and row-swept regions keep the build of a long level's two verges well under the
+    // scene load's budget (bench_crowd measures it).
+    world.settings.cellSize = 0.5f;
+    world.settings.monotoneRegions = true;
     // The grass either side of the track; the track itself is not walkable, so no walker wanders
     // into the vehicle's way.
     const float inner = 0.5f * data.trackWidth + 0.5f;
@@ -390,8 +395,20 @@ eng::NavWorld& buildLevelNavigation(eng::Scene& scene, const LevelData& data, fl
     return world;
 }
 
-void buildSpectators(eng::Scene& scene, const LevelData& data) {
+void buildSpectators(eng::Scene& scene, const LevelData& data, float beginZ, float endZ) {
+    if (data.spectators.empty())
+        return;
     eng::Scene::BuildBatch batch(scene);
+    // Walkers keep near their paths; the mesh reaches well past the farthest waypoints.
+    constexpr float kMargin = 25.0f;
+    float from = endZ, to = beginZ;
+    for (const LevelSpectators& group : data.spectators) {
+        for (const LevelWaypoint& w : group.path) {
+            from = std::min(from, w.position.z - kMargin);
+            to = std::max(to, w.position.z + kMargin);
+        }
+    }
+    buildLevelNavigation(scene, data, std::max(from, beginZ), std::min(to, endZ));
     const SpectatorClips clips = makeSpectatorClips();
     int look = 0;
     for (std::size_t g = 0; g < data.spectators.size(); ++g) {

@@ -56,12 +56,14 @@ eng::GameObject& buildSpectator(eng::Scene& scene, const SpectatorClips& clips, 
 // A path object with one child per waypoint, its list built.
 eng::GameObject& buildWaypointPath(eng::Scene& scene, const LevelSpectators& group, int index);
 
-// The navigation world of a level: the ground either side of the track, with the level's walls and
-// objects cut out.
+// The navigation world of a level: the ground either side of the track from beginZ to endZ, with
+// the level's walls and objects cut out.
 eng::NavWorld& buildLevelNavigation(eng::Scene& scene, const LevelData& data, float beginZ, float endZ);
 
-// Every group of the level on its path. Walkers of a group stand in a short row at its first
-// waypoint, away from the track.
-void buildSpectators(eng::Scene& scene, const LevelData& data);
+// Every group of the level on its path, and the navigation world they walk on: the level's ground
+// between beginZ and endZ, as far along it as the paths reach and a margin, so a long level does
+// not pay at load for verges nobody walks. Walkers of a group stand in a short row at its first
+// waypoint, away from the track. A level without spectators gets no navigation world.
+void buildSpectators(eng::Scene& scene, const LevelData& data, float beginZ, float endZ);
 
 } // namespace content

@@ -1,7 +1,10 @@
 #include "crowd/waypoint.h"
 
 #include "platform/log/log.h"
+#include "platform/physics/physics_world.h"
+#include "platform/render/debug_shapes.h"
 #include "platform/scene/game_object.h"
+#include "platform/scene/scene.h"
 
 #include <algorithm>
 
@@ -43,6 +46,36 @@ void Waypoint_Union::RebuildList() {
             b_EmptyReported = true;
         }
         WayPointsList.emplace_back(node);
+    }
+}
+
+void Waypoint_Union::onLateUpdate() {
+    eng::DebugShapes* shapes = scene().services().find<eng::DebugShapes>();
+    if (shapes && shapes->wanted())
+        DrawWaypoints(*shapes, scene().services().find<eng::PhysicsWorld>());
+}
+
+void Waypoint_Union::DrawWaypoints(eng::DebugShapes& shapes, eng::PhysicsWorld* physics) {
+    if (!drawWaypoints)
+        return;
+    RebuildList();
+    for (auto& entry : WayPointsList)
+        if (Waypoint_Node* node = entry.get())
+            node->t_Waypoint_Node = &node->transform();
+    constexpr glm::vec4 kGreen{0.2f, 0.9f, 0.3f, 1.0f}, kRed{0.95f, 0.15f, 0.1f, 1.0f};
+    const std::size_t n = WayPointsList.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        const Waypoint_Node* node = WayPointsList[i].get();
+        if (!node)
+            continue;
+        const glm::vec3 at = node->t_Waypoint_Node->position();
+        shapes.sphere(at, 0.3f, kGreen);
+        const Waypoint_Node* next = i + 1 < n ? WayPointsList[i + 1].get() : nullptr;
+        if (!next || n < 2)
+            continue;
+        const glm::vec3 to = next->t_Waypoint_Node->position();
+        const bool blocked = physics && physics->lineCast(at, to).has_value();
+        shapes.line(at, to, blocked ? kRed : kGreen);
     }
 }
 

@@ -9,6 +9,11 @@
 #include <cstdint>
 #include <vector>
 
+namespace eng {
+class DebugShapes;
+class PhysicsWorld;
+} // namespace eng
+
 namespace game {
 
 enum class enum_WayPointType : std::int32_t {
@@ -34,12 +39,19 @@ public:
     std::vector<eng::Handle<Waypoint_Node>> WayPointsList;
 
     void onStart() override;
+    // The path's drawing in the inspector, while it is wanted.
+    void onLateUpdate() override;
     // Rebuilds the list from the children; the builder calls it so walkers find it built whatever the
     // order of the start-ups. A child without a node is reported once per path.
     void RebuildList();
 
     // The number of entries whose node is still there.
     int usableCount() const;
+
+    // Unless drawWaypoints is clear: rebuilds the list (and each node's transform), then a green
+    // sphere of 0.3 at every waypoint and a line to the next one, red where a physics ray between
+    // them hits a collider (green without a physics world); no line back from the last.
+    void DrawWaypoints(eng::DebugShapes& shapes, eng::PhysicsWorld* physics);
 
 private:
     eng::Transform* t_CurentTransform = nullptr;

@@ -21,6 +21,7 @@ public:
     // Within this distance (across the ground) of its destination the agent stops.
     float stoppingDistance() const { return m_stoppingDistance; }
     void setStoppingDistance(float metres);
+    // The crowd keeps the agent no wider than the radius its mesh was built for.
     float radius() const { return m_radius; }
     void setRadius(float metres);
     float height() const { return m_height; }
@@ -65,6 +66,7 @@ private:
     bool m_offMeshReported = false;
     glm::vec3 m_destination{0.0f};
     glm::vec3 m_velocity{0.0f};
+    glm::vec3 m_written{0.0f}; // the position last written into the transform
     NavWorld* m_world = nullptr;
     int m_index = -1; // in the crowd
 };

@@ -88,12 +88,14 @@ bool buildMesh(const NavMeshSettings& s, const NavMeshInput& in, WorldImpl& out)
     cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
     cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
     cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    // Long straight borders stay one edge: split into many, a strip beside a long track gives contours
+    // of hundreds of corners, whose triangulation grows with their square.
+    cfg.maxEdgeLen = 0;
     cfg.maxSimplificationError = 1.3f;
     cfg.minRegionArea = 8 * 8;
     cfg.mergeRegionArea = 20 * 20;
     cfg.maxVertsPerPoly = 6;
-    cfg.detailSampleDist = 6.0f * cfg.cs;
+    cfg.detailSampleDist = s.detailSampleDistance;
     cfg.detailSampleMaxError = cfg.ch;
 
     const float* verts = &in.vertices[0].x;
@@ -124,13 +126,20 @@ bool buildMesh(const NavMeshSettings& s, const NavMeshInput& in, WorldImpl& out)
         rcMarkBoxArea(&ctx, &o.min.x, &o.max.x, RC_NULL_AREA, *m.compact);
     if (!rcErodeWalkableArea(&ctx, cfg.walkableRadius, *m.compact))
         return false;
-    if (!rcBuildDistanceField(&ctx, *m.compact) ||
-        !rcBuildRegions(&ctx, *m.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+    if (s.monotoneRegions) {
+        if (!rcBuildRegionsMonotone(&ctx, *m.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+            return false;
+    } else if (!rcBuildDistanceField(&ctx, *m.compact) ||
+               !rcBuildRegions(&ctx, *m.compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
         return false;
+    }
     if (!rcBuildContours(&ctx, *m.compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *m.contours) ||
-        !rcBuildPolyMesh(&ctx, *m.contours, cfg.maxVertsPerPoly, *m.polys) ||
-        !rcBuildPolyMeshDetail(&ctx, *m.polys, *m.compact, cfg.detailSampleDist, cfg.detailSampleMaxError,
-                               *m.detail))
+        !rcBuildPolyMesh(&ctx, *m.contours, cfg.maxVertsPerPoly, *m.polys))
+        return false;
+    // Without a detail mesh Detour takes each polygon's own corners for its heights.
+    const bool detailed = cfg.detailSampleDist > 0.0f;
+    if (detailed && !rcBuildPolyMeshDetail(&ctx, *m.polys, *m.compact, cfg.detailSampleDist,
+                                           cfg.detailSampleMaxError, *m.detail))
         return false;
     if (m.polys->npolys == 0) {
         log::warn("navigation mesh: the ground leaves no room to walk");
@@ -147,11 +156,13 @@ bool buildMesh(const NavMeshSettings& s, const NavMeshInput& in, WorldImpl& out)
     params.polyFlags = m.polys->flags;
     params.polyCount = m.polys->npolys;
     params.nvp = m.polys->nvp;
-    params.detailMeshes = m.detail->meshes;
-    params.detailVerts = m.detail->verts;
-    params.detailVertsCount = m.detail->nverts;
-    params.detailTris = m.detail->tris;
-    params.detailTriCount = m.detail->ntris;
+    if (detailed) {
+        params.detailMeshes = m.detail->meshes;
+        params.detailVerts = m.detail->verts;
+        params.detailVertsCount = m.detail->nverts;
+        params.detailTris = m.detail->tris;
+        params.detailTriCount = m.detail->ntris;
+    }
     params.walkableHeight = s.agentHeight;
     params.walkableRadius = s.agentRadius;
     params.walkableClimb = s.agentClimb;
@@ -178,6 +189,13 @@ bool buildMesh(const NavMeshSettings& s, const NavMeshInput& in, WorldImpl& out)
     out.crowd = dtAllocCrowd();
     if (!out.crowd || !out.crowd->init(s.maxAgents, s.agentRadius, out.mesh))
         return false;
+    // Fewer velocity samples than the crowd's default: steering round a few neighbours on open
+    // ground needs no more, and the sampling is most of the crowd's cost.
+    dtObstacleAvoidanceParams avoidance = *out.crowd->getObstacleAvoidanceParams(0);
+    avoidance.adaptiveDivs = 5;
+    avoidance.adaptiveRings = 2;
+    avoidance.adaptiveDepth = 1;
+    out.crowd->setObstacleAvoidanceParams(0, &avoidance);
     out.polygons = static_cast<std::size_t>(m.polys->npolys);
     return true;
 }
@@ -278,12 +296,15 @@ bool NavWorld::attach(NavAgent& agent) {
                   agent.gameObject().name());
         return false;
     }
+    if (agent.m_radius > settings.agentRadius)
+        log::warn("navigation: '{}' is wider ({} m) than the mesh was built for ({} m); it keeps to {} m",
+                  agent.gameObject().name(), agent.m_radius, settings.agentRadius, settings.agentRadius);
     m_agents[static_cast<std::size_t>(index)] = &agent;
     agent.m_world = this;
     agent.m_index = index;
-    applyParams(agent);
-    applyTarget(agent);
+    applyTarget(agent); // with the agent's parameters
     agent.transform().setPosition(*at);
+    agent.m_written = *at;
     return true;
 }
 
@@ -306,14 +327,18 @@ void NavWorld::applyParams(NavAgent& agent) {
     params.collisionQueryRange = params.radius * 12.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 2.0f;
-    params.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION |
-                         DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    params.updateFlags =
+        DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
+    // Only an agent on its way steers round the others; one standing is still kept apart from them.
+    if (agent.m_hasDestination && !agent.m_stopped && !agent.m_arrived)
+        params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = 0;
     m_impl->crowd->updateAgentParameters(agent.m_index, &params);
 }
 
 void NavWorld::applyTarget(NavAgent& agent) {
+    applyParams(agent);
     if (!agent.m_hasDestination || agent.m_stopped || agent.m_arrived) {
         m_impl->crowd->resetMoveTarget(agent.m_index);
         return;
@@ -345,7 +370,11 @@ void NavWorld::step(float seconds) {
         const glm::vec3 at{a->npos[0], a->npos[1], a->npos[2]};
         agent->m_velocity = {a->vel[0], a->vel[1], a->vel[2]};
         Transform& t = agent->transform();
-        t.setPosition(at);
+        // A standing agent's figure is left alone: a move marks its whole tree for new matrices.
+        if (at != agent->m_written) {
+            t.setPosition(at);
+            agent->m_written = at;
+        }
         const glm::vec2 flat{agent->m_velocity.x, agent->m_velocity.z};
         if (agent->updateRotation && glm::dot(flat, flat) > 0.01f) {
             const glm::quat facing = glm::angleAxis(std::atan2(flat.x, flat.y), glm::vec3(0.0f, 1.0f, 0.0f));
@@ -357,7 +386,7 @@ void NavWorld::step(float seconds) {
         if (agent->m_hasDestination && !agent->m_arrived && !agent->m_stopped &&
             agent->remainingDistance() <= agent->m_stoppingDistance) {
             agent->m_arrived = true;
-            m_impl->crowd->resetMoveTarget(agent->m_index);
+            applyTarget(*agent);
         }
     }
 }

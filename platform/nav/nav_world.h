@@ -26,6 +26,12 @@ struct NavMeshSettings {
     float agentClimb = 0.4f; // the largest step an agent walks up
     float maxSlopeDegrees = 40.0f;
     int maxAgents = 256;
+    // Regions by sweeping rows instead of by watershed: much faster on large open ground, with
+    // longer, thinner polygons that the crowd's path corridors handle as well.
+    bool monotoneRegions = false;
+    // Spacing of the extra height samples inside each polygon; 0 builds no detail mesh and takes the
+    // heights at the polygons' corners, which is exact on flat ground and far quicker over a long level.
+    float detailSampleDistance = 0.0f;
 };
 
 // An axis-aligned box that no agent may stand in.

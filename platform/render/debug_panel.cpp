@@ -42,6 +42,7 @@ void DebugPanel::draw(Engine& engine, const RenderStats& stats) {
                 stats.drawCalls, stats.shadowDrawCalls, stats.particleDrawCalls, stats.instances,
                 static_cast<long long>(stats.triangles), stats.samples);
     ImGui::Text("particles %d", stats.particles);
+    ImGui::Checkbox("shapes (waypoint paths: red where a collider blocks the way)", &m_showShapes);
 
     if (ImGui::CollapsingHeader("Counters", ImGuiTreeNodeFlags_DefaultOpen)) {
         for (const auto& [name, value] : engine.counters().all())

@@ -16,6 +16,9 @@ public:
     bool visible() const { return m_visible; }
     void setVisible(bool visible) { m_visible = visible; }
     void toggle() { m_visible = !m_visible; }
+    // The scene's debug shapes (waypoint paths and the like) over the picture, while visible.
+    bool showShapes() const { return m_showShapes; }
+    void setShowShapes(bool show) { m_showShapes = show; }
 
     // Records the time since the last call (the real frame time) every frame, and draws the window
     // when visible.
@@ -30,6 +33,7 @@ private:
     int m_filled = 0;
     std::chrono::steady_clock::time_point m_last{};
     bool m_visible = false;
+    bool m_showShapes = true;
 };
 
 } // namespace eng

@@ -13,6 +13,7 @@ DrawRegistry::DrawRegistry(Scene& scene) : m_scene(scene) {
     services.provide(&m_particles);
     services.provide(&m_cameras);
     services.provide(&m_lights);
+    services.provide(&m_shapes);
     // Once, for a registry made after its scene was filled; from here on the components report.
     for (const auto& object : scene.objects()) {
         for (const auto& component : object->components()) {
@@ -37,6 +38,7 @@ DrawRegistry::~DrawRegistry() {
     services.withdraw(&m_particles);
     services.withdraw(&m_cameras);
     services.withdraw(&m_lights);
+    services.withdraw(&m_shapes);
 }
 
 } // namespace eng

@@ -3,6 +3,7 @@
 // off, so a frame reads the lists instead of searching every component of every object.
 #pragma once
 
+#include "platform/render/debug_shapes.h"
 #include "platform/scene/component_list.h"
 
 namespace eng {
@@ -27,6 +28,7 @@ public:
     const ComponentList<ParticleSystem>& particles() const { return m_particles; }
     const ComponentList<Camera>& cameras() const { return m_cameras; }
     const ComponentList<Light>& lights() const { return m_lights; }
+    DebugShapes& shapes() { return m_shapes; }
 
 private:
     Scene& m_scene;
@@ -34,6 +36,7 @@ private:
     ComponentList<ParticleSystem> m_particles;
     ComponentList<Camera> m_cameras;
     ComponentList<Light> m_lights;
+    DebugShapes m_shapes;
 };
 
 } // namespace eng

@@ -169,6 +169,9 @@ struct Renderer::Impl {
 
     RenderStats stats;
     DebugPanel debugPanel;
+    // The last picture's camera, for the inspector's shapes drawn over it.
+    glm::mat4 shownViewProjection{1.0f};
+    bool viewShown = false;
     const Light defaults; // the sun of a scene without a light: only its settings are read
     std::uint64_t frames = 0;
 
@@ -627,6 +630,8 @@ void Renderer::Impl::drawScene(Engine& engine, const DrawRegistry& draws, glm::i
         return;
     }
     const View view = viewFor(*camera, light, size);
+    shownViewProjection = view.viewProjection;
+    viewShown = true;
     makeBatches(camera->transform().position(), Frustum(view.viewProjection),
                 view.sunShadows ? &view.sunVolume : nullptr);
     const bool shadows = view.sunShadows && !shadowBatches.empty();
@@ -848,9 +853,46 @@ Renderer::Renderer(Token) : m_impl(std::make_unique<Impl>()) {}
 
 Renderer::~Renderer() = default;
 
-void Renderer::render(Engine& engine, const DrawRegistry& draws) {
+namespace {
+
+// The shapes as outlines on the picture: a sphere as a circle of its projected radius, a line
+// between its projected ends; whatever lies behind the camera is left out.
+void drawShapes(const DebugShapes& shapes, const glm::mat4& viewProjection) {
+    ImDrawList* list = ImGui::GetBackgroundDrawList();
+    // ImGui draws in window units, which differ from drawable pixels on high-density screens.
+    const glm::vec2 pixels(ImGui::GetIO().DisplaySize.x, ImGui::GetIO().DisplaySize.y);
+    const auto project = [&](const glm::vec3& p, glm::vec2& out) {
+        const glm::vec4 clip = viewProjection * glm::vec4(p, 1.0f);
+        if (clip.w <= 0.05f)
+            return false;
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        out = glm::vec2(0.5f * (ndc.x + 1.0f), 0.5f * (1.0f - ndc.y)) * pixels;
+        return true;
+    };
+    const auto colour = [](const glm::vec4& c) {
+        return ImGui::ColorConvertFloat4ToU32(ImVec4(c.r, c.g, c.b, c.a));
+    };
+    for (const DebugShapes::Line& l : shapes.lines()) {
+        glm::vec2 a, b;
+        if (project(l.from, a) && project(l.to, b))
+            list->AddLine(ImVec2(a.x, a.y), ImVec2(b.x, b.y), colour(l.colour), 2.0f);
+    }
+    for (const DebugShapes::Sphere& s : shapes.spheres()) {
+        glm::vec2 centre, rim;
+        // The radius as it shows at the sphere's depth.
+        if (!project(s.centre, centre) || !project(s.centre + glm::vec3(0.0f, s.radius, 0.0f), rim))
+            continue;
+        const float radius = std::max(2.0f, glm::distance(centre, rim));
+        list->AddCircle(ImVec2(centre.x, centre.y), radius, colour(s.colour), 16, 1.5f);
+    }
+}
+
+} // namespace
+
+void Renderer::render(Engine& engine, DrawRegistry& draws) {
     Impl& r = *m_impl;
     r.stats = RenderStats{};
+    r.viewShown = false;
     const glm::ivec2 size = r.window->drawableSize();
     if (size.x <= 0 || size.y <= 0)
         return; // minimised
@@ -866,6 +908,11 @@ void Renderer::render(Engine& engine, const DrawRegistry& draws) {
     ImGui::NewFrame();
     engine.overlays().drawAll(engine);
     r.debugPanel.draw(engine, r.stats);
+    DebugShapes& shapes = draws.shapes();
+    if (r.debugPanel.visible() && r.debugPanel.showShapes() && r.viewShown)
+        drawShapes(shapes, r.shownViewProjection);
+    shapes.clear();
+    shapes.setWanted(r.debugPanel.visible() && r.debugPanel.showShapes());
     ImGui::Render();
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
 }

@@ -50,7 +50,8 @@ public:
     Renderer& operator=(const Renderer&) = delete;
 
     // Draws one frame of the listed components into the window's back buffer (the caller swaps).
-    void render(Engine& engine, const DrawRegistry& draws);
+    // Also draws and empties the registry's debug shapes.
+    void render(Engine& engine, DrawRegistry& draws);
     const RenderStats& stats() const;
     int maxSamples() const;
 

@@ -87,6 +87,38 @@ TEST(SpectatorClips, EveryClipLoopsBackToItsFirstPoseAndTheIdlesDiffer) {
     EXPECT_NE(busiest(*c.idleClap), busiest(*c.idleLook));
 }
 
+TEST(LevelSpectators, TheMeshCoversTheGroundThePathsReachAndNoMoreAndNoneWithoutSpectators) {
+    LevelData data;
+    data.trackWidth = 20.0f;
+    data.vehicleStartZ = -60.0f;
+    data.trackLength = 900.0f;
+    {
+        eng::Time time;
+        eng::Scene scene(time);
+        buildSpectators(scene, data, -100.0f, 980.0f);
+        EXPECT_EQ(scene.services().find<eng::NavWorld>(), nullptr);
+        EXPECT_EQ(scene.objectCount(), 0u);
+    }
+    LevelSpectators group;
+    group.count = 2;
+    group.path = {{{14.0f, 0.0f, 100.0f}, 0}, {{-14.0f, 0.0f, 160.0f}, 2}};
+    data.spectators = {group};
+    eng::Time time;
+    eng::Scene scene(time);
+    buildSpectators(scene, data, -100.0f, 980.0f);
+    const auto* world = scene.services().find<eng::NavWorld>();
+    ASSERT_NE(world, nullptr);
+    ASSERT_TRUE(world->built());
+    for (const glm::vec3& p :
+         {glm::vec3(14, 0, 100), glm::vec3(-14, 0, 160), glm::vec3(30, 0, 80), glm::vec3(-14, 0, 180)})
+        EXPECT_TRUE(world->nearestPoint(p, 0.5f)) << p.x << ", " << p.z;
+    for (const glm::vec3& p : {glm::vec3(14, 0, 300), glm::vec3(14, 0, 0), glm::vec3(0, 0, 120)})
+        EXPECT_FALSE(world->nearestPoint(p, 0.5f))
+            << p.x << ", " << p.z << ": beyond the margin or on the track";
+    EXPECT_EQ(world->stats().agents, 2u);
+    scene.clearAll();
+}
+
 TEST(LevelSpectators, EveryLevelIsPeopledBesideItsTrack) {
     const std::vector<LevelData> levels = loadLevels(eng::ui::Localisation::defaultContentFolder());
     for (const LevelData& data : levels) {

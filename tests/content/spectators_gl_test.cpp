@@ -8,6 +8,8 @@
 #include "persistence/profile.h"
 #include "platform/nav/nav_agent.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/debug_panel.h"
+#include "platform/render/renderer.h"
 #include "platform/ui/localisation.h"
 #include "support/gl_fixture.h"
 #include "support/globals.h"
@@ -124,6 +126,23 @@ TEST_F(SpectatorsPicture, CloseUpsStandingWalkingAndGreeting) {
         for (int x = 0; x < standing.size.x; ++x)
             changed += test::rgb(standing, x, y).distance(test::rgb(waving, x, y)) > 60;
     EXPECT_GT(changed, 200);
+}
+
+TEST_F(SpectatorsPicture, TheInspectorDrawsTheWaypointPaths) {
+    open(1280, 720); // room beside the panel
+    play(0.5);
+    const auto pathGreen = [](const test::Rgb& c) { return c.distance({51, 230, 76}) < 40; };
+    const eng::Picture plain = frame();
+    desktop->renderer().debugPanel().setVisible(true);
+    frame(); // the paths hear that they are wanted
+    const eng::Picture paths = frame();
+    EXPECT_TRUE(eng::writePng("spectators_paths.png", paths.size, paths.rgba).ok);
+    const test::Rect field{460, 150, paths.size.x, paths.size.y}; // beside the panel
+    EXPECT_LT(test::fraction(plain, field, pathGreen), 0.0001);
+    EXPECT_GT(test::fraction(paths, field, pathGreen), 0.0005);
+    desktop->renderer().debugPanel().setShowShapes(false);
+    frame();
+    EXPECT_LT(test::fraction(frame(), field, pathGreen), 0.0001) << "switched off in the panel";
 }
 
 } // namespace

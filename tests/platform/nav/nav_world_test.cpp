@@ -24,9 +24,10 @@ struct NavField {
     eng::Engine engine;
     NavWorld* world = nullptr;
 
-    explicit NavField(bool withBlock = true) {
+    explicit NavField(bool withBlock = true, bool monotone = false) {
         eng::Scene::BuildBatch batch(engine.scene());
         world = &engine.scene().createObject("Navigation").addComponent<NavWorld>();
+        world->settings.monotoneRegions = monotone;
         world->input.addGround(-20.0f, 20.0f, -20.0f, 20.0f);
         if (withBlock)
             world->input.addObstacle(kBlockMin, kBlockMax);
@@ -86,8 +87,11 @@ TEST(NavWorld, RefusesGroundThatIsNotThere) {
     EXPECT_EQ(engine.scene().services().find<NavWorld>(), nullptr);
 }
 
-TEST(NavWorld, AWalkerRoundTheBlockReachesItsWaypointsInOrderAndNeverEntersIt) {
-    NavField field;
+// Both ways of dividing the ground into regions give a mesh the walker finds its way round on.
+class NavRegions : public testing::TestWithParam<bool> {};
+
+TEST_P(NavRegions, AWalkerRoundTheBlockReachesItsWaypointsInOrderAndNeverEntersIt) {
+    NavField field(true, GetParam());
     // Each corner lies behind the block from the one before, so every leg has to go round it.
     const std::array<glm::vec3, 4> waypoints{{{-8, 0, -8}, {8, 0, 8}, {8, 0, -8}, {-8, 0, 8}}};
     NavAgent& walker = field.agent("Walker", {0.0f, 0.0f, -10.0f});
@@ -112,6 +116,9 @@ TEST(NavWorld, AWalkerRoundTheBlockReachesItsWaypointsInOrderAndNeverEntersIt) {
     EXPECT_FALSE(enteredBlock);
     EXPECT_NEAR(walker.transform().position().y, 0.0f, 0.25f) << "height from the mesh";
 }
+
+INSTANTIATE_TEST_SUITE_P(Partitions, NavRegions, testing::Bool(),
+                         [](const auto& info) { return info.param ? "Monotone" : "Watershed"; });
 
 TEST(NavWorld, AgentsCrossingEachOtherKeepApart) {
     NavField field(false);
@@ -187,6 +194,16 @@ TEST(NavWorld, ZeroSpeedHoldsTheAgentAndAnAgentWithoutAMeshStaysPut) {
     EXPECT_TRUE(log.contains("'Lost' stands off the mesh"));
     EXPECT_FALSE(still.setDestination({100.0f, 0.0f, 0.0f})) << "a destination off the mesh is refused";
     EXPECT_EQ(still.destination(), glm::vec3(10.0f, 0.0f, 0.0f));
+}
+
+TEST(NavWorld, AnAgentWiderThanTheMeshIsToldAndKeptToIt) {
+    NavField field(false);
+    eng::log::Capture log;
+    NavAgent& wide = field.agent("Wide", {-10.0f, 0.0f, 0.0f}, 0.9f);
+    field.agent("Narrow", {-10.0f, 0.0f, 0.0f}, 0.4f);
+    EXPECT_EQ(log.count("'Wide' is wider"), 1u);
+    EXPECT_EQ(log.count("is wider"), 1u);
+    EXPECT_TRUE(wide.onMesh());
 }
 
 TEST(NavWorld, AgentsLeaveTheCrowdWhenDestroyedAndTheWorldCanGoFirst) {

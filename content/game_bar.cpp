@@ -17,6 +17,7 @@
 #include "ui/menu_gauges.h"
 #include "ui/menu_numbers.h"
 #include "ui/menu_results_panel.h"
+#include "ui/menu_reward_card.h"
 
 #include <functional>
 #include <string>
@@ -114,6 +115,7 @@ eng::ui::Label& caption(Scene& scene, GameObject& button, const char* key, float
     fillParent(l);
     l.fontSize = fontSize;
     l.color = kWhite;
+    l.shrinkToFit = true; // a long word of another language stays inside its button
     if (key)
         l.setKey(key);
     return l;
@@ -208,6 +210,123 @@ GameObject& placeholderPanel(Screen& s, const char* name, const char* titleKey) 
     keyLabel(s.scene, p, "Text", "coming_soon_text", {0.0f, 10.0f}, {540.0f, 70.0f}, 26.0f, kBodyText).wrap =
         true;
     s.back.m_Entries.push_back({&p, &closeButton(s, p)});
+    p.setActive(false);
+    return p;
+}
+
+// The picture on an upgrade card, drawn from plain shapes: a booster with its flame, speed lines
+// behind a car, a ramp with the arc of a jump.
+void cardPicture(Scene& scene, GameObject& parent, game::Menu_RewardCard::enum_CardType type) {
+    using Type = game::Menu_RewardCard::enum_CardType;
+    GameObject& pic =
+        sprite(scene, parent, "Picture", {0.0f, -50.0f}, {150.0f, 110.0f}, kTile, 20.0f).gameObject();
+    switch (type) {
+    case Type::CARD_BOOST:
+        sprite(scene, pic, "Flame", {0.0f, 30.0f}, {34.0f, 40.0f}, kAccent, 17.0f);
+        sprite(scene, pic, "Core", {0.0f, 26.0f}, {16.0f, 22.0f}, kGold, 8.0f);
+        sprite(scene, pic, "Tube", {0.0f, -12.0f}, {44.0f, 62.0f}, kMuted, 12.0f);
+        sprite(scene, pic, "Nose", {0.0f, -42.0f}, {30.0f, 18.0f}, kAccent, 9.0f);
+        break;
+    case Type::CARD_START_SPEED:
+        for (int i = 0; i < 3; ++i) {
+            const float y = -22.0f + 22.0f * static_cast<float>(i);
+            const float w = 46.0f - 10.0f * static_cast<float>(i == 1 ? 0 : 1);
+            sprite(scene, pic, ("Line" + std::to_string(i)).c_str(), {-38.0f, y}, {w, 8.0f}, kSide, 4.0f);
+        }
+        sprite(scene, pic, "Body", {24.0f, -4.0f}, {64.0f, 30.0f}, kAccent, 10.0f);
+        sprite(scene, pic, "Wheel0", {6.0f, 16.0f}, {18.0f, 18.0f}, kNavy, 9.0f);
+        sprite(scene, pic, "Wheel1", {42.0f, 16.0f}, {18.0f, 18.0f}, kNavy, 9.0f);
+        break;
+    case Type::CARD_START_JUMP:
+        for (int i = 0; i < 4; ++i) {
+            const float x = -48.0f + 24.0f * static_cast<float>(i);
+            const float h = 10.0f + 12.0f * static_cast<float>(i);
+            sprite(scene, pic, ("Ramp" + std::to_string(i)).c_str(), {x, 44.0f - h * 0.5f}, {22.0f, h},
+                   kMuted, 3.0f);
+        }
+        // The arc of the jump off the top of the ramp.
+        for (const glm::vec2 at :
+             {glm::vec2{6.0f, -8.0f}, glm::vec2{22.0f, -24.0f}, glm::vec2{38.0f, -32.0f}}) {
+            const std::string dot = "Arc" + std::to_string(static_cast<int>(at.x));
+            sprite(scene, pic, dot.c_str(), at, {10.0f, 10.0f}, kSide, 5.0f);
+        }
+        sprite(scene, pic, "Car", {58.0f, -34.0f}, {26.0f, 16.0f}, kAccent, 6.0f);
+        break;
+    }
+}
+
+// A pill at the foot of a card: the price tag, the video badge or the cap.
+eng::ui::Sprite& cardPill(Scene& scene, GameObject& parent, const char* name, Color color) {
+    return sprite(scene, parent, name, {0.0f, 140.0f}, {230.0f, 64.0f}, color, 32.0f);
+}
+
+game::Menu_RewardCard& rewardCard(Scene& scene, GameObject& parent, const char* name,
+                                  game::Menu_RewardCard::enum_CardType type, const char* titleKey, float x) {
+    auto& b = add<eng::ui::Button>(scene, parent, name);
+    b.offset = {x, 10.0f};
+    b.size = {270.0f, 380.0f};
+    b.color = kTile;
+    b.cornerRadius = 28.0f;
+    b.clickSound = "SOUND_MENU_TOGLE";
+    GameObject& o = b.gameObject();
+    keyLabel(scene, o, "Title", titleKey, {0.0f, -145.0f}, {250.0f, 64.0f}, 28.0f, kNavy).shrinkToFit = true;
+    cardPicture(scene, o, type);
+    keyLabel(scene, o, "LevelCaption", "level", {0.0f, 30.0f}, {250.0f, 30.0f}, 22.0f, kHintText);
+    auto& levelText = label(scene, o, "Level", {0.0f, 68.0f}, {250.0f, 50.0f}, 46.0f, kNavy);
+
+    auto& tag = cardPill(scene, o, "Price", kGo);
+    sprite(scene, tag.gameObject(), "Coin", {-70.0f, 0.0f}, {40.0f, 40.0f}, kGold, 20.0f);
+    auto& cost = label(scene, tag.gameObject(), "Cost", {20.0f, 0.0f}, {150.0f, 56.0f}, 34.0f, kWhite);
+    auto& badge = cardPill(scene, o, "Video", kAccent);
+    caption(scene, badge.gameObject(), "watch_video", 26.0f);
+    auto& max = cardPill(scene, o, "Max", kMuted);
+    caption(scene, max.gameObject(), "max", 32.0f);
+
+    auto& pop = quietTween<eng::ui::TweenScale>(o);
+    pop.from = glm::vec2(0.85f);
+    pop.to = glm::vec2(1.0f);
+    pop.duration = 0.25f;
+    pop.curve = eng::ui::Curve::Custom;
+    pop.customCurve = {0.0f, 0.8f, 1.08f, 1.02f, 1.0f};
+    pop.ignoreTimeScale = true; // the options and cards also open from the pause
+
+    auto& card = o.addComponent<game::Menu_RewardCard>();
+    card.en_CardType = type;
+    card.l_Level = &levelText;
+    card.l_CoinsCost = &cost;
+    card.m_CoinsCost = &tag.gameObject();
+    card.m_Reward = &badge.gameObject();
+    card.m_MaxLevel = &max.gameObject();
+    return card;
+}
+
+// The three upgrade cards: boost time, start speed and jump force, each for saved coins or a video.
+GameObject& upgradesPanel(Screen& s) {
+    using Type = game::Menu_RewardCard::enum_CardType;
+    Scene& scene = s.scene;
+    GameObject& p = panel(scene, s.root, "Upgrades", kSubPanelDepth).gameObject();
+    backdrop(scene, p);
+    card(scene, p, {0.0f, -5.0f}, {920.0f, 610.0f});
+    keyLabel(scene, p, "Title", "upgrades", {0.0f, -255.0f}, {800.0f, 70.0f}, 56.0f, kNavy);
+    auto& cards = p.addComponent<game::Menu_CardsPanel>();
+    const struct {
+        const char* name;
+        Type type;
+        const char* key;
+        float x;
+    } kinds[] = {
+        {"Boost", Type::CARD_BOOST, "boost_time", -295.0f},
+        {"Speed", Type::CARD_START_SPEED, "start_speed", 0.0f},
+        {"Jump", Type::CARD_START_JUMP, "jump_force", 295.0f},
+    };
+    for (const auto& kind : kinds) {
+        game::Menu_RewardCard& c = rewardCard(scene, p, kind.name, kind.type, kind.key, kind.x);
+        c.m_CardsPanel = &cards;
+        cards.m_RewardCards.emplace_back(&c);
+    }
+    auto& back = closeButton(s, p);
+    back.offset = {0.0f, 255.0f};
+    s.back.m_Entries.push_back({&p, &back});
     p.setActive(false);
     return p;
 }
@@ -487,7 +606,7 @@ GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& opti
 
     GameObject& optionsPanel = placeholderPanel(s, "Options", "options");
     GameObject& market = placeholderPanel(s, "Market", "market");
-    GameObject& upgrades = placeholderPanel(s, "Upgrades", "upgrades");
+    GameObject& upgrades = upgradesPanel(s);
     options = &optionsPanel;
     struct Side {
         const char* name;

@@ -6,8 +6,11 @@
 #include "platform/ui/activation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/popup_list.h"
 #include "platform/ui/progress_bar.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/widget.h"
 #include "run/menu_navigation.h"
@@ -16,6 +19,7 @@
 #include "ui/menu_back_key.h"
 #include "ui/menu_gauges.h"
 #include "ui/menu_numbers.h"
+#include "ui/menu_options.h"
 #include "ui/menu_results_panel.h"
 #include "ui/menu_reward_card.h"
 
@@ -331,6 +335,145 @@ GameObject& upgradesPanel(Screen& s) {
     return p;
 }
 
+// --- The options panel: two columns of rows, a caption on the left of each control. -------------
+
+constexpr float kOptionRows[] = {-160.0f, -80.0f, 0.0f, 80.0f};
+constexpr float kLeftCaption = -345.0f;
+constexpr float kRightCaption = 165.0f;
+
+void optionCaption(Scene& scene, GameObject& p, const char* key, float x, float y) {
+    auto& l = keyLabel(scene, p, key, key, {x, y}, {180.0f, 60.0f}, 28.0f, kNavy);
+    l.align = eng::ui::TextAlign::Left;
+    l.shrinkToFit = true;
+}
+
+template <typename Control>
+Control& optionToggle(Scene& scene, GameObject& p, const char* name, float x, float y) {
+    auto& t = add<eng::ui::Toggle>(scene, p, name);
+    t.offset = {x, y};
+    t.size = {64.0f, 64.0f};
+    t.color = kTile;
+    t.cornerRadius = 14.0f;
+    t.markColor = kGo;
+    t.clickSound = "SOUND_MENU_TOGLE";
+    return t.gameObject().template addComponent<Control>();
+}
+
+eng::ui::Slider& optionSlider(Scene& scene, GameObject& p, const char* name, float y) {
+    auto& s = add<eng::ui::Slider>(scene, p, name);
+    s.offset = {-85.0f, y};
+    s.size = {170.0f, 40.0f};
+    s.backgroundColor = kTile;
+    s.fillColor = kSide;
+    s.thumbColor = kNavy;
+    return s;
+}
+
+// A popup list whose chosen value is shown by the label inside it, so it can also show a value the
+// list does not hold (a window size that is no display mode).
+eng::ui::PopupList& optionPopup(Scene& scene, GameObject& p, const char* name, float y,
+                                eng::ui::Label*& shown) {
+    auto& popup = add<eng::ui::PopupList>(scene, p, name);
+    popup.offset = {355.0f, y};
+    popup.size = {200.0f, 64.0f};
+    popup.color = kTile;
+    popup.cornerRadius = 14.0f;
+    popup.showValue = false;
+    popup.textColor = kNavy;
+    popup.itemColor = kTile;
+    popup.selectedItemColor = {0.78f, 0.85f, 0.98f, 1.0f};
+    popup.fontSize = 26.0f;
+    popup.clickSound = "SOUND_MENU_TOGLE";
+    auto& value = add<eng::ui::Label>(scene, popup.gameObject(), "Value");
+    fillParent(value);
+    value.fontSize = 26.0f;
+    value.color = kNavy;
+    value.shrinkToFit = true;
+    shown = &value;
+    return popup;
+}
+
+GameObject& optionsPanel(Screen& s) {
+    Scene& scene = s.scene;
+    GameObject& p = panel(scene, s.root, "Options", kSubPanelDepth).gameObject();
+    backdrop(scene, p);
+    card(scene, p, {0.0f, 0.0f}, {940.0f, 600.0f});
+    keyLabel(scene, p, "Title", "options", {0.0f, -245.0f}, {800.0f, 70.0f}, 56.0f, kNavy);
+
+    // Effects and music: a toggle for all or nothing and a slider for the level, each following the
+    // other.
+    const struct {
+        const char* key;
+        const char* toggle;
+        const char* slider;
+        bool effects;
+    } volumes[] = {{"sound", "SoundToggle", "SoundVolume", true},
+                   {"music", "MusicToggle", "MusicVolume", false}};
+    for (int row = 0; row < 2; ++row) {
+        const float y = kOptionRows[row];
+        optionCaption(scene, p, volumes[row].key, kLeftCaption, y);
+        auto& toggle = optionToggle<game::Menu_TogleSound>(scene, p, volumes[row].toggle, -240.0f, y);
+        toggle.b_SoundOrMusic = volumes[row].effects;
+        eng::ui::Slider& slider = optionSlider(scene, p, volumes[row].slider, y);
+        toggle.m_Slider = &slider;
+        eng::ui::Toggle* widget = toggle.gameObject().getComponent<eng::ui::Toggle>();
+        if (volumes[row].effects)
+            slider.gameObject().addComponent<game::Menu_OptionsSoundVol>().m_Toggle = widget;
+        else
+            slider.gameObject().addComponent<game::Menu_OptionsMusicVol>().m_Toggle = widget;
+    }
+    optionCaption(scene, p, "vibration", kLeftCaption, kOptionRows[2]);
+    optionToggle<game::Menu_TogleVibration>(scene, p, "Vibration", -240.0f, kOptionRows[2]);
+    optionCaption(scene, p, "full_screen", kLeftCaption, kOptionRows[3]);
+    optionToggle<game::Menu_TogleFullScreen>(scene, p, "FullScreen", -240.0f, kOptionRows[3]);
+
+    optionCaption(scene, p, "resolution", kRightCaption, kOptionRows[0]);
+    eng::ui::Label* resolutionShown = nullptr;
+    auto& resolution = optionPopup(scene, p, "Resolution", kOptionRows[0], resolutionShown);
+    resolution.gameObject().addComponent<game::Menu_PopUp_Resolution>().l_CurentResolution = resolutionShown;
+
+    optionCaption(scene, p, "difficulty", kRightCaption, kOptionRows[1]);
+    eng::ui::Label* difficultyShown = nullptr;
+    auto& difficultyList = optionPopup(scene, p, "Difficulty", kOptionRows[1], difficultyShown);
+    auto& difficulty = difficultyList.gameObject().addComponent<game::Menu_PopUp_Diffficulty>();
+    difficulty.l_CurentDifficulty = difficultyShown;
+    difficulty._PopupListDifficulty = &difficultyList;
+    // The names of the difficulties, in their order; the list reads them in the current language.
+    GameObject& names = scene.createObject("DifficultyNames", &p.transform());
+    for (const char* key : {"easy", "normal", "hard"}) {
+        auto& name = add<eng::ui::Label>(scene, names, key);
+        name.setKey(key);
+        name.color = {0.0f, 0.0f, 0.0f, 0.0f}; // opening the panel activates its whole tree
+        difficulty.L_DeffList.emplace_back(&name.gameObject());
+    }
+    names.setActive(false);
+
+    const struct {
+        const char* key;
+        const char* name;
+        game::enumToggleType type;
+    } flags[] = {{"time_bar", "TimeBar", game::enumToggleType::TIME_BAR},
+                 {"help_tips", "HelpTips", game::enumToggleType::SHOW_HELP}};
+    for (int i = 0; i < 2; ++i) {
+        const float y = kOptionRows[2 + i];
+        optionCaption(scene, p, flags[i].key, kRightCaption, y);
+        optionToggle<game::Menu_Togle>(scene, p, flags[i].name, 292.0f, y).en_ToggleType = flags[i].type;
+    }
+
+    auto& versionCaption =
+        keyLabel(scene, p, "VersionCaption", "version", {-380.0f, 160.0f}, {110.0f, 36.0f}, 22.0f, kHintText);
+    versionCaption.align = eng::ui::TextAlign::Left;
+    auto& version = label(scene, p, "Version", {-270.0f, 160.0f}, {110.0f, 36.0f}, 22.0f, kHintText);
+    version.align = eng::ui::TextAlign::Left;
+    version.gameObject().addComponent<game::Menu_AvtoVersion>().s_Version = &version;
+
+    auto& back = closeButton(s, p);
+    back.offset = {0.0f, 225.0f};
+    s.back.m_Entries.push_back({&p, &back});
+    p.setActive(false);
+    return p;
+}
+
 game::Menu_OpenPanel& opener(GameObject& buttonObject, GameObject* open, GameObject* close,
                              game::enumOpenPanel kind, int memory) {
     auto& o = buttonObject.addComponent<game::Menu_OpenPanel>();
@@ -604,10 +747,10 @@ GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& opti
     start.OpenPanel_1 = acceleration;
     bar.m_TapToPlay = &play.gameObject();
 
-    GameObject& optionsPanel = placeholderPanel(s, "Options", "options");
+    GameObject& optionsScreen = optionsPanel(s);
     GameObject& market = placeholderPanel(s, "Market", "market");
     GameObject& upgrades = upgradesPanel(s);
-    options = &optionsPanel;
+    options = &optionsScreen;
     struct Side {
         const char* name;
         const char* key;
@@ -616,7 +759,7 @@ GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& opti
         float x;
     };
     const Side sides[] = {
-        {"OptionsButton", "options", &optionsPanel, game::enumOpenPanel::PANEL_SELECT_OPTIONS, -205.0f},
+        {"OptionsButton", "options", &optionsScreen, game::enumOpenPanel::PANEL_SELECT_OPTIONS, -205.0f},
         {"MarketButton", "market", &market, game::enumOpenPanel::PANEL_SELECT_MARKET, 0.0f},
         {"UpgradesButton", "upgrades", &upgrades, game::enumOpenPanel::PANEL_SELECT_DEFAULT, 205.0f},
     };

@@ -189,4 +189,27 @@ TEST_F(ScreensPicture, TheUpgradeCardsShowAPriceAVideoBadgeOrTheCapAtTheirFoot) 
     }
 }
 
+TEST_F(ScreensPicture, TheOptionsShowEachSettingOnItsControl) {
+    game::ProFile::str_ProFileData.OPTONS_dSoundVol = 1.0;
+    game::ProFile::str_ProFileData.OPTONS_dMusicVol = 0.5;
+    game::ProFile::str_ProFileData.OPTONS_iVibration = 1;
+    eng::ui::activate(eng::ui::findObject(engine.scene(), "GameBar/Options"), true);
+    settle();
+    const eng::Picture& p = shot("screen_options.png");
+
+    const auto isBlue = [](const test::Rgb& c) { return c.distance({51, 115, 217}) < 40; };
+    EXPECT_EQ(test::fraction(p, {0, 40, 80, 320}, isSky), 0.0) << "dimmed around the card";
+    // Rows 80 units apart from 160 above the centre; toggles 64 units square 240 left of it.
+    EXPECT_GT(test::fraction(p, {193, 93, 207, 107}, isGreen), 0.8) << "sound on";
+    EXPECT_GT(test::fraction(p, {193, 173, 207, 187}, isGreen), 0.8) << "vibration on";
+    EXPECT_EQ(test::fraction(p, {193, 213, 207, 227}, isGreen), 0.0) << "windowed";
+    // The sliders: 170 units wide, 85 left of the centre; the sound full, the music half.
+    EXPECT_GT(test::fraction(p, {240, 97, 300, 103}, isBlue), 0.8);
+    EXPECT_GT(test::fraction(p, {240, 137, 262, 143}, isBlue), 0.8);
+    EXPECT_EQ(test::fraction(p, {285, 137, 300, 143}, isBlue), 0.0);
+    // The resolution and difficulty lists on the right show their values in dark text.
+    EXPECT_GT(test::fraction(p, {460, 92, 535, 108}, isNavyText), 0.05);
+    EXPECT_GT(test::fraction(p, {460, 132, 535, 148}, isNavyText), 0.05);
+}
+
 } // namespace

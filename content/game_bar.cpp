@@ -1,5 +1,6 @@
 #include "content/game_bar.h"
 
+#include "core/game_parameter.h"
 #include "core/palette.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"
@@ -18,6 +19,7 @@
 #include "ui/game_bar_manager.h"
 #include "ui/menu_back_key.h"
 #include "ui/menu_gauges.h"
+#include "ui/menu_help.h"
 #include "ui/menu_numbers.h"
 #include "ui/menu_options.h"
 #include "ui/menu_results_panel.h"
@@ -50,6 +52,7 @@ enum Depth : int {
     kMenuDepth = 7,
     kSubPanelDepth = 8,
     kModalDepth = 9,
+    kTipDepth = 10, // over the panels a tip talks about, never taking their pointers
     kFaderDepth = 20,
 };
 
@@ -196,6 +199,7 @@ struct Screen {
     GameObject& root;
     game::GameBarManager& bar;
     game::Menu_BackKey& back;
+    GameObject* upgrades = nullptr;
 };
 
 eng::ui::Button& closeButton(Screen& s, GameObject& panelObject) {
@@ -335,6 +339,16 @@ GameObject& upgradesPanel(Screen& s) {
     return p;
 }
 
+game::Menu_OpenPanel& opener(GameObject& buttonObject, GameObject* open, GameObject* close,
+                             game::enumOpenPanel kind, int memory) {
+    auto& o = buttonObject.addComponent<game::Menu_OpenPanel>();
+    o.OpenPanel = open;
+    o.ClosePanel_1 = close;
+    o.en_OpenPanelType = kind;
+    o.iMemoryPanel = memory;
+    return o;
+}
+
 // --- The options panel: two columns of rows, a caption on the left of each control. -------------
 
 constexpr float kOptionRows[] = {-160.0f, -80.0f, 0.0f, 80.0f};
@@ -393,7 +407,7 @@ eng::ui::PopupList& optionPopup(Scene& scene, GameObject& p, const char* name, f
     return popup;
 }
 
-GameObject& optionsPanel(Screen& s) {
+GameObject& optionsPanel(Screen& s, GameObject& helpPages) {
     Scene& scene = s.scene;
     GameObject& p = panel(scene, s.root, "Options", kSubPanelDepth).gameObject();
     backdrop(scene, p);
@@ -467,6 +481,12 @@ GameObject& optionsPanel(Screen& s) {
     version.align = eng::ui::TextAlign::Left;
     version.gameObject().addComponent<game::Menu_AvtoVersion>().s_Version = &version;
 
+    // The help pages come back to the options; as an options panel kind, so that closing the options
+    // afterwards still saves.
+    auto& helpButton =
+        button(scene, p, "HelpButton", "help", {330.0f, 160.0f}, {190.0f, 60.0f}, kSide, 28.0f);
+    opener(helpButton.gameObject(), &helpPages, &p, game::enumOpenPanel::PANEL_SELECT_OPTIONS, 2);
+
     auto& back = closeButton(s, p);
     back.offset = {0.0f, 225.0f};
     s.back.m_Entries.push_back({&p, &back});
@@ -474,14 +494,175 @@ GameObject& optionsPanel(Screen& s) {
     return p;
 }
 
-game::Menu_OpenPanel& opener(GameObject& buttonObject, GameObject* open, GameObject* close,
-                             game::enumOpenPanel kind, int memory) {
-    auto& o = buttonObject.addComponent<game::Menu_OpenPanel>();
-    o.OpenPanel = open;
-    o.ClosePanel_1 = close;
-    o.en_OpenPanelType = kind;
-    o.iMemoryPanel = memory;
-    return o;
+// --- Help pages: each a title, a picture drawn from plain shapes and a line or two of text. -------
+
+void carShape(Scene& scene, GameObject& parent, glm::vec2 at, bool flame) {
+    if (flame) {
+        sprite(scene, parent, "Flame", {at.x - 62.0f, at.y}, {44.0f, 26.0f}, kAccent, 13.0f);
+        sprite(scene, parent, "FlameCore", {at.x - 56.0f, at.y}, {24.0f, 14.0f}, kGold, 7.0f);
+    }
+    sprite(scene, parent, "Body", at, {90.0f, 40.0f}, kAccent, 12.0f);
+    sprite(scene, parent, "Cabin", {at.x + 8.0f, at.y - 26.0f}, {44.0f, 22.0f}, kSide, 8.0f);
+    sprite(scene, parent, "WheelBack", {at.x - 24.0f, at.y + 22.0f}, {24.0f, 24.0f}, kNavy, 12.0f);
+    sprite(scene, parent, "WheelFront", {at.x + 24.0f, at.y + 22.0f}, {24.0f, 24.0f}, kNavy, 12.0f);
+}
+
+void pagePicture(Scene& scene, GameObject& pic, int page) {
+    switch (page) {
+    case 0: // the run-up: a road with its start line and the car speeding along
+        sprite(scene, pic, "Road", {0.0f, 40.0f}, {640.0f, 36.0f}, kMuted, 8.0f);
+        sprite(scene, pic, "StartLine", {170.0f, 40.0f}, {10.0f, 36.0f}, kWhite, 2.0f);
+        for (int i = 0; i < 3; ++i)
+            sprite(scene, pic, ("Speed" + std::to_string(i)).c_str(),
+                   {-300.0f + 12.0f * static_cast<float>(i % 2), -20.0f + 18.0f * static_cast<float>(i)},
+                   {60.0f, 8.0f}, kSide, 4.0f);
+        carShape(scene, pic, {-190.0f, -12.0f}, false);
+        break;
+    case 1: // the jump: a ramp, the arc off its top and a tap
+        for (int i = 0; i < 5; ++i) {
+            const float h = 16.0f + 18.0f * static_cast<float>(i);
+            sprite(scene, pic, ("Ramp" + std::to_string(i)).c_str(),
+                   {-250.0f + 34.0f * static_cast<float>(i), 70.0f - h * 0.5f}, {32.0f, h}, kMuted, 4.0f);
+        }
+        for (int i = 0; i < 5; ++i) {
+            const float t = static_cast<float>(i);
+            sprite(scene, pic, ("Arc" + std::to_string(i)).c_str(),
+                   {-80.0f + 40.0f * t, -10.0f - 40.0f * t + 6.0f * t * t}, {14.0f, 14.0f}, kSide, 7.0f);
+        }
+        carShape(scene, pic, {150.0f, -70.0f}, false);
+        sprite(scene, pic, "Tap", {250.0f, 40.0f}, {70.0f, 70.0f}, kTile, 35.0f);
+        sprite(scene, pic, "Finger", {250.0f, 40.0f}, {30.0f, 30.0f}, kSide, 15.0f);
+        break;
+    case 2: { // the boost: the car in the air with its flame, and the gauge that runs down
+        carShape(scene, pic, {0.0f, -40.0f}, true);
+        auto& frame = sprite(scene, pic, "Gauge", {0.0f, 55.0f}, {360.0f, 34.0f}, kNavySoft, 12.0f);
+        sprite(scene, frame.gameObject(), "Left", {-80.0f, 0.0f}, {180.0f, 22.0f}, kAccent, 8.0f);
+        sprite(scene, pic, "Hold", {250.0f, -10.0f}, {70.0f, 70.0f}, kTile, 35.0f);
+        sprite(scene, pic, "Finger", {250.0f, -10.0f}, {30.0f, 30.0f}, kSide, 15.0f);
+        break;
+    }
+    case 3: // walls and coins: a brick wall the car breaks, and the coins it pays
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                const std::string brick = "Brick" + std::to_string(row * 3 + col);
+                sprite(scene, pic, brick.c_str(),
+                       {-40.0f + 52.0f * static_cast<float>(col) + (row % 2 ? 14.0f : 0.0f),
+                        -40.0f + 34.0f * static_cast<float>(row)},
+                       {48.0f, 30.0f}, row % 2 ? kMuted : kHintText, 4.0f);
+            }
+        carShape(scene, pic, {-200.0f, 20.0f}, false);
+        for (int i = 0; i < 4; ++i)
+            sprite(scene, pic, ("Coin" + std::to_string(i)).c_str(),
+                   {170.0f + 46.0f * static_cast<float>(i % 2), -50.0f + 40.0f * static_cast<float>(i)},
+                   {34.0f, 34.0f}, kGold, 17.0f);
+        break;
+    default: // upgrades: three cards, two for coins and one for a video
+        for (int i = 0; i < 3; ++i) {
+            const float x = -170.0f + 170.0f * static_cast<float>(i);
+            auto& c = sprite(scene, pic, ("Card" + std::to_string(i)).c_str(), {x, 0.0f}, {130.0f, 170.0f},
+                             kTile, 16.0f);
+            sprite(scene, c.gameObject(), "Pill", {0.0f, 55.0f}, {100.0f, 30.0f}, i == 2 ? kAccent : kGo,
+                   15.0f);
+            sprite(scene, c.gameObject(), "Level", {0.0f, -20.0f}, {40.0f, 40.0f}, kSide, 20.0f);
+        }
+        break;
+    }
+}
+
+GameObject& helpPagesPanel(Screen& s) {
+    Scene& scene = s.scene;
+    GameObject& p = panel(scene, s.root, "HelpPages", kSubPanelDepth).gameObject();
+    backdrop(scene, p);
+    card(scene, p, {0.0f, 0.0f}, {900.0f, 600.0f});
+    auto& help = p.addComponent<game::Menu_Help>();
+    const struct {
+        const char* title;
+        const char* text;
+    } pages[] = {{"help_run_up", "help_step_1"},
+                 {"help_jump", "help_step_2"},
+                 {"help_boost", "help_step_3"},
+                 {"help_walls", "help_step_4"},
+                 {"upgrades", "help_step_5"}};
+    int index = 0;
+    for (const auto& page : pages) {
+        GameObject& pageObject = panel(scene, p, ("Page" + std::to_string(index)).c_str(), 0).gameObject();
+        keyLabel(scene, pageObject, "Title", page.title, {0.0f, -235.0f}, {760.0f, 70.0f}, 52.0f, kAccent)
+            .shrinkToFit = true;
+        GameObject& pic = scene.createObject("Picture", &pageObject.transform())
+                              .addComponent<eng::ui::Widget>()
+                              .gameObject();
+        pic.getComponent<eng::ui::Widget>()->offset = {0.0f, -70.0f};
+        pic.getComponent<eng::ui::Widget>()->size = {700.0f, 220.0f};
+        pagePicture(scene, pic, index);
+        keyLabel(scene, pageObject, "Text", page.text, {0.0f, 110.0f}, {760.0f, 90.0f}, 30.0f, kBodyText)
+            .wrap = true;
+        help.PageList.emplace_back(&pageObject);
+        ++index;
+    }
+    GameObject* buttons[2] = {};
+    const struct {
+        const char* name;
+        const char* text;
+        float x;
+        int direct;
+    } arrows[] = {{"PageBack", "<", -330.0f, -1}, {"PageForward", ">", 330.0f, 1}};
+    for (int i = 0; i < 2; ++i) {
+        auto& b =
+            button(scene, p, arrows[i].name, nullptr, {arrows[i].x, 225.0f}, {120.0f, 90.0f}, kSide, 44.0f);
+        b.gameObject().getComponentInChildren<eng::ui::Label>()->setText(arrows[i].text);
+        auto& control = b.gameObject().addComponent<game::Menu_HelpControl>();
+        control.m_Menu_Help = &help;
+        control.iListDirect = arrows[i].direct;
+        buttons[i] = &b.gameObject();
+    }
+    help.mButtons = {buttons[0], buttons[1]};
+    auto& back = closeButton(s, p);
+    back.offset = {0.0f, 225.0f};
+    s.back.m_Entries.push_back({&p, &back});
+    p.setActive(false);
+    return p;
+}
+
+// --- One-time tips: a banner under the top of the screen that fades away by itself. --------------
+
+eng::GameObject& tipBanner(Scene& scene, GameObject& parent, const char* name, const char* key) {
+    // One tip at a time: a new one takes the place of one still fading.
+    for (std::size_t i = 0; i < parent.transform().childCount(); ++i)
+        scene.destroy(parent.transform().child(i)->gameObject());
+    Scene::BuildBatch batch(scene);
+    auto& pill = sprite(scene, parent, name, {0.0f, 200.0f}, {820.0f, 84.0f}, kNavySoft, 24.0f);
+    pill.anchor = Anchor::Top;
+    auto& text =
+        keyLabel(scene, pill.gameObject(), "Text", key, {0.0f, 0.0f}, {780.0f, 76.0f}, 28.0f, kWhite);
+    text.wrap = true;
+    auto& fade = pill.gameObject().addComponent<eng::ui::TweenAlpha>();
+    fade.from = 1.0f;
+    fade.to = 0.0f;
+    fade.delay = 4.5f;
+    fade.duration = 0.6f;
+    fade.ignoreTimeScale = true; // a tip on the pause or the results still goes
+    fade.onFinished.add([&scene, handle = eng::Handle<GameObject>(&pill.gameObject())] {
+        if (GameObject* o = handle.get())
+            scene.destroy(*o);
+    });
+    return pill.gameObject();
+}
+
+// Tip `which` shows the first time `shownOn` comes on screen while help tips are on.
+void tipWhenShown(GameObject& shownOn, GameObject& tips, game::enum_Helpful which, const char* name,
+                  const char* key) {
+    auto& helpful = shownOn.addComponent<game::Menu_Helpful>();
+    helpful.m_HelpfulParent = &tips;
+    helpful.en_Helpful = which;
+    helpful.m_HelpfulTemplate.resize(static_cast<std::size_t>(which) + 1);
+    helpful.m_HelpfulTemplate.back() = [name, key](Scene& scene, GameObject& parent) -> GameObject& {
+        return tipBanner(scene, parent, name, key);
+    };
+    shownOn.addComponent<OnShown>().action = [handle = eng::Handle<game::Menu_Helpful>(&helpful)] {
+        const game::GameParameter* state = game::GameParameter::instace;
+        if (game::Menu_Helpful* h = handle.get(); h && state && state->isHelpful)
+            h->SetHelpful();
+    };
 }
 
 enum class ResultsKind { Win, Recovery, Restart };
@@ -747,9 +928,11 @@ GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& opti
     start.OpenPanel_1 = acceleration;
     bar.m_TapToPlay = &play.gameObject();
 
-    GameObject& optionsScreen = optionsPanel(s);
+    GameObject& helpPages = helpPagesPanel(s);
+    GameObject& optionsScreen = optionsPanel(s, helpPages);
     GameObject& market = placeholderPanel(s, "Market", "market");
     GameObject& upgrades = upgradesPanel(s);
+    s.upgrades = &upgrades;
     options = &optionsScreen;
     struct Side {
         const char* name;
@@ -777,6 +960,11 @@ GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& opti
     web.anchor = Anchor::TopRight;
     web.pivot = {1.0f, 0.0f};
     web.gameObject().addComponent<game::Menu_OpenUrl>().sUrlAdress = kWebsite;
+    auto& helpButton =
+        button(scene, menu, "HelpButton", "help", {-400.0f, 20.0f}, {190.0f, 68.0f}, kSide, 28.0f);
+    helpButton.anchor = Anchor::TopRight;
+    helpButton.pivot = {1.0f, 0.0f};
+    opener(helpButton.gameObject(), &helpPages, &menu, game::enumOpenPanel::PANEL_SELECT_DEFAULT, 1);
 
     menu.setActive(false);
     bar.m_MainMenuBoard = &menu;
@@ -886,6 +1074,21 @@ void buildFader(Screen& s) {
     s.bar.m_ScreenFader = &faderObject;
 }
 
+// The first run-up, the first flight, the first result and the first visit to the upgrades each
+// bring a tip once.
+void buildTips(Screen& s) {
+    GameObject& tips = panel(s.scene, s.root, "Tips", kTipDepth).gameObject();
+    using game::enum_Helpful;
+    if (GameObject* hud = s.bar.m_HudDataHide.get())
+        tipWhenShown(*hud, tips, enum_Helpful::HELPFUL_01, "TipRunUp", "tip_run_up");
+    if (GameObject* boost = s.bar.m_Boost.get())
+        tipWhenShown(*boost, tips, enum_Helpful::HELPFUL_02, "TipFlight", "tip_flight");
+    if (GameObject* results = s.bar.m_HudResultsWin.get())
+        tipWhenShown(*results, tips, enum_Helpful::HELPFUL_03, "TipResult", "tip_result");
+    if (s.upgrades)
+        tipWhenShown(*s.upgrades, tips, enum_Helpful::HELPFUL_04, "TipUpgrades", "tip_upgrades");
+}
+
 } // namespace
 
 game::GameBarManager& buildGameBar(Scene& scene) {
@@ -907,6 +1110,7 @@ game::GameBarManager& buildGameBar(Scene& scene) {
     bar.m_HudResultsWin = &resultsPanel(s, "ResultsWin", ResultsKind::Win);
     bar.m_HudResultsRecovery = &resultsPanel(s, "ResultsRecovery", ResultsKind::Recovery);
     bar.m_HudResultsRestart = &resultsPanel(s, "ResultsRestart", ResultsKind::Restart);
+    buildTips(s);
     buildFader(s);
     // During a run, Back opens the pause through the HUD's menu button.
     if (GameObject* hudButton = bar.m_HudMenuBotton.get())

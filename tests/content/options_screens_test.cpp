@@ -10,10 +10,13 @@ namespace {
 class OptionsScreens : public test::ScreensTest {
 protected:
     static game::structProFileData stored() {
+        // Loading also refills the working record; both are put back.
         const game::structProFileData now = game::ProFile::str_ProFileData;
+        const game::structPlayerData working = game::ProFile::str_PlayerData;
         game::ProFile::LoadProFile();
         game::structProFileData out = game::ProFile::str_ProFileData;
         game::ProFile::str_ProFileData = now;
+        game::ProFile::str_PlayerData = working;
         return out;
     }
     eng::ui::Slider* slider(const char* path) {

@@ -25,10 +25,13 @@ protected:
     static game::structProFileData& options() { return ProFile::str_ProFileData; }
     // What a relaunch would read.
     static game::structProFileData stored() {
+        // Loading also refills the working record; both are put back.
         const game::structProFileData now = ProFile::str_ProFileData;
+        const game::structPlayerData working = ProFile::str_PlayerData;
         ProFile::LoadProFile();
         game::structProFileData out = ProFile::str_ProFileData;
         ProFile::str_ProFileData = now;
+        ProFile::str_PlayerData = working;
         return out;
     }
     template <typename C, typename W> C& control(const char* name) {

@@ -90,9 +90,15 @@ protected:
         }
         frame();
     }
+    // What a relaunch would read; the records in memory are put back.
     static game::structPlayerData stored() {
+        const game::structProFileData now = game::ProFile::str_ProFileData;
+        const game::structPlayerData working = game::ProFile::str_PlayerData;
         game::ProFile::LoadProFile();
-        return game::ProFile::str_ProFileData.strPlayerData[0];
+        game::structPlayerData out = game::ProFile::str_ProFileData.strPlayerData[0];
+        game::ProFile::str_ProFileData = now;
+        game::ProFile::str_PlayerData = working;
+        return out;
     }
 };
 

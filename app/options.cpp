@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "core/game_enums.h"
 #include "platform/store/files.h"
 
 #include <CLI/CLI.hpp>
@@ -140,6 +141,17 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                  "In autoplay, take the x3 coins video after a won run when one is ready")
         ->configurable(false);
 
+    std::string language;
+    auto* languageOpt =
+        cli.add_option("--language", language,
+                       "Language of the game: EN, DE, ES, FR, IT, NL or PT (default: the desktop's, else EN)")
+            ->check(CLI::Validator(
+                [](const std::string& code) {
+                    return game::languageFromCode(code) ? std::string()
+                                                        : "must be one of EN, DE, ES, FR, IT, NL, PT";
+                },
+                "CODE"));
+
     ParseResult result;
     std::ostringstream out, err;
     try {
@@ -179,6 +191,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         o.frames = frames;
     o.store = store == "binary" ? StoreKind::Binary : StoreKind::Prefs;
     o.ads = eng::parseAdBehaviour(ads).value_or(eng::AdBehaviour::Ready);
+    if (*languageOpt)
+        o.language = game::languageCode(*game::languageFromCode(language));
     result.options = o;
     return result;
 }

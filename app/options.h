@@ -37,6 +37,8 @@ struct Options {
     bool bench = false;
     std::optional<int> autoplay; // runs the bot plays
     bool autoplayVideo = false;
+    // A two-letter code of the seven UI languages, upper case; empty: the desktop's language.
+    std::optional<std::string> language;
 };
 
 struct ParseResult {

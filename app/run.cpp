@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include "core/game_enums.h"
+
 #include "app/autoplay.h"
 #include "app/media.h"
 #include "content/level_data.h"
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <thread>
 
@@ -211,6 +214,12 @@ int run(const Options& options, const LineSink& autoplayReport) {
     eng::PhysicsWorld physics(engine);
     if (options.contentDir)
         engine.ui().localisation().setContentFolder(*options.contentDir);
+    // The start scene's global state takes the language the localisation starts in.
+    const game::enum_Language language =
+        options.language
+            ? *game::languageFromCode(*options.language)
+            : game::desktopLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    engine.ui().localisation().setLanguage(game::languageCode(language));
     try {
         content::registerScenes(engine.scenes(), engine.ui().localisation().contentFolder());
     } catch (const content::LevelDataError& e) {

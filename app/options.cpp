@@ -69,7 +69,8 @@ ParseResult parseOptions(int argc, const char* const* argv) {
                    "Folder of the game's data (levels, strings) instead of the installed one")
         ->configurable(false);
     const auto settingsFile = eng::resolveDataDir(prescanDataDir(argc, argv)) / "settings.ini";
-    cli.set_config("--settings", settingsFile.string(), "Settings file; its keys are the long option names");
+    auto* settingsOpt = cli.set_config("--settings", settingsFile.string(),
+                                       "Settings file; its keys are the long option names");
 
     std::uint64_t seed = 0;
     auto* seedOpt = cli.add_option("--seed", seed, "Seed of the random generator (default: from the clock)")
@@ -191,6 +192,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         o.frames = frames;
     o.store = store == "binary" ? StoreKind::Binary : StoreKind::Prefs;
     o.ads = eng::parseAdBehaviour(ads).value_or(eng::AdBehaviour::Ready);
+    o.settingsFile = settingsOpt->as<std::string>();
     if (*languageOpt)
         o.language = game::languageCode(*game::languageFromCode(language));
     result.options = o;

@@ -4,8 +4,10 @@
 
 #include "app/autoplay.h"
 #include "app/media.h"
+#include "app/settings_file.h"
 #include "content/level_data.h"
 #include "content/scenes.h"
+#include "core/game_parameter.h"
 #include "persistence/profile.h"
 #include "platform/engine/debug_counters.h"
 #include "platform/engine/engine.h"
@@ -269,6 +271,12 @@ int run(const Options& options, const LineSink& autoplayReport) {
     }
 
     engine.start(startScene);
+    // A language chosen in the options is the one the next launch starts in.
+    if (game::GameParameter* state = game::GameParameter::instace)
+        state->languageChosen = [file = options.settingsFile](const std::string& code) {
+            if (const eng::IoResult saved = saveSetting(file, "language", code); !saved.ok)
+                eng::log::error("the language cannot be kept in {}: {}", file.string(), saved.error);
+        };
     int exitCode = 0;
     if (options.autoplay) {
         exitCode = runAutoplay(engine, desktop.get(), options, seed, autoplayReport);

@@ -474,21 +474,28 @@ GameObject& optionsPanel(Screen& s, GameObject& helpPages) {
         optionToggle<game::Menu_Togle>(scene, p, flags[i].name, 292.0f, y).en_ToggleType = flags[i].type;
     }
 
+    // The language on a fifth row, under the sound controls.
+    optionCaption(scene, p, "language", kLeftCaption, 150.0f);
+    eng::ui::Label* languageShown = nullptr;
+    auto& language = optionPopup(scene, p, "Language", 150.0f, languageShown);
+    language.offset.x = -140.0f;
+    language.gameObject().addComponent<game::Menu_PopUp_Language>().l_CurentLanguage = languageShown;
+
     auto& versionCaption =
-        keyLabel(scene, p, "VersionCaption", "version", {-380.0f, 160.0f}, {110.0f, 36.0f}, 22.0f, kHintText);
+        keyLabel(scene, p, "VersionCaption", "version", {-390.0f, 250.0f}, {110.0f, 36.0f}, 22.0f, kHintText);
     versionCaption.align = eng::ui::TextAlign::Left;
-    auto& version = label(scene, p, "Version", {-270.0f, 160.0f}, {110.0f, 36.0f}, 22.0f, kHintText);
+    auto& version = label(scene, p, "Version", {-290.0f, 250.0f}, {110.0f, 36.0f}, 22.0f, kHintText);
     version.align = eng::ui::TextAlign::Left;
     version.gameObject().addComponent<game::Menu_AvtoVersion>().s_Version = &version;
 
     // The help pages come back to the options; as an options panel kind, so that closing the options
     // afterwards still saves.
     auto& helpButton =
-        button(scene, p, "HelpButton", "help", {330.0f, 160.0f}, {190.0f, 60.0f}, kSide, 28.0f);
+        button(scene, p, "HelpButton", "help", {330.0f, 150.0f}, {190.0f, 60.0f}, kSide, 28.0f);
     opener(helpButton.gameObject(), &helpPages, &p, game::enumOpenPanel::PANEL_SELECT_OPTIONS, 2);
 
     auto& back = closeButton(s, p);
-    back.offset = {0.0f, 225.0f};
+    back.offset = {0.0f, 235.0f};
     s.back.m_Entries.push_back({&p, &back});
     p.setActive(false);
     return p;

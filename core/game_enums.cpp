@@ -11,6 +11,14 @@ const char* languageCode(enum_Language language) {
                                                                  : nullptr;
 }
 
+const char* languageName(enum_Language language) {
+    static constexpr std::array<const char*, 7> names = {"English",  "Deutsch",    "Español",  "Français",
+                                                         "Italiano", "Nederlands", "Português"};
+    const auto i = static_cast<std::int32_t>(language);
+    return i >= 0 && i < static_cast<std::int32_t>(names.size()) ? names[static_cast<std::size_t>(i)]
+                                                                 : nullptr;
+}
+
 std::optional<enum_Language> languageFromCode(std::string_view code) {
     if (code.size() != 2)
         return std::nullopt;

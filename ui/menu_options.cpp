@@ -6,6 +6,7 @@
 #include "platform/engine/engine.h"
 #include "platform/haptics/haptics.h"
 #include "platform/log/log.h"
+#include "platform/ui/localisation.h"
 #include "platform/ui/toolkit.h"
 
 #include <algorithm>
@@ -321,6 +322,40 @@ void Menu_PopUp_Resolution::changed() {
         return;
     const eng::Resolution& r = resolutions[static_cast<std::size_t>(index)];
     e->screen().setResolution(r.width, r.height, e->screen().fullScreen());
+}
+
+// --- Menu_PopUp_Language -----------------------------------------------------------------------
+
+void Menu_PopUp_Language::onStart() {
+    eng::ui::PopupList* popup = widgetOn(gameObject(), _PopupListLanguage);
+    if (!popup)
+        return;
+    popup->items.clear();
+    for (std::int32_t i = 0; languageName(static_cast<enum_Language>(i)); ++i)
+        popup->items.emplace_back(languageName(static_cast<enum_Language>(i)));
+    const enum_Language current =
+        GameParameter::instace ? GameParameter::instace->en_Language : enum_Language::LANGUAGE_EN;
+    popup->setSelectedIndex(static_cast<int>(current), false);
+    setLabel(l_CurentLanguage, languageName(current) ? languageName(current) : "");
+    popup->onChange.add([self = eng::Handle<Menu_PopUp_Language>(this)](int index) {
+        if (Menu_PopUp_Language* l = self.get())
+            l->changed(index);
+    });
+}
+
+void Menu_PopUp_Language::changed(int index) {
+    const auto language = static_cast<enum_Language>(index);
+    const char* code = languageCode(language);
+    if (!code)
+        return;
+    setLabel(l_CurentLanguage, languageName(language));
+    if (eng::Engine* e = engine())
+        e->localisation().setLanguage(code);
+    if (GameParameter* state = GameParameter::instace) {
+        state->en_Language = language;
+        if (state->languageChosen)
+            state->languageChosen(code);
+    }
 }
 
 // --- Menu_AvtoVersion ---------------------------------------------------------------------------

@@ -126,6 +126,18 @@ private:
     void changed();
 };
 
+// The language of the game, each by its own name; the choice is kept in the settings file.
+class Menu_PopUp_Language : public eng::Component {
+public:
+    eng::Handle<eng::ui::PopupList> _PopupListLanguage;
+    eng::Handle<eng::ui::Label> l_CurentLanguage;
+
+    void onStart() override;
+
+private:
+    void changed(int index);
+};
+
 class Menu_AvtoVersion : public eng::Component {
 public:
     eng::Handle<eng::ui::Label> s_Version;

@@ -6,6 +6,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/input/ui_click.h"
 #include "platform/render/screen.h"
+#include "platform/ui/localisation.h"
 #include "platform/ui/toolkit.h"
 #include "support/case_name.h"
 #include "support/ui_fixture.h"
@@ -349,6 +350,31 @@ TEST_F(Difficulty, AnItemWithoutAnEntryChangesNothing) {
     EXPECT_EQ(record().iDifficult, 1);
     EXPECT_EQ(parameters->iDifficulty, 1);
     EXPECT_EQ(current->text(), "Normal");
+}
+
+TEST_F(OptionsTest, TheLanguageListNamesEachLanguageInItselfAndAChoiceIsKept) {
+    parameters->en_Language = game::enum_Language::LANGUAGE_FR;
+    std::vector<std::string> chosen;
+    parameters->languageChosen = [&](const std::string& code) { chosen.push_back(code); };
+    auto& l = control<game::Menu_PopUp_Language, eng::ui::PopupList>("Language");
+    auto& shown = label("Shown");
+    l.l_CurentLanguage = &shown;
+    auto& translated = label("Translated");
+    translated.setKey("options");
+    frame();
+    auto* popup = l.gameObject().getComponent<eng::ui::PopupList>();
+    EXPECT_EQ(popup->items, (std::vector<std::string>{"English", "Deutsch", "Español", "Français", "Italiano",
+                                                      "Nederlands", "Português"}));
+    EXPECT_EQ(popup->value(), "Français") << "the language the game is in";
+    EXPECT_EQ(shown.text(), "Français");
+    EXPECT_TRUE(chosen.empty()) << "opening chooses nothing";
+
+    ASSERT_TRUE(popup->setSelectedIndex(1));
+    EXPECT_EQ(engine.localisation().language(), "DE");
+    EXPECT_EQ(parameters->en_Language, game::enum_Language::LANGUAGE_DE);
+    EXPECT_EQ(shown.text(), "Deutsch");
+    EXPECT_EQ(translated.text(), "Optionen") << "the panels follow";
+    EXPECT_EQ(chosen, (std::vector<std::string>{"DE"}));
 }
 
 TEST_F(OptionsTest, TheVersionLabelShowsTheGamesVersion) {

@@ -10,6 +10,7 @@
 #include "platform/ui/widget.h"
 #include "run/level_handler.h"
 #include "ui/game_bar_manager.h"
+#include "ui/menu_reward_card.h"
 #include "vehicle/ufo.h"
 
 #include <cstdio>
@@ -51,6 +52,41 @@ eng::GameObject* resultsPanel(game::GameBarManager& bar) {
     return nullptr;
 }
 
+// The upgrades panel and its cards, by the names the screen gives them.
+eng::GameObject* upgradesPanel(game::GameBarManager& bar) {
+    eng::Transform* panel = bar.gameObject().transform().find("Upgrades");
+    return panel ? &panel->gameObject() : nullptr;
+}
+
+struct Card {
+    const char* name;   // the card's object
+    const char* report; // its word on the run line
+};
+constexpr Card kCards[] = {{"Boost", "boost"}, {"Speed", "speed"}, {"Jump", "jump"}};
+
+game::Menu_RewardCard* cardOf(eng::GameObject* panel, const char* name) {
+    if (!panel)
+        return nullptr;
+    eng::Transform* card = panel->transform().find(name);
+    return card ? card->gameObject().getComponent<game::Menu_RewardCard>() : nullptr;
+}
+
+// The cheapest card `coins` pay for (the first of equal ones), or none.
+const Card* cheapestAffordable(eng::GameObject* panel, long long coins) {
+    const Card* best = nullptr;
+    long long bestPrice = 0;
+    for (const Card& c : kCards) {
+        game::Menu_RewardCard* card = cardOf(panel, c.name);
+        if (!card || card->atMaxLevel() || card->price() > coins)
+            continue;
+        if (!best || card->price() < bestPrice) {
+            best = &c;
+            bestPrice = card->price();
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 std::string describeRun(int number, const AutoplayRun& run) {
@@ -58,12 +94,12 @@ std::string describeRun(int number, const AutoplayRun& run) {
     std::snprintf(line, sizeof line, "run %d: %s, score %d, run coins %d, record %s, %.2f s, %llu frames",
                   number, run.level.c_str(), run.score, run.runCoins, run.record ? "yes" : "no", run.seconds,
                   static_cast<unsigned long long>(run.frames));
-    return line;
+    return run.bought.empty() ? std::string(line) : std::string(line) + ", bought " + run.bought;
 }
 
-std::string describeSummary(int runs, long long totalCoins, int best) {
+std::string describeSummary(int runs, long long totalCoins, int best, long long spent) {
     return std::to_string(runs) + " runs, total coins " + std::to_string(totalCoins) + ", best " +
-           std::to_string(best);
+           std::to_string(best) + ", spent " + std::to_string(spent);
 }
 
 AutoplayBot::AutoplayBot(eng::ScriptedInput& input, Settings settings)
@@ -102,12 +138,13 @@ void AutoplayBot::onInput(eng::Engine& engine) {
             break;
         // Reported once banked, so each line says what its run really added to the saved coins.
         m_run.runCoins = static_cast<int>(game::ProFile::str_PlayerData.iCoins - m_coinsBeforeLeadOn);
+        m_coinsEarned += m_run.runCoins;
         m_report(describeRun(m_completed, m_run));
         if (m_completed < m_settings.runs) {
             m_stage = Stage::Menu;
             break;
         }
-        m_report(describeSummary(m_completed, game::ProFile::str_PlayerData.iCoins - m_coinsAtStart, m_best));
+        m_report(describeSummary(m_completed, m_coinsEarned, m_best, m_spent));
         m_stage = Stage::Done;
         engine.quit();
         break;
@@ -181,6 +218,8 @@ void AutoplayBot::menu(eng::Engine& engine) {
         tap(engine, childWidget(bar->m_HudHelp.get(), "GotIt"));
         return;
     }
+    if (m_shopping && shop(engine))
+        return;
     eng::ui::Widget* play = nullptr;
     if (shown(bar->m_TapToPlayLight.get()))
         play = widgetOf(bar->m_TapToPlayLight.get());
@@ -189,12 +228,12 @@ void AutoplayBot::menu(eng::Engine& engine) {
     if (!tap(engine, play))
         return;
     m_run = AutoplayRun{};
+    m_run.bought = std::move(m_bought);
+    m_bought.clear();
     m_run.level = engine.scenes().activeScene();
     m_startTime = engine.time().time();
     m_startFrame = engine.time().frameCount();
     m_bestBefore = game::ProFile::str_PlayerData.iTopScores;
-    if (m_completed == 0)
-        m_coinsAtStart = game::ProFile::str_PlayerData.iCoins;
     // Jump somewhere on the ramp past the start line; each run a little differently.
     m_jumpZ = m_random.range(-12.5f, -4.0f);
     m_holdFrames = m_random.range(20, 60);
@@ -271,6 +310,15 @@ void AutoplayBot::results(eng::Engine& engine) {
     const bool won = panel == bar->m_HudResultsWin.get();
     eng::ui::Widget* choice =
         won && m_settings.takeVideos && reward && shown(&reward->gameObject()) ? reward : lead;
+    // Coins that will cover an upgrade once this run is banked: off to the main menu, whose Upgrades
+    // button leads to the cards, instead of straight into the next run.
+    eng::ui::Widget* close = childWidget(panel, "TopClose");
+    const long long banked =
+        static_cast<long long>(game::ProFile::str_PlayerData.iCoins) + state->iCurentCoins;
+    m_shopping = won && choice == lead && close && shown(&close->gameObject()) &&
+                 cheapestAffordable(upgradesPanel(*bar), banked) != nullptr;
+    if (m_shopping)
+        choice = close;
     if (!choice || !shown(&choice->gameObject()) || engine.ui().widgetAt(centre(*choice)) != choice)
         return; // the buttons are still being revealed
     if (won) {
@@ -291,6 +339,34 @@ void AutoplayBot::results(eng::Engine& engine) {
     m_stage = Stage::Leaving;
     ++m_completed;
     m_best = std::max(m_best, m_run.score);
+}
+
+bool AutoplayBot::shop(eng::Engine& engine) {
+    game::GameBarManager* bar = game::GameBarManager::instance;
+    eng::GameObject* panel = bar ? upgradesPanel(*bar) : nullptr;
+    if (!panel) {
+        m_shopping = false;
+        return false;
+    }
+    if (!shown(panel)) {
+        if (shown(bar->m_MainMenuBoard.get()))
+            tap(engine, childWidget(bar->m_MainMenuBoard.get(), "UpgradesButton"));
+        return true; // or the menu is still coming
+    }
+    const int coins = game::ProFile::str_PlayerData.iCoins;
+    if (const Card* c = cheapestAffordable(panel, coins)) {
+        game::Menu_RewardCard* card = cardOf(panel, c->name);
+        const long long price = card->price();
+        const int level = card->level() + 1;
+        if (tap(engine, widgetOf(&card->gameObject()))) {
+            m_spent += price;
+            m_bought += (m_bought.empty() ? "" : ", ") + std::string(c->report) + " " + std::to_string(level);
+        }
+        return true;
+    }
+    if (tap(engine, childWidget(panel, "Back")))
+        m_shopping = false;
+    return true;
 }
 
 void AutoplayBot::fail(eng::Engine& engine, const std::string& why) {

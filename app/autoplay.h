@@ -1,7 +1,9 @@
 // The autoplay bot: plays whole runs from the menu the way a player does, through the same pointer
 // input a finger or mouse gives: it clicks Play, holds and lets go of the run's press area, presses
 // again past the start point to jump, holds to boost, waits for the results and leads on. It writes
-// one line per run and a summary, and asks the engine to quit when its runs are done.
+// one line per run and a summary, and asks the engine to quit when its runs are done. Between runs it
+// spends its saved coins as a thrifty player would: when they cover an upgrade it leaves the results
+// for the main menu and buys the cheapest upgrade cards it can pay, one after another.
 #pragma once
 
 #include "platform/engine/engine.h"
@@ -27,12 +29,14 @@ struct AutoplayRun {
     bool record = false;
     double seconds = 0.0; // game time from Play to the results
     std::uint64_t frames = 0;
+    std::string bought; // the upgrades bought on the way to this run ("boost 1, speed 1"), if any
 };
 
-// "run 2: Level_01, score 172, run coins 344, record yes, 21.40 s, 1284 frames"
+// "run 2: Level_01, score 172, run coins 344, record yes, 21.40 s, 1284 frames", then
+// ", bought boost 1, speed 1" when upgrades were bought before it.
 std::string describeRun(int number, const AutoplayRun& run);
-// "3 runs, total coins 1234, best 210"
-std::string describeSummary(int runs, long long totalCoins, int best);
+// "3 runs, total coins 1234, best 210, spent 285": what the runs banked and what the upgrades cost.
+std::string describeSummary(int runs, long long totalCoins, int best, long long spent);
 
 class AutoplayBot final : public eng::EngineSystem {
 public:
@@ -63,6 +67,8 @@ private:
     void menu(eng::Engine& engine);
     void runUp(eng::Engine& engine);
     void results(eng::Engine& engine);
+    // True while it is busy in the upgrades; false once there is nothing more to buy.
+    bool shop(eng::Engine& engine);
     bool handleAdvert(eng::Engine& engine);
     // Presses and releases at the widget's centre when it is shown and on top there.
     bool tap(eng::Engine& engine, eng::ui::Widget* widget);
@@ -76,7 +82,6 @@ private:
     Stage m_stage = Stage::Menu;
     int m_completed = 0;
     std::string m_failed;
-    long long m_coinsAtStart = 0; // the saved coins before the first run
     int m_best = 0;
 
     // The run in progress.
@@ -91,6 +96,10 @@ private:
     std::uint64_t m_waitUntilFrame = 0;
     std::uint64_t m_loadsBefore = 0;
     long long m_coinsBeforeLeadOn = 0; // the saved coins when the results button was pressed
+    long long m_coinsEarned = 0;       // what the runs banked
+    long long m_spent = 0;             // what the upgrades cost
+    bool m_shopping = false;           // on the way to the upgrades, or in them
+    std::string m_bought;              // bought since the last run started
 };
 
 } // namespace app

@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include "core/game_enums.h"
 #include "platform/store/files.h"
 
 #include <CLI/CLI.hpp>
@@ -89,6 +90,7 @@ struct Values {
     std::string screenSize = "1280x720";
     std::string screenshot;
     int autoplay = 0;
+    std::string language;
 };
 
 std::unique_ptr<CLI::App> makeCli(Values& v, const std::string& settingsFile) {
@@ -175,6 +177,14 @@ std::unique_ptr<CLI::App> makeCli(Values& v, const std::string& settingsFile) {
     cli.add_flag("--autoplay-video", v.o.autoplayVideo,
                  "In autoplay, take the x3 coins video after a won run when one is ready")
         ->configurable(false);
+    cli.add_option("--language", v.language,
+                   "Language of the game: EN, DE, ES, FR, IT, NL or PT (default: the desktop's, else EN)")
+        ->check(CLI::Validator(
+            [](const std::string& code) {
+                return game::languageFromCode(code) ? std::string()
+                                                    : "must be one of EN, DE, ES, FR, IT, NL, PT";
+            },
+            "CODE"));
     return app;
 }
 
@@ -363,6 +373,9 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         o.frames = v.frames;
     o.store = v.store == "binary" ? StoreKind::Binary : StoreKind::Prefs;
     o.ads = eng::parseAdBehaviour(v.ads).value_or(eng::AdBehaviour::Ready);
+    o.settingsFile = settingsFile;
+    if (cli.count("--language"))
+        o.language = game::languageCode(*game::languageFromCode(v.language));
     result.options = o;
     return result;
 }

@@ -37,6 +37,9 @@ struct Options {
     bool bench = false;
     std::optional<int> autoplay; // runs the bot plays
     bool autoplayVideo = false;
+    // A two-letter code of the seven UI languages, upper case; empty: the desktop's language.
+    std::optional<std::string> language;
+    std::filesystem::path settingsFile; // where the settings were read from, and a chosen language goes
 };
 
 struct ParseResult {

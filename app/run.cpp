@@ -1,9 +1,13 @@
 #include "app/run.h"
 
+#include "core/game_enums.h"
+
 #include "app/autoplay.h"
 #include "app/media.h"
+#include "app/settings_file.h"
 #include "content/level_data.h"
 #include "content/scenes.h"
+#include "core/game_parameter.h"
 #include "persistence/profile.h"
 #include "platform/engine/debug_counters.h"
 #include "platform/engine/engine.h"
@@ -18,6 +22,7 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <numeric>
 #include <optional>
 #include <thread>
@@ -247,6 +252,12 @@ int run(const Options& options, const LineSink& autoplayReport) {
     eng::PhysicsWorld physics(engine);
     if (options.contentDir)
         engine.ui().localisation().setContentFolder(*options.contentDir);
+    // The start scene's global state takes the language the localisation starts in.
+    const game::enum_Language language =
+        options.language
+            ? *game::languageFromCode(*options.language)
+            : game::desktopLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    engine.ui().localisation().setLanguage(game::languageCode(language));
     int levelCount = 0;
     try {
         levelCount = content::registerScenes(engine.scenes(), engine.ui().localisation().contentFolder());
@@ -299,6 +310,12 @@ int run(const Options& options, const LineSink& autoplayReport) {
     }
 
     engine.start(startScene);
+    // A language chosen in the options is the one the next launch starts in.
+    if (game::GameParameter* state = game::GameParameter::instace)
+        state->languageChosen = [file = options.settingsFile](const std::string& code) {
+            if (const eng::IoResult saved = saveSetting(file, "language", code); !saved.ok)
+                eng::log::error("the language cannot be kept in {}: {}", file.string(), saved.error);
+        };
     int exitCode = 0;
     if (options.autoplay) {
         exitCode = runAutoplay(engine, desktop.get(), options, seed, autoplayReport);

@@ -1,13 +1,17 @@
 #include "content/game_bar.h"
 
+#include "core/game_parameter.h"
 #include "core/palette.h"
 #include "platform/engine/engine.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "platform/ui/popup_list.h"
 #include "platform/ui/progress_bar.h"
+#include "platform/ui/slider.h"
 #include "platform/ui/sprite.h"
+#include "platform/ui/toggle.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/widget.h"
 #include "run/menu_navigation.h"
@@ -15,8 +19,11 @@
 #include "ui/game_bar_manager.h"
 #include "ui/menu_back_key.h"
 #include "ui/menu_gauges.h"
+#include "ui/menu_help.h"
 #include "ui/menu_numbers.h"
+#include "ui/menu_options.h"
 #include "ui/menu_results_panel.h"
+#include "ui/menu_reward_card.h"
 
 #include <functional>
 #include <string>
@@ -45,6 +52,7 @@ enum Depth : int {
     kMenuDepth = 7,
     kSubPanelDepth = 8,
     kModalDepth = 9,
+    kTipDepth = 10, // over the panels a tip talks about, never taking their pointers
     kFaderDepth = 20,
 };
 
@@ -114,6 +122,7 @@ eng::ui::Label& caption(Scene& scene, GameObject& button, const char* key, float
     fillParent(l);
     l.fontSize = fontSize;
     l.color = kWhite;
+    l.shrinkToFit = true; // a long word of another language stays inside its button
     if (key)
         l.setKey(key);
     return l;
@@ -190,6 +199,7 @@ struct Screen {
     GameObject& root;
     game::GameBarManager& bar;
     game::Menu_BackKey& back;
+    GameObject* upgrades = nullptr;
 };
 
 eng::ui::Button& closeButton(Screen& s, GameObject& panelObject) {
@@ -212,6 +222,123 @@ GameObject& placeholderPanel(Screen& s, const char* name, const char* titleKey) 
     return p;
 }
 
+// The picture on an upgrade card, drawn from plain shapes: a booster with its flame, speed lines
+// behind a car, a ramp with the arc of a jump.
+void cardPicture(Scene& scene, GameObject& parent, game::Menu_RewardCard::enum_CardType type) {
+    using Type = game::Menu_RewardCard::enum_CardType;
+    GameObject& pic =
+        sprite(scene, parent, "Picture", {0.0f, -50.0f}, {150.0f, 110.0f}, kTile, 20.0f).gameObject();
+    switch (type) {
+    case Type::CARD_BOOST:
+        sprite(scene, pic, "Flame", {0.0f, 30.0f}, {34.0f, 40.0f}, kAccent, 17.0f);
+        sprite(scene, pic, "Core", {0.0f, 26.0f}, {16.0f, 22.0f}, kGold, 8.0f);
+        sprite(scene, pic, "Tube", {0.0f, -12.0f}, {44.0f, 62.0f}, kMuted, 12.0f);
+        sprite(scene, pic, "Nose", {0.0f, -42.0f}, {30.0f, 18.0f}, kAccent, 9.0f);
+        break;
+    case Type::CARD_START_SPEED:
+        for (int i = 0; i < 3; ++i) {
+            const float y = -22.0f + 22.0f * static_cast<float>(i);
+            const float w = 46.0f - 10.0f * static_cast<float>(i == 1 ? 0 : 1);
+            sprite(scene, pic, ("Line" + std::to_string(i)).c_str(), {-38.0f, y}, {w, 8.0f}, kSide, 4.0f);
+        }
+        sprite(scene, pic, "Body", {24.0f, -4.0f}, {64.0f, 30.0f}, kAccent, 10.0f);
+        sprite(scene, pic, "Wheel0", {6.0f, 16.0f}, {18.0f, 18.0f}, kNavy, 9.0f);
+        sprite(scene, pic, "Wheel1", {42.0f, 16.0f}, {18.0f, 18.0f}, kNavy, 9.0f);
+        break;
+    case Type::CARD_START_JUMP:
+        for (int i = 0; i < 4; ++i) {
+            const float x = -48.0f + 24.0f * static_cast<float>(i);
+            const float h = 10.0f + 12.0f * static_cast<float>(i);
+            sprite(scene, pic, ("Ramp" + std::to_string(i)).c_str(), {x, 44.0f - h * 0.5f}, {22.0f, h},
+                   kMuted, 3.0f);
+        }
+        // The arc of the jump off the top of the ramp.
+        for (const glm::vec2 at :
+             {glm::vec2{6.0f, -8.0f}, glm::vec2{22.0f, -24.0f}, glm::vec2{38.0f, -32.0f}}) {
+            const std::string dot = "Arc" + std::to_string(static_cast<int>(at.x));
+            sprite(scene, pic, dot.c_str(), at, {10.0f, 10.0f}, kSide, 5.0f);
+        }
+        sprite(scene, pic, "Car", {58.0f, -34.0f}, {26.0f, 16.0f}, kAccent, 6.0f);
+        break;
+    }
+}
+
+// A pill at the foot of a card: the price tag, the video badge or the cap.
+eng::ui::Sprite& cardPill(Scene& scene, GameObject& parent, const char* name, Color color) {
+    return sprite(scene, parent, name, {0.0f, 140.0f}, {230.0f, 64.0f}, color, 32.0f);
+}
+
+game::Menu_RewardCard& rewardCard(Scene& scene, GameObject& parent, const char* name,
+                                  game::Menu_RewardCard::enum_CardType type, const char* titleKey, float x) {
+    auto& b = add<eng::ui::Button>(scene, parent, name);
+    b.offset = {x, 10.0f};
+    b.size = {270.0f, 380.0f};
+    b.color = kTile;
+    b.cornerRadius = 28.0f;
+    b.clickSound = "SOUND_MENU_TOGLE";
+    GameObject& o = b.gameObject();
+    keyLabel(scene, o, "Title", titleKey, {0.0f, -145.0f}, {250.0f, 64.0f}, 28.0f, kNavy).shrinkToFit = true;
+    cardPicture(scene, o, type);
+    keyLabel(scene, o, "LevelCaption", "level", {0.0f, 30.0f}, {250.0f, 30.0f}, 22.0f, kHintText);
+    auto& levelText = label(scene, o, "Level", {0.0f, 68.0f}, {250.0f, 50.0f}, 46.0f, kNavy);
+
+    auto& tag = cardPill(scene, o, "Price", kGo);
+    sprite(scene, tag.gameObject(), "Coin", {-70.0f, 0.0f}, {40.0f, 40.0f}, kGold, 20.0f);
+    auto& cost = label(scene, tag.gameObject(), "Cost", {20.0f, 0.0f}, {150.0f, 56.0f}, 34.0f, kWhite);
+    auto& badge = cardPill(scene, o, "Video", kAccent);
+    caption(scene, badge.gameObject(), "watch_video", 26.0f);
+    auto& max = cardPill(scene, o, "Max", kMuted);
+    caption(scene, max.gameObject(), "max", 32.0f);
+
+    auto& pop = quietTween<eng::ui::TweenScale>(o);
+    pop.from = glm::vec2(0.85f);
+    pop.to = glm::vec2(1.0f);
+    pop.duration = 0.25f;
+    pop.curve = eng::ui::Curve::Custom;
+    pop.customCurve = {0.0f, 0.8f, 1.08f, 1.02f, 1.0f};
+    pop.ignoreTimeScale = true; // the options and cards also open from the pause
+
+    auto& card = o.addComponent<game::Menu_RewardCard>();
+    card.en_CardType = type;
+    card.l_Level = &levelText;
+    card.l_CoinsCost = &cost;
+    card.m_CoinsCost = &tag.gameObject();
+    card.m_Reward = &badge.gameObject();
+    card.m_MaxLevel = &max.gameObject();
+    return card;
+}
+
+// The three upgrade cards: boost time, start speed and jump force, each for saved coins or a video.
+GameObject& upgradesPanel(Screen& s) {
+    using Type = game::Menu_RewardCard::enum_CardType;
+    Scene& scene = s.scene;
+    GameObject& p = panel(scene, s.root, "Upgrades", kSubPanelDepth).gameObject();
+    backdrop(scene, p);
+    card(scene, p, {0.0f, -5.0f}, {920.0f, 610.0f});
+    keyLabel(scene, p, "Title", "upgrades", {0.0f, -255.0f}, {800.0f, 70.0f}, 56.0f, kNavy);
+    auto& cards = p.addComponent<game::Menu_CardsPanel>();
+    const struct {
+        const char* name;
+        Type type;
+        const char* key;
+        float x;
+    } kinds[] = {
+        {"Boost", Type::CARD_BOOST, "boost_time", -295.0f},
+        {"Speed", Type::CARD_START_SPEED, "start_speed", 0.0f},
+        {"Jump", Type::CARD_START_JUMP, "jump_force", 295.0f},
+    };
+    for (const auto& kind : kinds) {
+        game::Menu_RewardCard& c = rewardCard(scene, p, kind.name, kind.type, kind.key, kind.x);
+        c.m_CardsPanel = &cards;
+        cards.m_RewardCards.emplace_back(&c);
+    }
+    auto& back = closeButton(s, p);
+    back.offset = {0.0f, 255.0f};
+    s.back.m_Entries.push_back({&p, &back});
+    p.setActive(false);
+    return p;
+}
+
 game::Menu_OpenPanel& opener(GameObject& buttonObject, GameObject* open, GameObject* close,
                              game::enumOpenPanel kind, int memory) {
     auto& o = buttonObject.addComponent<game::Menu_OpenPanel>();
@@ -220,6 +347,329 @@ game::Menu_OpenPanel& opener(GameObject& buttonObject, GameObject* open, GameObj
     o.en_OpenPanelType = kind;
     o.iMemoryPanel = memory;
     return o;
+}
+
+// --- The options panel: two columns of rows, a caption on the left of each control. -------------
+
+constexpr float kOptionRows[] = {-160.0f, -80.0f, 0.0f, 80.0f};
+constexpr float kLeftCaption = -345.0f;
+constexpr float kRightCaption = 165.0f;
+
+void optionCaption(Scene& scene, GameObject& p, const char* key, float x, float y) {
+    auto& l = keyLabel(scene, p, key, key, {x, y}, {180.0f, 60.0f}, 28.0f, kNavy);
+    l.align = eng::ui::TextAlign::Left;
+    l.shrinkToFit = true;
+}
+
+template <typename Control>
+Control& optionToggle(Scene& scene, GameObject& p, const char* name, float x, float y) {
+    auto& t = add<eng::ui::Toggle>(scene, p, name);
+    t.offset = {x, y};
+    t.size = {64.0f, 64.0f};
+    t.color = kTile;
+    t.cornerRadius = 14.0f;
+    t.markColor = kGo;
+    t.clickSound = "SOUND_MENU_TOGLE";
+    return t.gameObject().template addComponent<Control>();
+}
+
+eng::ui::Slider& optionSlider(Scene& scene, GameObject& p, const char* name, float y) {
+    auto& s = add<eng::ui::Slider>(scene, p, name);
+    s.offset = {-85.0f, y};
+    s.size = {170.0f, 40.0f};
+    s.backgroundColor = kTile;
+    s.fillColor = kSide;
+    s.thumbColor = kNavy;
+    return s;
+}
+
+// A popup list whose chosen value is shown by the label inside it, so it can also show a value the
+// list does not hold (a window size that is no display mode).
+eng::ui::PopupList& optionPopup(Scene& scene, GameObject& p, const char* name, float y,
+                                eng::ui::Label*& shown) {
+    auto& popup = add<eng::ui::PopupList>(scene, p, name);
+    popup.offset = {355.0f, y};
+    popup.size = {200.0f, 64.0f};
+    popup.color = kTile;
+    popup.cornerRadius = 14.0f;
+    popup.showValue = false;
+    popup.textColor = kNavy;
+    popup.itemColor = kTile;
+    popup.selectedItemColor = {0.78f, 0.85f, 0.98f, 1.0f};
+    popup.fontSize = 26.0f;
+    popup.clickSound = "SOUND_MENU_TOGLE";
+    auto& value = add<eng::ui::Label>(scene, popup.gameObject(), "Value");
+    fillParent(value);
+    value.fontSize = 26.0f;
+    value.color = kNavy;
+    value.shrinkToFit = true;
+    shown = &value;
+    return popup;
+}
+
+GameObject& optionsPanel(Screen& s, GameObject& helpPages) {
+    Scene& scene = s.scene;
+    GameObject& p = panel(scene, s.root, "Options", kSubPanelDepth).gameObject();
+    backdrop(scene, p);
+    card(scene, p, {0.0f, 0.0f}, {940.0f, 600.0f});
+    keyLabel(scene, p, "Title", "options", {0.0f, -245.0f}, {800.0f, 70.0f}, 56.0f, kNavy);
+
+    // Effects and music: a toggle for all or nothing and a slider for the level, each following the
+    // other.
+    const struct {
+        const char* key;
+        const char* toggle;
+        const char* slider;
+        bool effects;
+    } volumes[] = {{"sound", "SoundToggle", "SoundVolume", true},
+                   {"music", "MusicToggle", "MusicVolume", false}};
+    for (int row = 0; row < 2; ++row) {
+        const float y = kOptionRows[row];
+        optionCaption(scene, p, volumes[row].key, kLeftCaption, y);
+        auto& toggle = optionToggle<game::Menu_TogleSound>(scene, p, volumes[row].toggle, -240.0f, y);
+        toggle.b_SoundOrMusic = volumes[row].effects;
+        eng::ui::Slider& slider = optionSlider(scene, p, volumes[row].slider, y);
+        toggle.m_Slider = &slider;
+        eng::ui::Toggle* widget = toggle.gameObject().getComponent<eng::ui::Toggle>();
+        if (volumes[row].effects)
+            slider.gameObject().addComponent<game::Menu_OptionsSoundVol>().m_Toggle = widget;
+        else
+            slider.gameObject().addComponent<game::Menu_OptionsMusicVol>().m_Toggle = widget;
+    }
+    optionCaption(scene, p, "vibration", kLeftCaption, kOptionRows[2]);
+    optionToggle<game::Menu_TogleVibration>(scene, p, "Vibration", -240.0f, kOptionRows[2]);
+    optionCaption(scene, p, "full_screen", kLeftCaption, kOptionRows[3]);
+    optionToggle<game::Menu_TogleFullScreen>(scene, p, "FullScreen", -240.0f, kOptionRows[3]);
+
+    optionCaption(scene, p, "resolution", kRightCaption, kOptionRows[0]);
+    eng::ui::Label* resolutionShown = nullptr;
+    auto& resolution = optionPopup(scene, p, "Resolution", kOptionRows[0], resolutionShown);
+    resolution.gameObject().addComponent<game::Menu_PopUp_Resolution>().l_CurentResolution = resolutionShown;
+
+    optionCaption(scene, p, "difficulty", kRightCaption, kOptionRows[1]);
+    eng::ui::Label* difficultyShown = nullptr;
+    auto& difficultyList = optionPopup(scene, p, "Difficulty", kOptionRows[1], difficultyShown);
+    auto& difficulty = difficultyList.gameObject().addComponent<game::Menu_PopUp_Diffficulty>();
+    difficulty.l_CurentDifficulty = difficultyShown;
+    difficulty._PopupListDifficulty = &difficultyList;
+    // The names of the difficulties, in their order; the list reads them in the current language.
+    GameObject& names = scene.createObject("DifficultyNames", &p.transform());
+    for (const char* key : {"easy", "normal", "hard"}) {
+        auto& name = add<eng::ui::Label>(scene, names, key);
+        name.setKey(key);
+        name.color = {0.0f, 0.0f, 0.0f, 0.0f}; // opening the panel activates its whole tree
+        difficulty.L_DeffList.emplace_back(&name.gameObject());
+    }
+    names.setActive(false);
+
+    const struct {
+        const char* key;
+        const char* name;
+        game::enumToggleType type;
+    } flags[] = {{"time_bar", "TimeBar", game::enumToggleType::TIME_BAR},
+                 {"help_tips", "HelpTips", game::enumToggleType::SHOW_HELP}};
+    for (int i = 0; i < 2; ++i) {
+        const float y = kOptionRows[2 + i];
+        optionCaption(scene, p, flags[i].key, kRightCaption, y);
+        optionToggle<game::Menu_Togle>(scene, p, flags[i].name, 292.0f, y).en_ToggleType = flags[i].type;
+    }
+
+    // The language on a fifth row, under the sound controls.
+    optionCaption(scene, p, "language", kLeftCaption, 150.0f);
+    eng::ui::Label* languageShown = nullptr;
+    auto& language = optionPopup(scene, p, "Language", 150.0f, languageShown);
+    language.offset.x = -140.0f;
+    language.gameObject().addComponent<game::Menu_PopUp_Language>().l_CurentLanguage = languageShown;
+
+    auto& versionCaption =
+        keyLabel(scene, p, "VersionCaption", "version", {-390.0f, 250.0f}, {110.0f, 36.0f}, 22.0f, kHintText);
+    versionCaption.align = eng::ui::TextAlign::Left;
+    auto& version = label(scene, p, "Version", {-290.0f, 250.0f}, {110.0f, 36.0f}, 22.0f, kHintText);
+    version.align = eng::ui::TextAlign::Left;
+    version.gameObject().addComponent<game::Menu_AvtoVersion>().s_Version = &version;
+
+    // The help pages come back to the options; as an options panel kind, so that closing the options
+    // afterwards still saves.
+    auto& helpButton =
+        button(scene, p, "HelpButton", "help", {330.0f, 150.0f}, {190.0f, 60.0f}, kSide, 28.0f);
+    opener(helpButton.gameObject(), &helpPages, &p, game::enumOpenPanel::PANEL_SELECT_OPTIONS, 2);
+
+    auto& back = closeButton(s, p);
+    back.offset = {0.0f, 235.0f};
+    s.back.m_Entries.push_back({&p, &back});
+    p.setActive(false);
+    return p;
+}
+
+// --- Help pages: each a title, a picture drawn from plain shapes and a line or two of text. -------
+
+void carShape(Scene& scene, GameObject& parent, glm::vec2 at, bool flame) {
+    if (flame) {
+        sprite(scene, parent, "Flame", {at.x - 62.0f, at.y}, {44.0f, 26.0f}, kAccent, 13.0f);
+        sprite(scene, parent, "FlameCore", {at.x - 56.0f, at.y}, {24.0f, 14.0f}, kGold, 7.0f);
+    }
+    sprite(scene, parent, "Body", at, {90.0f, 40.0f}, kAccent, 12.0f);
+    sprite(scene, parent, "Cabin", {at.x + 8.0f, at.y - 26.0f}, {44.0f, 22.0f}, kSide, 8.0f);
+    sprite(scene, parent, "WheelBack", {at.x - 24.0f, at.y + 22.0f}, {24.0f, 24.0f}, kNavy, 12.0f);
+    sprite(scene, parent, "WheelFront", {at.x + 24.0f, at.y + 22.0f}, {24.0f, 24.0f}, kNavy, 12.0f);
+}
+
+void pagePicture(Scene& scene, GameObject& pic, int page) {
+    switch (page) {
+    case 0: // the run-up: a road with its start line and the car speeding along
+        sprite(scene, pic, "Road", {0.0f, 40.0f}, {640.0f, 36.0f}, kMuted, 8.0f);
+        sprite(scene, pic, "StartLine", {170.0f, 40.0f}, {10.0f, 36.0f}, kWhite, 2.0f);
+        for (int i = 0; i < 3; ++i)
+            sprite(scene, pic, ("Speed" + std::to_string(i)).c_str(),
+                   {-300.0f + 12.0f * static_cast<float>(i % 2), -20.0f + 18.0f * static_cast<float>(i)},
+                   {60.0f, 8.0f}, kSide, 4.0f);
+        carShape(scene, pic, {-190.0f, -12.0f}, false);
+        break;
+    case 1: // the jump: a ramp, the arc off its top and a tap
+        for (int i = 0; i < 5; ++i) {
+            const float h = 16.0f + 18.0f * static_cast<float>(i);
+            sprite(scene, pic, ("Ramp" + std::to_string(i)).c_str(),
+                   {-250.0f + 34.0f * static_cast<float>(i), 70.0f - h * 0.5f}, {32.0f, h}, kMuted, 4.0f);
+        }
+        for (int i = 0; i < 5; ++i) {
+            const float t = static_cast<float>(i);
+            sprite(scene, pic, ("Arc" + std::to_string(i)).c_str(),
+                   {-80.0f + 40.0f * t, -10.0f - 40.0f * t + 6.0f * t * t}, {14.0f, 14.0f}, kSide, 7.0f);
+        }
+        carShape(scene, pic, {150.0f, -70.0f}, false);
+        sprite(scene, pic, "Tap", {250.0f, 40.0f}, {70.0f, 70.0f}, kTile, 35.0f);
+        sprite(scene, pic, "Finger", {250.0f, 40.0f}, {30.0f, 30.0f}, kSide, 15.0f);
+        break;
+    case 2: { // the boost: the car in the air with its flame, and the gauge that runs down
+        carShape(scene, pic, {0.0f, -40.0f}, true);
+        auto& frame = sprite(scene, pic, "Gauge", {0.0f, 55.0f}, {360.0f, 34.0f}, kNavySoft, 12.0f);
+        sprite(scene, frame.gameObject(), "Left", {-80.0f, 0.0f}, {180.0f, 22.0f}, kAccent, 8.0f);
+        sprite(scene, pic, "Hold", {250.0f, -10.0f}, {70.0f, 70.0f}, kTile, 35.0f);
+        sprite(scene, pic, "Finger", {250.0f, -10.0f}, {30.0f, 30.0f}, kSide, 15.0f);
+        break;
+    }
+    case 3: // walls and coins: a brick wall the car breaks, and the coins it pays
+        for (int row = 0; row < 3; ++row)
+            for (int col = 0; col < 3; ++col) {
+                const std::string brick = "Brick" + std::to_string(row * 3 + col);
+                sprite(scene, pic, brick.c_str(),
+                       {-40.0f + 52.0f * static_cast<float>(col) + (row % 2 ? 14.0f : 0.0f),
+                        -40.0f + 34.0f * static_cast<float>(row)},
+                       {48.0f, 30.0f}, row % 2 ? kMuted : kHintText, 4.0f);
+            }
+        carShape(scene, pic, {-200.0f, 20.0f}, false);
+        for (int i = 0; i < 4; ++i)
+            sprite(scene, pic, ("Coin" + std::to_string(i)).c_str(),
+                   {170.0f + 46.0f * static_cast<float>(i % 2), -50.0f + 40.0f * static_cast<float>(i)},
+                   {34.0f, 34.0f}, kGold, 17.0f);
+        break;
+    default: // upgrades: three cards, two for coins and one for a video
+        for (int i = 0; i < 3; ++i) {
+            const float x = -170.0f + 170.0f * static_cast<float>(i);
+            auto& c = sprite(scene, pic, ("Card" + std::to_string(i)).c_str(), {x, 0.0f}, {130.0f, 170.0f},
+                             kTile, 16.0f);
+            sprite(scene, c.gameObject(), "Pill", {0.0f, 55.0f}, {100.0f, 30.0f}, i == 2 ? kAccent : kGo,
+                   15.0f);
+            sprite(scene, c.gameObject(), "Level", {0.0f, -20.0f}, {40.0f, 40.0f}, kSide, 20.0f);
+        }
+        break;
+    }
+}
+
+GameObject& helpPagesPanel(Screen& s) {
+    Scene& scene = s.scene;
+    GameObject& p = panel(scene, s.root, "HelpPages", kSubPanelDepth).gameObject();
+    backdrop(scene, p);
+    card(scene, p, {0.0f, 0.0f}, {900.0f, 600.0f});
+    auto& help = p.addComponent<game::Menu_Help>();
+    const struct {
+        const char* title;
+        const char* text;
+    } pages[] = {{"help_run_up", "help_step_1"},
+                 {"help_jump", "help_step_2"},
+                 {"help_boost", "help_step_3"},
+                 {"help_walls", "help_step_4"},
+                 {"upgrades", "help_step_5"}};
+    int index = 0;
+    for (const auto& page : pages) {
+        GameObject& pageObject = panel(scene, p, ("Page" + std::to_string(index)).c_str(), 0).gameObject();
+        keyLabel(scene, pageObject, "Title", page.title, {0.0f, -235.0f}, {760.0f, 70.0f}, 52.0f, kAccent)
+            .shrinkToFit = true;
+        GameObject& pic = scene.createObject("Picture", &pageObject.transform())
+                              .addComponent<eng::ui::Widget>()
+                              .gameObject();
+        pic.getComponent<eng::ui::Widget>()->offset = {0.0f, -70.0f};
+        pic.getComponent<eng::ui::Widget>()->size = {700.0f, 220.0f};
+        pagePicture(scene, pic, index);
+        keyLabel(scene, pageObject, "Text", page.text, {0.0f, 110.0f}, {760.0f, 90.0f}, 30.0f, kBodyText)
+            .wrap = true;
+        help.PageList.emplace_back(&pageObject);
+        ++index;
+    }
+    GameObject* buttons[2] = {};
+    const struct {
+        const char* name;
+        const char* text;
+        float x;
+        int direct;
+    } arrows[] = {{"PageBack", "<", -330.0f, -1}, {"PageForward", ">", 330.0f, 1}};
+    for (int i = 0; i < 2; ++i) {
+        auto& b =
+            button(scene, p, arrows[i].name, nullptr, {arrows[i].x, 225.0f}, {120.0f, 90.0f}, kSide, 44.0f);
+        b.gameObject().getComponentInChildren<eng::ui::Label>()->setText(arrows[i].text);
+        auto& control = b.gameObject().addComponent<game::Menu_HelpControl>();
+        control.m_Menu_Help = &help;
+        control.iListDirect = arrows[i].direct;
+        buttons[i] = &b.gameObject();
+    }
+    help.mButtons = {buttons[0], buttons[1]};
+    auto& back = closeButton(s, p);
+    back.offset = {0.0f, 225.0f};
+    s.back.m_Entries.push_back({&p, &back});
+    p.setActive(false);
+    return p;
+}
+
+// --- One-time tips: a banner under the top of the screen that fades away by itself. --------------
+
+eng::GameObject& tipBanner(Scene& scene, GameObject& parent, const char* name, const char* key) {
+    // One tip at a time: a new one takes the place of one still fading.
+    for (std::size_t i = 0; i < parent.transform().childCount(); ++i)
+        scene.destroy(parent.transform().child(i)->gameObject());
+    Scene::BuildBatch batch(scene);
+    auto& pill = sprite(scene, parent, name, {0.0f, 200.0f}, {820.0f, 84.0f}, kNavySoft, 24.0f);
+    pill.anchor = Anchor::Top;
+    auto& text =
+        keyLabel(scene, pill.gameObject(), "Text", key, {0.0f, 0.0f}, {780.0f, 76.0f}, 28.0f, kWhite);
+    text.wrap = true;
+    auto& fade = pill.gameObject().addComponent<eng::ui::TweenAlpha>();
+    fade.from = 1.0f;
+    fade.to = 0.0f;
+    fade.delay = 4.5f;
+    fade.duration = 0.6f;
+    fade.ignoreTimeScale = true; // a tip on the pause or the results still goes
+    fade.onFinished.add([&scene, handle = eng::Handle<GameObject>(&pill.gameObject())] {
+        if (GameObject* o = handle.get())
+            scene.destroy(*o);
+    });
+    return pill.gameObject();
+}
+
+// Tip `which` shows the first time `shownOn` comes on screen while help tips are on.
+void tipWhenShown(GameObject& shownOn, GameObject& tips, game::enum_Helpful which, const char* name,
+                  const char* key) {
+    auto& helpful = shownOn.addComponent<game::Menu_Helpful>();
+    helpful.m_HelpfulParent = &tips;
+    helpful.en_Helpful = which;
+    helpful.m_HelpfulTemplate.resize(static_cast<std::size_t>(which) + 1);
+    helpful.m_HelpfulTemplate.back() = [name, key](Scene& scene, GameObject& parent) -> GameObject& {
+        return tipBanner(scene, parent, name, key);
+    };
+    shownOn.addComponent<OnShown>().action = [handle = eng::Handle<game::Menu_Helpful>(&helpful)] {
+        const game::GameParameter* state = game::GameParameter::instace;
+        if (game::Menu_Helpful* h = handle.get(); h && state && state->isHelpful)
+            h->SetHelpful();
+    };
 }
 
 enum class ResultsKind { Win, Recovery, Restart };
@@ -485,10 +935,12 @@ GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& opti
     start.OpenPanel_1 = acceleration;
     bar.m_TapToPlay = &play.gameObject();
 
-    GameObject& optionsPanel = placeholderPanel(s, "Options", "options");
+    GameObject& helpPages = helpPagesPanel(s);
+    GameObject& optionsScreen = optionsPanel(s, helpPages);
     GameObject& market = placeholderPanel(s, "Market", "market");
-    GameObject& upgrades = placeholderPanel(s, "Upgrades", "upgrades");
-    options = &optionsPanel;
+    GameObject& upgrades = upgradesPanel(s);
+    s.upgrades = &upgrades;
+    options = &optionsScreen;
     struct Side {
         const char* name;
         const char* key;
@@ -497,7 +949,7 @@ GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& opti
         float x;
     };
     const Side sides[] = {
-        {"OptionsButton", "options", &optionsPanel, game::enumOpenPanel::PANEL_SELECT_OPTIONS, -205.0f},
+        {"OptionsButton", "options", &optionsScreen, game::enumOpenPanel::PANEL_SELECT_OPTIONS, -205.0f},
         {"MarketButton", "market", &market, game::enumOpenPanel::PANEL_SELECT_MARKET, 0.0f},
         {"UpgradesButton", "upgrades", &upgrades, game::enumOpenPanel::PANEL_SELECT_DEFAULT, 205.0f},
     };
@@ -515,6 +967,11 @@ GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& opti
     web.anchor = Anchor::TopRight;
     web.pivot = {1.0f, 0.0f};
     web.gameObject().addComponent<game::Menu_OpenUrl>().sUrlAdress = kWebsite;
+    auto& helpButton =
+        button(scene, menu, "HelpButton", "help", {-400.0f, 20.0f}, {190.0f, 68.0f}, kSide, 28.0f);
+    helpButton.anchor = Anchor::TopRight;
+    helpButton.pivot = {1.0f, 0.0f};
+    opener(helpButton.gameObject(), &helpPages, &menu, game::enumOpenPanel::PANEL_SELECT_DEFAULT, 1);
 
     menu.setActive(false);
     bar.m_MainMenuBoard = &menu;
@@ -624,6 +1081,21 @@ void buildFader(Screen& s) {
     s.bar.m_ScreenFader = &faderObject;
 }
 
+// The first run-up, the first flight, the first result and the first visit to the upgrades each
+// bring a tip once.
+void buildTips(Screen& s) {
+    GameObject& tips = panel(s.scene, s.root, "Tips", kTipDepth).gameObject();
+    using game::enum_Helpful;
+    if (GameObject* hud = s.bar.m_HudDataHide.get())
+        tipWhenShown(*hud, tips, enum_Helpful::HELPFUL_01, "TipRunUp", "tip_run_up");
+    if (GameObject* boost = s.bar.m_Boost.get())
+        tipWhenShown(*boost, tips, enum_Helpful::HELPFUL_02, "TipFlight", "tip_flight");
+    if (GameObject* results = s.bar.m_HudResultsWin.get())
+        tipWhenShown(*results, tips, enum_Helpful::HELPFUL_03, "TipResult", "tip_result");
+    if (s.upgrades)
+        tipWhenShown(*s.upgrades, tips, enum_Helpful::HELPFUL_04, "TipUpgrades", "tip_upgrades");
+}
+
 } // namespace
 
 game::GameBarManager& buildGameBar(Scene& scene) {
@@ -645,6 +1117,7 @@ game::GameBarManager& buildGameBar(Scene& scene) {
     bar.m_HudResultsWin = &resultsPanel(s, "ResultsWin", ResultsKind::Win);
     bar.m_HudResultsRecovery = &resultsPanel(s, "ResultsRecovery", ResultsKind::Recovery);
     bar.m_HudResultsRestart = &resultsPanel(s, "ResultsRestart", ResultsKind::Restart);
+    buildTips(s);
     buildFader(s);
     // During a run, Back opens the pause through the HUD's menu button.
     if (GameObject* hudButton = bar.m_HudMenuBotton.get())

@@ -4,6 +4,7 @@
 #include "content/level_scene.h"
 #include "platform/audio/audio.h"
 
+#include "core/game_enums.h"
 #include "core/palette.h"
 
 #include "ads/ad_overlay.h"
@@ -106,7 +107,11 @@ void addSplashScreen(eng::Scene& scene) {
 void buildSplash(eng::Scene& scene) {
     eng::GameObject& global = scene.createObject("GameParameter");
     auto& parameters = global.addComponent<game::GameParameter>();
-    parameters.en_Language = game::enum_Language::LANGUAGE_EN;
+    // The language the game was started in (the command line, the settings or the desktop's).
+    eng::Engine* engine = scene.engine();
+    parameters.en_Language = engine ? game::languageFromCode(engine->localisation().language())
+                                          .value_or(game::enum_Language::LANGUAGE_EN)
+                                    : game::enum_Language::LANGUAGE_EN;
     parameters.bResetProFile = false;
     parameters.s_NextLevel = "GameMenu";
     parameters.en_MainMenuState = game::enumMainMenuState::GAME_START;

@@ -2,6 +2,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace game {
 
@@ -24,5 +26,12 @@ enum class enum_Language : std::int32_t {
 
 // Two-letter code the localisation uses for a language; null for a value outside the enumeration.
 const char* languageCode(enum_Language language);
+// The language's name in itself ("Deutsch"); null for a value outside the enumeration.
+const char* languageName(enum_Language language);
+// The language of a two-letter code, in either case ("de", "DE"); empty for any other text.
+std::optional<enum_Language> languageFromCode(std::string_view code);
+// The desktop's language from the locale variables as POSIX ranks them: the first set of LC_ALL,
+// LC_MESSAGES and LANG decides ("de_DE.UTF-8" is German); English when that is none of the seven.
+enum_Language desktopLanguage(const char* lcAll, const char* lcMessages, const char* lang);
 
 } // namespace game

@@ -8,6 +8,7 @@
 #include "platform/scene/component.h"
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,8 @@ public:
     float fTimePlayLimit = 0.0f;
     static inline bool b_Created = false;
     enum_Language en_Language = enum_Language::LANGUAGE_EN;
+    // Told the code of a language the player chooses, so the app can keep it in the settings file.
+    std::function<void(const std::string&)> languageChosen;
     bool b_UseChetCode = false;
     bool bSoundWoodCrack = false;
     bool bSoundStoneCrack = false;

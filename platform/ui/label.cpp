@@ -52,8 +52,16 @@ glm::vec2 Label::preferredSize() const {
     return {width, m.lineHeight(fontSize) * static_cast<float>(lines)};
 }
 
+float Label::drawnFontSize() const {
+    if (!shrinkToFit || wrap || pixelScale().x <= 0.0f)
+        return fontSize;
+    const float room = rect().w / pixelScale().x;
+    const float width = preferredSize().x;
+    return width > room && room > 0.0f ? fontSize * room / width : fontSize;
+}
+
 void Label::draw(DrawContext& context) const {
-    context.text(*this, rect(), text(), fontSize, align, wrap, shade(), effect, effectColor);
+    context.text(*this, rect(), text(), drawnFontSize(), align, wrap, shade(), effect, effectColor);
 }
 
 } // namespace eng::ui

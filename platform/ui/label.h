@@ -16,6 +16,9 @@ public:
     float fontSize = 32.0f; // virtual units
     TextAlign align = TextAlign::Center;
     bool wrap = false;
+    // One line that is wider than the label is drawn smaller until it fits (never larger), so a long
+    // word of another language stays whole.
+    bool shrinkToFit = false;
     // A shadow or outline behind the glyphs, for text over busy backgrounds.
     TextEffect effect = TextEffect::None;
     Color effectColor{0.0f, 0.0f, 0.0f, 0.6f};
@@ -30,6 +33,8 @@ public:
 
     // Width and height of the text on one line (each '\n' starts a line), in virtual units.
     glm::vec2 preferredSize() const;
+    // The size the text is drawn at after the last layout: fontSize, or less with shrinkToFit.
+    float drawnFontSize() const;
 
 protected:
     void draw(DrawContext& context) const override;

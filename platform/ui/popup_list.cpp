@@ -126,7 +126,8 @@ void PopupList::onDisable() {
 
 void PopupList::draw(DrawContext& context) const {
     Button::draw(context);
-    context.text(*this, rect(), value(), fontSize, TextAlign::Center, false, fade(textColor));
+    if (showValue)
+        context.text(*this, rect(), value(), fontSize, TextAlign::Center, false, fade(textColor));
 }
 
 } // namespace eng::ui

@@ -25,6 +25,8 @@ public:
     Color textColor{0.1f, 0.1f, 0.12f, 1.0f};
     Color itemColor{0.95f, 0.95f, 0.97f, 1.0f};
     Color selectedItemColor{0.75f, 0.87f, 1.0f, 1.0f};
+    // Off when a label of its own shows the choice (one that may be no item of the list).
+    bool showValue = true;
 
     // Called with the new index when the selection changes.
     Event<int> onChange;

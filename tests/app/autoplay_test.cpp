@@ -84,8 +84,9 @@ protected:
 };
 
 const std::regex kRunLine(R"(run (\d+): (\w+), score (-?\d+), run coins (-?\d+), record (yes|no), )"
-                          R"((\d+\.\d\d) s, (\d+) frames)");
-const std::regex kSummaryLine(R"((\d+) runs, total coins (-?\d+), best (-?\d+))");
+                          R"((\d+\.\d\d) s, (\d+) frames(, bought ((boost|speed|jump) \d+(, )?)+)?)");
+const std::regex kSummaryLine(R"((\d+) runs, total coins (-?\d+), best (-?\d+), spent (\d+))");
+const std::regex kPurchase(R"((boost|speed|jump) (\d+))");
 
 TEST_F(AutoplayTest, TwoRunsReportTheirLinesAndBankTheSummaryCoins) {
     test::TempDir dir;
@@ -118,8 +119,46 @@ TEST_F(AutoplayTest, TwoRunsReportTheirLinesAndBankTheSummaryCoins) {
     EXPECT_EQ(std::stoi(m[1]), 2);
     EXPECT_EQ(std::stoi(m[3]), best);
     EXPECT_EQ(std::stoll(m[2]), lineCoins) << "each line says what its run banked";
-    // A fresh profile starts without coins, so all the saved ones came from these runs.
-    EXPECT_EQ(std::stoll(m[2]), savedCoins());
+    // A fresh profile starts without coins, so the saved ones are what these runs banked less what the
+    // upgrades cost.
+    EXPECT_EQ(std::stoll(m[2]) - std::stoll(m[4]), savedCoins());
+}
+
+// Between runs the bot buys the cheapest upgrades its saved coins pay for, through the panels: the
+// levels reach the saved profile, their prices add up to what the summary says was spent, and a boost
+// bought shows in a longer run later.
+TEST_F(AutoplayTest, CoinsBuyTheCheapestUpgradesBetweenRuns) {
+    test::TempDir dir;
+    const Played played = play(dir, 7, 4);
+    ASSERT_EQ(played.exitCode, 0);
+    ASSERT_EQ(played.lines.size(), 5u);
+    int levels[3] = {0, 0, 0}; // boost, speed, jump
+    long long spent = 0;
+    for (int i = 0; i < 4; ++i) {
+        const std::string& line = played.lines[static_cast<std::size_t>(i)];
+        ASSERT_TRUE(std::regex_match(line, kRunLine)) << line;
+        EXPECT_EQ(i == 0, line.find("bought") == std::string::npos)
+            << "nothing to spend before the first run";
+        for (std::sregex_iterator it(line.begin(), line.end(), kPurchase), end; it != end; ++it) {
+            const std::string what = (*it)[1];
+            const int level = std::stoi((*it)[2]);
+            int& held = levels[what == "boost" ? 0 : what == "speed" ? 1 : 2];
+            EXPECT_EQ(level, held + 1) << "one level at a time: " << line;
+            held = level;
+            spent += 95LL * level;
+        }
+    }
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(played.lines[4], m, kSummaryLine)) << played.lines[4];
+    EXPECT_EQ(std::stoll(m[4]), spent);
+    EXPECT_GT(spent, 0);
+    for (const int level : levels)
+        EXPECT_GE(level, 1) << "the cheapest card first spreads the levels";
+    game::resetGlobalsForTest();
+    game::ProFile::LoadCurentPlayer();
+    EXPECT_EQ(game::ProFile::str_PlayerData.i_BoostLevel, levels[0]);
+    EXPECT_EQ(game::ProFile::str_PlayerData.i_AccelerationLevel, levels[1]);
+    EXPECT_EQ(game::ProFile::str_PlayerData.i_JumpLevel, levels[2]);
 }
 
 TEST_F(AutoplayTest, StandardOutputCarriesOnlyTheRunLinesAndTheSummary) {
@@ -161,14 +200,19 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DescribeRun,
     ::testing::Values(
         RunLineCase{"record",
-                    {"Level_01", 172, 344, true, 21.4, 1284},
+                    {"Level_01", 172, 344, true, 21.4, 1284, ""},
                     "run 2: Level_01, score 172, run coins 344, record yes, 21.40 s, 1284 frames"},
         RunLineCase{"no_record_rounded",
-                    {"Level_03", 0, 0, false, 9.996, 500},
+                    {"Level_03", 0, 0, false, 9.996, 500, ""},
                     "run 2: Level_03, score 0, run coins 0, record no, 10.00 s, 500 frames"},
         RunLineCase{"behind_the_start",
-                    {"Level_02", -3, 0, false, 0.5, 25},
-                    "run 2: Level_02, score -3, run coins 0, record no, 0.50 s, 25 frames"}),
+                    {"Level_02", -3, 0, false, 0.5, 25, ""},
+                    "run 2: Level_02, score -3, run coins 0, record no, 0.50 s, 25 frames"},
+        RunLineCase{
+            "after_purchases",
+            {"Level_02", 160, 320, false, 11.5, 690, "boost 1, speed 1"},
+            "run 2: Level_02, score 160, run coins 320, record no, 11.50 s, 690 frames, bought boost 1, "
+            "speed 1"}),
     [](const auto& info) { return test::caseName(info.param.name); });
 
 } // namespace

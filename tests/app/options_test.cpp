@@ -52,7 +52,9 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"autoplay_zero", {"--autoplay", "0"}},
                       BadCase{"autoplay_text", {"--autoplay", "x"}},
                       BadCase{"seed_past_64_bits", {"--seed", "99999999999999999999"}},
-                      BadCase{"seed_text", {"--seed", "0x10"}}),
+                      BadCase{"seed_text", {"--seed", "0x10"}},
+                      BadCase{"language_unknown", {"--language", "JA"}},
+                      BadCase{"language_long", {"--language", "deutsch"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, HelpListsEveryOptionAndExitsZero) {
@@ -122,6 +124,23 @@ TEST(Options, ScreenSizeFromTheSettingsFile) {
     const auto r = parse({"--data-dir", dir.path().string()});
     ASSERT_TRUE(r.options) << r.output;
     EXPECT_EQ(r.options->screenSize, (app::ScreenSize{1024, 600}));
+}
+
+TEST(Options, LanguageFromTheCommandLineOrTheSettingsFile) {
+    test::TempDir dir;
+    auto r = parse({"--data-dir", dir.path().string()});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_FALSE(r.options->language) << "the desktop's unless told";
+    r = parse({"--data-dir", dir.path().string(), "--language", "de"});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->language, "DE");
+    std::ofstream(dir.path() / "settings.ini") << "language = nl\n";
+    r = parse({"--data-dir", dir.path().string()});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->language, "NL");
+    r = parse({"--data-dir", dir.path().string(), "--language", "FR"});
+    ASSERT_TRUE(r.options) << r.output;
+    EXPECT_EQ(r.options->language, "FR") << "the command line wins";
 }
 
 TEST(Options, AdvertBehaviourAndGameId) {

@@ -5,6 +5,8 @@
 #include "content/game_bar.h"
 #include "core/game_parameter.h"
 #include "persistence/profile.h"
+#include "platform/ui/activation.h"
+#include "platform/ui/finder.h"
 #include "support/gl_fixture.h"
 #include "support/globals.h"
 #include "ui/game_bar_manager.h"
@@ -30,6 +32,9 @@ bool isWhite(const test::Rgb& c) {
 }
 bool isNavyText(const test::Rgb& c) {
     return c.r < 90 && c.g < 90 && c.b < 130;
+}
+bool isMuted(const test::Rgb& c) {
+    return c.distance({82, 92, 122}) < 30;
 }
 bool isGold(const test::Rgb& c) {
     return c.r > 220 && c.g > 170 && c.b < 80;
@@ -150,6 +155,61 @@ TEST_F(ScreensPicture, TheRunHudShowsTheCoinsThePauseButtonTheGaugeAndThePopUps)
     // The gold numbers: the record's above the middle, a coin pop-up beside it.
     EXPECT_GT(test::fraction(p, {220, 98, 420, 150}, isGold), 0.05);
     EXPECT_GT(test::fraction(p, {40, 140, 640, 220}, isGold), 0.005);
+}
+
+TEST_F(ScreensPicture, TheUpgradeCardsShowAPriceAVideoBadgeOrTheCapAtTheirFoot) {
+    game::ProFile::str_PlayerData.i_BoostLevel = 20; // 1995 coins: more than the 1250 saved
+    game::ProFile::str_PlayerData.i_JumpLevel = 100; // at the cap
+    eng::ui::activate(eng::ui::findObject(engine.scene(), "GameBar/Upgrades"), true);
+    settle();
+    const eng::Picture& p = shot("screen_upgrades.png");
+
+    // Outside the panel's card the scene is dimmed.
+    EXPECT_EQ(test::fraction(p, {0, 40, 80, 320}, isSky), 0.0);
+    EXPECT_GT(test::fraction(p, {95, 160, 100, 300}, isCard), 0.95);
+    // Three cards 295 units apart, each with a 230 x 64 pill 150 below the centre: the boost card's
+    // video badge, the start speed's green price tag, the jump's muted cap.
+    const test::Rect boostPill{125, 245, 220, 265}, speedPill{272, 245, 368, 265},
+        jumpPill{420, 245, 515, 265};
+    EXPECT_GT(test::fraction(p, boostPill, isOrange), 0.5);
+    EXPECT_EQ(test::fraction(p, boostPill, isGreen), 0.0);
+    EXPECT_GT(test::fraction(p, speedPill, isGreen), 0.5);
+    EXPECT_GT(test::fraction(p, speedPill, isGold), 0.05) << "the coin on the price tag";
+    EXPECT_GT(test::fraction(p, jumpPill, isMuted), 0.5);
+    EXPECT_GT(test::fraction(p, {450, 247, 485, 263}, isWhite), 0.04) << "the cap's caption";
+    // The level numbers in dark text above the pills, and each card's picture.
+    for (const int x : {172, 320, 467}) {
+        EXPECT_GT(test::fraction(p, {x - 20, 210, x + 20, 230}, isNavyText), 0.03) << x;
+        EXPECT_GT(test::fraction(p, {x - 35, 135, x + 35, 180},
+                                 [](const test::Rgb& c) {
+                                     return isOrange(c) || c.distance({51, 115, 217}) < 40;
+                                 }),
+                  0.02)
+            << x;
+    }
+}
+
+TEST_F(ScreensPicture, TheOptionsShowEachSettingOnItsControl) {
+    game::ProFile::str_ProFileData.OPTONS_dSoundVol = 1.0;
+    game::ProFile::str_ProFileData.OPTONS_dMusicVol = 0.5;
+    game::ProFile::str_ProFileData.OPTONS_iVibration = 1;
+    eng::ui::activate(eng::ui::findObject(engine.scene(), "GameBar/Options"), true);
+    settle();
+    const eng::Picture& p = shot("screen_options.png");
+
+    const auto isBlue = [](const test::Rgb& c) { return c.distance({51, 115, 217}) < 40; };
+    EXPECT_EQ(test::fraction(p, {0, 40, 80, 320}, isSky), 0.0) << "dimmed around the card";
+    // Rows 80 units apart from 160 above the centre; toggles 64 units square 240 left of it.
+    EXPECT_GT(test::fraction(p, {193, 93, 207, 107}, isGreen), 0.8) << "sound on";
+    EXPECT_GT(test::fraction(p, {193, 173, 207, 187}, isGreen), 0.8) << "vibration on";
+    EXPECT_EQ(test::fraction(p, {193, 213, 207, 227}, isGreen), 0.0) << "windowed";
+    // The sliders: 170 units wide, 85 left of the centre; the sound full, the music half.
+    EXPECT_GT(test::fraction(p, {240, 97, 300, 103}, isBlue), 0.8);
+    EXPECT_GT(test::fraction(p, {240, 137, 262, 143}, isBlue), 0.8);
+    EXPECT_EQ(test::fraction(p, {285, 137, 300, 143}, isBlue), 0.0);
+    // The resolution and difficulty lists on the right show their values in dark text.
+    EXPECT_GT(test::fraction(p, {460, 92, 535, 108}, isNavyText), 0.05);
+    EXPECT_GT(test::fraction(p, {460, 132, 535, 148}, isNavyText), 0.05);
 }
 
 } // namespace

@@ -3,9 +3,9 @@
 #include "ui/game_bar_manager.h"
 
 #include "ads/ads_handler.h"
+#include "support/ui_fixture.h"
 #include "ui/menu_gauges.h"
 #include "ui/menu_results_panel.h"
-#include "support/ui_fixture.h"
 
 #include "platform/ui/progress_bar.h"
 #include "support/case_name.h"

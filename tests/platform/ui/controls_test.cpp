@@ -189,3 +189,31 @@ TEST_F(ControlsTest, AnEmptyProgressBarDrawsOnlyItsBackground) {
 }
 
 } // namespace
+
+namespace {
+
+// The texts the popup itself draws: its value, and the items while open.
+std::vector<std::string> popupTexts(eng::ui::Toolkit& ui, const eng::ui::PopupList& p) {
+    std::vector<std::string> texts;
+    for (const eng::ui::DrawCommand& c : ui.buildDrawList().commands())
+        if (c.kind == eng::ui::DrawCommand::Kind::Text && c.source == p.id())
+            texts.push_back(c.text);
+    return texts;
+}
+
+TEST_F(ControlsTest, APopupListThatLeavesItsValueToALabelDrawsOnlyItsItems) {
+    PopupList& shown = add<PopupList>("Shown", {0, -200}, {300, 60});
+    PopupList& quiet = add<PopupList>("Quiet", {0, 200}, {300, 60});
+    for (PopupList* p : {&shown, &quiet}) {
+        p->items = {"Easy", "Hard"};
+        ASSERT_TRUE(p->setSelectedIndex(1, false));
+    }
+    quiet.showValue = false;
+    EXPECT_EQ(popupTexts(ui, shown), (std::vector<std::string>{"Hard"}));
+    EXPECT_TRUE(popupTexts(ui, quiet).empty());
+    ASSERT_TRUE(click(ui, quiet));
+    ASSERT_TRUE(quiet.isOpen());
+    EXPECT_EQ(labelText(engine.scene(), "Root/Quiet.List/Item0/Label"), "Easy") << "the items still show";
+}
+
+} // namespace

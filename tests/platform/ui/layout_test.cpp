@@ -1,3 +1,4 @@
+#include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 #include "support/case_name.h"
 
@@ -119,3 +120,39 @@ TEST_F(LayoutTest, RootsDrawByDepthThenByTheOrderTheyCameIn) {
 }
 
 } // namespace
+
+// A label 100 units wide at font size 20; the headless measure gives each letter half the font size.
+struct FitCase {
+    const char* name;
+    const char* text;
+    bool shrink;
+    bool wrap;
+    glm::vec2 window;
+    float drawn;
+};
+
+class ShrinkToFit : public LayoutTest, public ::testing::WithParamInterface<FitCase> {};
+
+TEST_P(ShrinkToFit, ALineWiderThanItsLabelIsDrawnSmallerUntilItFits) {
+    const FitCase& c = GetParam();
+    ui.setScreenSize(c.window);
+    Label& l = add<Label>("Title", {0, 0}, {100, 40});
+    l.fontSize = 20.0f;
+    l.shrinkToFit = c.shrink;
+    l.wrap = c.wrap;
+    l.setText(c.text);
+    ui.layout();
+    EXPECT_FLOAT_EQ(l.drawnFontSize(), c.drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ShrinkToFit,
+    ::testing::Values(
+        FitCase{"fits as it is", "abcd", true, false, {1280, 720}, 20.0f},
+        FitCase{"twice too wide", "abcdefghijklmnopqrst", true, false, {1280, 720}, 10.0f},
+        FitCase{
+            "twice too wide at twice the scale", "abcdefghijklmnopqrst", true, false, {2560, 1440}, 10.0f},
+        FitCase{"exactly as wide", "abcdefghij", true, false, {1280, 720}, 20.0f},
+        FitCase{"not asked to shrink", "abcdefghijklmnopqrst", false, false, {1280, 720}, 20.0f},
+        FitCase{"wrapped text keeps its size", "abcdefghijklmnopqrst", true, true, {1280, 720}, 20.0f}),
+    [](const auto& info) { return test::caseName(info.param.name); });

@@ -1,0 +1,109 @@
+// The help pages and the one-time tips in the real screens: the pages from the main menu and from
+// the options, and the tips of a first run that come once and are stored with the run's save.
+#include "screens_fixture.h"
+
+namespace {
+
+class HelpScreens : public test::ScreensTest {
+protected:
+    static game::structPlayerData storedRecord() {
+        const game::structProFileData now = game::ProFile::str_ProFileData;
+        const game::structPlayerData working = game::ProFile::str_PlayerData;
+        game::ProFile::LoadProFile();
+        game::structPlayerData out = game::ProFile::str_ProFileData.strPlayerData[0];
+        game::ProFile::str_ProFileData = now;
+        game::ProFile::str_PlayerData = working;
+        return out;
+    }
+};
+
+TEST_F(HelpScreens, ThePagesTurnWithTheirButtonsAndReopenOnTheFirst) {
+    storedPlayer(3);
+    toMenu();
+    ASSERT_TRUE(click("GameBar/MainMenu/HelpButton"));
+    frame();
+    ASSERT_TRUE(shown("GameBar/HelpPages"));
+    EXPECT_TRUE(shown("GameBar/HelpPages/Page0"));
+    EXPECT_FALSE(shown("GameBar/HelpPages/Page1"));
+    EXPECT_FALSE(shown("GameBar/HelpPages/PageBack"));
+    for (int i = 0; i < 4; ++i)
+        ASSERT_TRUE(click("GameBar/HelpPages/PageForward")) << i;
+    EXPECT_TRUE(shown("GameBar/HelpPages/Page4"));
+    EXPECT_FALSE(shown("GameBar/HelpPages/Page0"));
+    EXPECT_FALSE(shown("GameBar/HelpPages/PageForward")) << "the last page";
+    pressBack();
+    EXPECT_TRUE(shown("GameBar/MainMenu"));
+    ASSERT_TRUE(click("GameBar/MainMenu/HelpButton"));
+    frame();
+    EXPECT_TRUE(shown("GameBar/HelpPages/Page0"));
+    EXPECT_FALSE(shown("GameBar/HelpPages/Page4"));
+}
+
+TEST_F(HelpScreens, FromTheOptionsThePagesGoBackToTheOptionsWhichStillSaveOnClosing) {
+    storedPlayer(3);
+    toMenu();
+    ASSERT_TRUE(click("GameBar/MainMenu/OptionsButton"));
+    frame();
+    ASSERT_TRUE(click("GameBar/Options/TimeBar"));
+    ASSERT_TRUE(click("GameBar/Options/HelpButton"));
+    frame();
+    ASSERT_TRUE(shown("GameBar/HelpPages"));
+    EXPECT_FALSE(shown("GameBar/Options"));
+    pressBack();
+    EXPECT_TRUE(shown("GameBar/Options"));
+    EXPECT_FALSE(shown("GameBar/HelpPages"));
+    pressBack();
+    EXPECT_TRUE(shown("GameBar/MainMenu"));
+    EXPECT_EQ(storedRecord().i_TimeLimit, 0) << "the options saved on closing";
+}
+
+TEST_F(HelpScreens, AFirstRunBringsItsTipsOnceAndTheRunsSaveKeepsThem) {
+    storedPlayer(3);
+    toMenu();
+    ASSERT_TRUE(game::GameParameter::instace->isHelpful);
+    ASSERT_TRUE(click("GameBar/MainMenu/Play"));
+    frame();
+    EXPECT_TRUE(shown("GameBar/Tips/TipRunUp"));
+    EXPECT_EQ(game::ProFile::str_PlayerData.iShowHelpful_01, 1);
+    ASSERT_TRUE(jumpAndHold());
+    for (int i = 0; i < 60 && !shown("GameBar/Tips/TipFlight"); ++i)
+        frame();
+    EXPECT_TRUE(shown("GameBar/Tips/TipFlight"));
+    EXPECT_FALSE(shown("GameBar/Tips/TipRunUp")) << "one tip at a time";
+    for (int i = 0; i < 300 && game::LevelHandler::instace->b_BoostEnable; ++i)
+        frame();
+    input.pointerUp(holdAt);
+    for (int i = 0; i < 1800 && !shown("GameBar/ResultsWin"); ++i)
+        frame();
+    frames(30);
+    EXPECT_TRUE(shown("GameBar/Tips/TipResult"));
+    EXPECT_EQ(storedRecord().iShowHelpful_03, 0) << "not stored yet";
+
+    ASSERT_TRUE(click("GameBar/ResultsWin/LeadOn")); // banks and saves
+    frames(30);
+    const game::structPlayerData stored = storedRecord();
+    EXPECT_EQ(stored.iShowHelpful_01, 1);
+    EXPECT_EQ(stored.iShowHelpful_02, 1);
+    EXPECT_EQ(stored.iShowHelpful_03, 1);
+    EXPECT_EQ(stored.iShowHelpful_04, 0) << "the upgrades were not visited";
+    frames(400); // the tip fades and goes
+    EXPECT_EQ(eng::ui::findObject(engine.scene(), "GameBar/Tips/TipResult"), nullptr);
+    if (engine.ads().overlay().visible) // the first return's interstitial
+        engine.ads().pressBack();
+    frames(2);
+    ASSERT_TRUE(click("GameBar/TapToPlayLight"));
+    frame();
+    EXPECT_EQ(eng::ui::findObject(engine.scene(), "GameBar/Tips/TipRunUp"), nullptr) << "once per profile";
+}
+
+TEST_F(HelpScreens, WithHelpTipsOffNoTipShows) {
+    storedPlayer(3);
+    game::ProFile::str_ProFileData.strPlayerData[0].iShowHelp = 0;
+    toMenu();
+    ASSERT_TRUE(click("GameBar/MainMenu/Play"));
+    frame();
+    EXPECT_EQ(eng::ui::findObject(engine.scene(), "GameBar/Tips/TipRunUp"), nullptr);
+    EXPECT_EQ(game::ProFile::str_PlayerData.iShowHelpful_01, 0);
+}
+
+} // namespace

@@ -1,0 +1,174 @@
+#include "ui/menu_reward_card.h"
+
+#include "ads/ads_handler.h"
+#include "core/game_parameter.h"
+#include "persistence/profile.h"
+#include "platform/engine/engine.h"
+#include "platform/log/log.h"
+#include "platform/ui/activation.h"
+#include "platform/ui/button.h"
+#include "platform/ui/tween.h"
+#include "ui/game_bar_manager.h"
+#include "ui/number_text.h"
+
+#include <limits>
+
+namespace game {
+
+namespace {
+
+void saveProgress() {
+    if (GameParameter* state = GameParameter::instace) {
+        state->SaveProgress();
+        return;
+    }
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
+}
+
+} // namespace
+
+std::int32_t& Menu_RewardCard::levelField(structPlayerData& record) const {
+    switch (en_CardType) {
+    case enum_CardType::CARD_START_SPEED:
+        return record.i_AccelerationLevel;
+    case enum_CardType::CARD_START_JUMP:
+        return record.i_JumpLevel;
+    case enum_CardType::CARD_BOOST:
+        break;
+    }
+    return record.i_BoostLevel;
+}
+
+int Menu_RewardCard::level() const {
+    return levelField(ProFile::str_PlayerData);
+}
+
+std::int64_t Menu_RewardCard::price() const {
+    return (static_cast<std::int64_t>(level()) + 1) * static_cast<std::int64_t>(i_CoinsCost);
+}
+
+bool Menu_RewardCard::atMaxLevel() const {
+    return level() >= i_MaxLevel;
+}
+
+void Menu_RewardCard::onCreate() {
+    if (auto* button = gameObject().getComponent<eng::ui::Button>()) {
+        eng::Handle<Menu_RewardCard> self(this);
+        button->onClick.add([self] {
+            if (Menu_RewardCard* card = self.get(); card && card->isActiveAndEnabled())
+                card->OnClick();
+        });
+    }
+}
+
+void Menu_RewardCard::onEnable() {
+    ResetCard();
+    if (b_ResetTwiner)
+        playTween(f_TweenDelay);
+}
+
+void Menu_RewardCard::playTween(float delay) {
+    if (auto* tween = gameObject().getComponent<eng::ui::TweenScale>()) {
+        tween->delay = delay;
+        tween->resetToBeginning();
+        tween->setEnabled(true);
+    }
+}
+
+void Menu_RewardCard::ResetCard() {
+    const bool maxed = atMaxLevel();
+    if (eng::ui::Label* l = l_Level.get())
+        l->setText(numberText(maxed ? level() : static_cast<std::int64_t>(level()) + 1));
+    const std::int64_t cost = price();
+    if (eng::ui::Label* l = l_CoinsCost.get())
+        l->setText(numberText(cost));
+    eng::ui::activate(m_MaxLevel.get(), maxed);
+    if (maxed) {
+        b_Reward = false;
+        eng::ui::activate(m_CoinsCost.get(), false);
+        eng::ui::activate(m_Reward.get(), false);
+        return;
+    }
+    b_Reward = ProFile::str_PlayerData.iCoins < cost;
+    eng::ui::activate(m_CoinsCost.get(), !b_Reward);
+    eng::ui::activate(m_Reward.get(), b_Reward);
+}
+
+void Menu_RewardCard::OnClick() {
+    playTween(0.0f);
+    if (atMaxLevel())
+        return;
+    // The coins may have been spent elsewhere since the card was last reset: the click decides on
+    // what is saved now. A price beyond the coin range is never paid.
+    structPlayerData& record = ProFile::str_PlayerData;
+    const std::int64_t cost = price();
+    if (cost > std::numeric_limits<std::int32_t>::max() || record.iCoins < cost) {
+        StartRewarded();
+        return;
+    }
+    levelField(record) += 1;
+    record.iCoins = static_cast<std::int32_t>(record.iCoins - cost);
+    saveProgress();
+    if (Menu_CardsPanel* panel = m_CardsPanel.get())
+        panel->UpdateCards();
+    else
+        ResetCard();
+    if (GameParameter::instace)
+        GameParameter::instace->iUpdateHut = 1;
+    // The menu's own coin tile shows the saved coins too.
+    if (GameBarManager::instance)
+        GameBarManager::instance->UpdateTopScores();
+}
+
+void Menu_RewardCard::StartRewarded() {
+    eng::Engine* e = engine();
+    AdsHandler* ads = AdsHandler::instace;
+    eng::log::info("StartRewarded()");
+    if (!e || !ads)
+        return;
+    // One registration for the card's life; the finish report is filtered by m_waiting.
+    if (!m_registered) {
+        e->ads().addListener(*this);
+        m_registered = true;
+    }
+    m_waiting = true;
+    e->ads().show(ads->GetRewardVideoId());
+}
+
+void Menu_RewardCard::onAdsReady(const std::string& placement) {
+    eng::log::info("Ads ready: {}", placement);
+    if (AdsHandler::instace && placement == AdsHandler::instace->GetRewardVideoId())
+        eng::log::info("Rewarded video ready");
+}
+
+void Menu_RewardCard::onAdsFinish(const std::string& placement, eng::ShowResult result) {
+    // Only the end of the rewarded video this card started counts: another card's video, the
+    // continue flow's and an interstitial belong to someone else.
+    if (!m_waiting || !AdsHandler::instace || placement != AdsHandler::instace->GetRewardVideoId())
+        return;
+    m_waiting = false;
+    if (result == eng::ShowResult::Finished)
+        RaiseLevel();
+}
+
+void Menu_RewardCard::RaiseLevel() {
+    if (atMaxLevel())
+        return;
+    levelField(ProFile::str_PlayerData) += 1;
+    if (GameParameter::instace)
+        GameParameter::instace->iVideoRewardsCounter = 0;
+    saveProgress();
+    if (Menu_CardsPanel* panel = m_CardsPanel.get())
+        panel->UpdateCards();
+    else
+        ResetCard();
+}
+
+void Menu_CardsPanel::UpdateCards() {
+    for (const eng::Handle<Menu_RewardCard>& entry : m_RewardCards)
+        if (Menu_RewardCard* card = entry.get())
+            card->ResetCard();
+}
+
+} // namespace game

@@ -1,0 +1,77 @@
+// The upgrade cards of the menu: each card sells the next level of boost time, start speed or jump
+// force for saved coins, or, when the saved coins are short, grants it for a rewarded video watched
+// to the end. Menu_CardsPanel refreshes every card after a level changes hands.
+#pragma once
+
+#include "platform/ads/ad_service.h"
+#include "platform/scene/component.h"
+#include "platform/scene/game_object.h"
+#include "platform/scene/object.h"
+#include "platform/ui/label.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace game {
+
+struct structPlayerData;
+class Menu_CardsPanel;
+
+class Menu_RewardCard : public eng::Component, public eng::AdListener {
+public:
+    enum class enum_CardType : std::int32_t {
+        CARD_BOOST = 0,
+        CARD_START_SPEED = 1,
+        CARD_START_JUMP = 2,
+    };
+
+    enum_CardType en_CardType = enum_CardType::CARD_BOOST;
+    int i_CoinsCost = 95; // the price of level L is L times this
+    int i_MaxLevel = 100; // no level is sold beyond it
+    eng::Handle<eng::ui::Label> l_Level;
+    eng::Handle<eng::ui::Label> l_CoinsCost;
+    eng::Handle<eng::GameObject> m_CoinsCost; // the price tag
+    eng::Handle<eng::GameObject> m_Reward;    // the video badge
+    // Shown instead of the price tag and the badge once the card has reached i_MaxLevel; optional.
+    eng::Handle<eng::GameObject> m_MaxLevel;
+    bool b_Reward = false;
+    bool b_ResetTwiner = true;
+    eng::Handle<Menu_CardsPanel> m_CardsPanel;
+    float f_TweenDelay = 0.1f;
+
+    void onCreate() override;
+    void onEnable() override;
+
+    void ResetCard();
+    void OnClick();
+
+    void onAdsReady(const std::string& placement) override;
+    void onAdsFinish(const std::string& placement, eng::ShowResult result) override;
+
+    // The level the card sells, of the current player record.
+    int level() const;
+    // The price of the next level, worked out wide: it may not fit the coin range.
+    std::int64_t price() const;
+    bool atMaxLevel() const;
+    // A video this card started has not reported its end yet.
+    bool waitingForVideo() const { return m_waiting; }
+
+private:
+    std::int32_t& levelField(structPlayerData& record) const;
+    void playTween(float delay);
+    void StartRewarded();
+    void RaiseLevel();
+
+    bool m_registered = false;
+    bool m_waiting = false;
+};
+
+class Menu_CardsPanel : public eng::Component {
+public:
+    std::vector<eng::Handle<Menu_RewardCard>> m_RewardCards;
+
+    void UpdateCards();
+};
+
+} // namespace game

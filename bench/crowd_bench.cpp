@@ -4,8 +4,8 @@
 // shipped levels against a copy of them without spectators, in the same run.
 #include "app/options.h"
 #include "app/run.h"
+#include "content/crowd_prefab.h"
 #include "content/level_data.h"
-#include "content/spectator_prefab.h"
 #include "crowd/waypoint.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"

@@ -1,11 +1,11 @@
 #include "content/level_scene.h"
 
+#include "content/crowd_prefab.h"
 #include "content/game_bar.h"
 #include "content/land_scape_prefabs.h"
 #include "content/obstacle_prefabs.h"
 #include "content/pickup_prefabs.h"
 #include "content/primitives.h"
-#include "content/spectator_prefab.h"
 #include "content/track.h"
 #include "content/vehicle_prefab.h"
 #include "platform/audio/audio.h"

@@ -1,4 +1,4 @@
-#include "content/spectator_prefab.h"
+#include "content/crowd_prefab.h"
 
 #include "content/obstacle_prefabs.h"
 #include "content/primitives.h"

@@ -1,8 +1,8 @@
 // The spectators' clips and the levels' crowds: a walk whose stride matches the walking speed,
 // clips that loop without a jump, and every shipped level peopled beside its track, on its
 // navigation mesh, walking and standing.
+#include "content/crowd_prefab.h"
 #include "content/level_scene.h"
-#include "content/spectator_prefab.h"
 #include "crowd/npc_ai.h"
 #include "crowd/player_ai.h"
 #include "platform/engine/engine.h"

@@ -35,6 +35,7 @@ void bankRunCoins(int times) {
     record.iCoins = addCoinsSaturating(record.iCoins, static_cast<long long>(state->iCurentCoins) * times);
     state->iCurentCoins = 0;
     state->b_RunCoinsFinal = false;
+    state->iUpdateHut = 1; // the coin pill counts saved and run coins: both just changed
 }
 
 void clearFailedRun() {
@@ -42,6 +43,7 @@ void clearFailedRun() {
         state->iScores = 0;
         state->iCurentCoins = 0;
         state->b_RunCoinsFinal = false;
+        state->iUpdateHut = 1;
     }
 }
 

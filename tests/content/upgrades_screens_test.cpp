@@ -41,6 +41,8 @@ TEST_F(UpgradeScreens, ARunsCoinsBuyBoostLevelsThatTheNextRunBurnsForLonger) {
         frame();
     const int banked = game::ProFile::str_PlayerData.iCoins;
     ASSERT_GE(banked, 95 + 190) << "a won run pays for two levels";
+    EXPECT_EQ(text("GameBar/HudDataRegular/CoinPill/Value"), std::to_string(banked))
+        << "the coin pill counts the banked run, not what the run had picked up";
 
     ASSERT_TRUE(click("GameBar/MainMenu/UpgradesButton"));
     frames(30);

@@ -1,6 +1,7 @@
 // boostrun: command line, start-up and the main loop.
 #include "app/options.h"
 #include "app/run.h"
+#include "platform/engine/heap_count.h"
 
 #include <cstdio>
 
@@ -10,5 +11,6 @@ int main(int argc, char** argv) {
         std::fputs(parsed.output.c_str(), parsed.exitCode == 0 ? stdout : stderr);
         return parsed.exitCode;
     }
+    app::setHeapAllocationCounter(&eng::heapAllocations); // for --bench
     return app::run(*parsed.options);
 }

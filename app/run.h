@@ -14,7 +14,7 @@ using LineSink = std::function<void(const std::string&)>;
 
 int run(const Options& options, const LineSink& autoplayReport = {});
 
-// The game's executable counts its heap allocations (heap_count.cpp) and hands the count here, so
+// The game's executable counts its heap allocations (eng_heap_count) and hands the count here, so
 // --bench reports allocations per frame; without it the bench leaves them out.
 void setHeapAllocationCounter(std::uint64_t (*count)());
 

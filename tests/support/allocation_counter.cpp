@@ -1,118 +1,19 @@
 #include "support/allocation_counter.h"
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-
-std::atomic<int> g_counters{0};
-std::atomic<long> g_allocations{0};
-
-void* countedMalloc(std::size_t size) {
-    if (g_counters.load(std::memory_order_relaxed) > 0)
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size == 0 ? 1 : size);
-}
-
-void* countedAligned(std::size_t size, std::align_val_t align) {
-    const auto a = static_cast<std::size_t>(align);
-    if (g_counters.load(std::memory_order_relaxed) > 0)
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::aligned_alloc(a, (size + a - 1) / a * a); // a whole number of alignments
-}
-
-} // namespace
-
-void* operator new(std::size_t size) {
-    if (void* p = countedMalloc(size))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    if (void* p = countedMalloc(size))
-        return p;
-    throw std::bad_alloc();
-}
-// The nothrow and aligned forms too: a library (Mesa's LLVM, for one) that allocates with one of them
-// must free into the same heap, or the sanitizers see a mismatch.
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return countedMalloc(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return countedMalloc(size);
-}
-void* operator new(std::size_t size, std::align_val_t align) {
-    if (void* p = countedAligned(size, align))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size, std::align_val_t align) {
-    if (void* p = countedAligned(size, align))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new(std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return countedAligned(size, align);
-}
-void* operator new[](std::size_t size, std::align_val_t align, const std::nothrow_t&) noexcept {
-    return countedAligned(size, align);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::align_val_t, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
+#include "platform/engine/heap_count.h"
 
 namespace test {
 
-// Counting starts from zero for the first counter alive.
-AllocationCounter::AllocationCounter() {
-    if (g_counters.fetch_add(1) == 0)
-        g_allocations = 0;
-}
+AllocationCounter::AllocationCounter() : m_start(eng::heapAllocations()) {}
 
-AllocationCounter::~AllocationCounter() {
-    g_counters.fetch_sub(1);
-}
+AllocationCounter::~AllocationCounter() = default;
 
 long AllocationCounter::count() const {
-    return g_allocations.load();
+    return static_cast<long>(eng::heapAllocations() - m_start);
 }
 
 void* countedAllocation(std::size_t size) {
-    return countedMalloc(size);
+    return eng::countedAllocation(size);
 }
 
 } // namespace test

@@ -1,0 +1,16 @@
+// A count of the heap allocations made through the global operator new, for benchmarks and tests of
+// allocation-free frames. The count exists only in an executable that links eng_heap_count, whose one
+// source replaces the global operator new; nothing else may call these.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace eng {
+
+// Every allocation since the program started.
+std::uint64_t heapAllocations();
+// For libraries with their own allocation hooks (Bullet): malloc, counted like operator new.
+void* countedAllocation(std::size_t size);
+
+} // namespace eng

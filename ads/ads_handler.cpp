@@ -93,4 +93,31 @@ bool AdsHandler::IsRewardedVideoReady() {
     return ads && ads->isReady(RewardVideoId);
 }
 
+bool RewardedVideoRequest::start(eng::Engine* engine, eng::AdListener& owner) {
+    AdsHandler* ads = AdsHandler::instace;
+    eng::log::info("StartRewarded()");
+    if (!engine || !ads)
+        return false;
+    if (!m_registered) {
+        engine->ads().addListener(owner);
+        m_registered = true;
+    }
+    m_waiting = true;
+    engine->ads().show(ads->GetRewardVideoId());
+    return true;
+}
+
+bool RewardedVideoRequest::claimFinish(const std::string& placement) {
+    if (!m_waiting || !AdsHandler::instace || placement != AdsHandler::instace->GetRewardVideoId())
+        return false;
+    m_waiting = false;
+    return true;
+}
+
+void RewardedVideoRequest::logReady(const std::string& placement) {
+    eng::log::info("Ads ready: {}", placement);
+    if (AdsHandler::instace && placement == AdsHandler::instace->GetRewardVideoId())
+        eng::log::info("Rewarded video ready");
+}
+
 } // namespace game

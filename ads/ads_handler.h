@@ -6,6 +6,10 @@
 #include "platform/ads/ad_service.h"
 #include "platform/scene/component.h"
 
+namespace eng {
+class Engine;
+}
+
 #include <string>
 
 namespace game {
@@ -40,6 +44,24 @@ private:
     std::string gameId = kAdsGameId;
     bool m_bannerWaiting = false;
     double m_nextBannerCheck = 0.0; // game clock
+};
+
+// One button's or card's request of the rewarded video: its listener is registered once for the
+// owner's life (it leaves the service with the owner), and only the end of the video this owner
+// started counts; another owner's video, the continue flow's and an interstitial are someone else's.
+class RewardedVideoRequest {
+public:
+    // Shows the rewarded placement, logging "StartRewarded()"; false without an engine or a handler.
+    bool start(eng::Engine* engine, eng::AdListener& owner);
+    // True once, for the finish of the rewarded video this request started.
+    bool claimFinish(const std::string& placement);
+    bool waiting() const { return m_waiting; }
+    // The owner's onAdsReady: logs what became ready.
+    static void logReady(const std::string& placement);
+
+private:
+    bool m_registered = false;
+    bool m_waiting = false;
 };
 
 // The provider's set-up for this game: its three placements and the house adverts (the game's own

@@ -107,33 +107,16 @@ void Menu_KickPower::HideKickPower() {
 }
 
 void Menu_Rewarded::StartRewarded() {
-    eng::Engine* e = engine();
-    AdsHandler* ads = AdsHandler::instace;
-    eng::log::info("StartRewarded()");
-    if (!e || !ads)
-        return;
-    // Registered once: the button lives as long as the panels, and each start must not add a
-    // listener that pays again.
-    if (!m_registered) {
-        e->ads().addListener(*this);
-        m_registered = true;
-    }
-    m_waiting = true;
-    e->ads().show(ads->GetRewardVideoId());
+    m_video.start(engine(), *this);
 }
 
 void Menu_Rewarded::onAdsReady(const std::string& placement) {
-    eng::log::info("Ads ready: {}", placement);
-    if (AdsHandler::instace && placement == AdsHandler::instace->GetRewardVideoId())
-        eng::log::info("Rewarded video ready");
+    RewardedVideoRequest::logReady(placement);
 }
 
 void Menu_Rewarded::onAdsFinish(const std::string& placement, eng::ShowResult result) {
-    // Only the end of the rewarded video this button started counts; an interstitial, an upgrade
-    // card's video or another button's video is someone else's.
-    if (!m_waiting || !AdsHandler::instace || placement != AdsHandler::instace->GetRewardVideoId())
+    if (!m_video.claimFinish(placement))
         return;
-    m_waiting = false;
     switch (result) {
     case eng::ShowResult::Skipped:
     case eng::ShowResult::Failed:

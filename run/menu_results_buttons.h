@@ -4,6 +4,7 @@
 // or a continue when it was watched to the end.
 #pragma once
 
+#include "ads/ads_handler.h"
 #include "platform/ads/ad_service.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
@@ -55,13 +56,12 @@ public:
     void onAdsFinish(const std::string& placement, eng::ShowResult result) override;
 
     // A video this button started has not reported its end yet.
-    bool waitingForVideo() const { return m_waiting; }
+    bool waitingForVideo() const { return m_video.waiting(); }
 
 private:
     void SetNextGameStep();
 
-    bool m_registered = false;
-    bool m_waiting = false;
+    RewardedVideoRequest m_video;
 };
 
 // The lead-on step both buttons share: a failed run is cleared; a won run advances the level (past

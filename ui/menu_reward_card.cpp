@@ -122,32 +122,16 @@ void Menu_RewardCard::OnClick() {
 }
 
 void Menu_RewardCard::StartRewarded() {
-    eng::Engine* e = engine();
-    AdsHandler* ads = AdsHandler::instace;
-    eng::log::info("StartRewarded()");
-    if (!e || !ads)
-        return;
-    // One registration for the card's life; the finish report is filtered by m_waiting.
-    if (!m_registered) {
-        e->ads().addListener(*this);
-        m_registered = true;
-    }
-    m_waiting = true;
-    e->ads().show(ads->GetRewardVideoId());
+    m_video.start(engine(), *this);
 }
 
 void Menu_RewardCard::onAdsReady(const std::string& placement) {
-    eng::log::info("Ads ready: {}", placement);
-    if (AdsHandler::instace && placement == AdsHandler::instace->GetRewardVideoId())
-        eng::log::info("Rewarded video ready");
+    RewardedVideoRequest::logReady(placement);
 }
 
 void Menu_RewardCard::onAdsFinish(const std::string& placement, eng::ShowResult result) {
-    // Only the end of the rewarded video this card started counts: another card's video, the
-    // continue flow's and an interstitial belong to someone else.
-    if (!m_waiting || !AdsHandler::instace || placement != AdsHandler::instace->GetRewardVideoId())
+    if (!m_video.claimFinish(placement))
         return;
-    m_waiting = false;
     if (result == eng::ShowResult::Finished)
         RaiseLevel();
 }

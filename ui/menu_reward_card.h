@@ -3,6 +3,7 @@
 // to the end. Menu_CardsPanel refreshes every card after a level changes hands.
 #pragma once
 
+#include "ads/ads_handler.h"
 #include "platform/ads/ad_service.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
@@ -55,7 +56,7 @@ public:
     std::int64_t price() const;
     bool atMaxLevel() const;
     // A video this card started has not reported its end yet.
-    bool waitingForVideo() const { return m_waiting; }
+    bool waitingForVideo() const { return m_video.waiting(); }
 
 private:
     std::int32_t& levelField(structPlayerData& record) const;
@@ -63,8 +64,7 @@ private:
     void StartRewarded();
     void RaiseLevel();
 
-    bool m_registered = false;
-    bool m_waiting = false;
+    RewardedVideoRequest m_video;
 };
 
 class Menu_CardsPanel : public eng::Component {

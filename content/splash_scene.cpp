@@ -138,7 +138,7 @@ void buildSplash(eng::Scene& scene) {
 
 int registerScenes(eng::SceneManager& scenes, const std::filesystem::path& contentFolder) {
     const std::vector<LevelData> levels = loadLevels(contentFolder);
-    registerLevelScenes(scenes, levels);
+    registerLevelScenes(scenes, levels, loadVehicles(contentFolder));
     scenes.registerScene(kStartScene, buildSplash);
     registerGameMenuScene(scenes, questLevels(levels));
     registerRenderTestScene(scenes);

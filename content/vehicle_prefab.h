@@ -24,6 +24,11 @@ struct VehicleSettings {
     std::string name = "Ufo";
     // Radius of all four wheels; the wheel meshes are sized from it and the car body turns them by it.
     float wheelRadius = 0.4f;
+    // The look: nothing here reaches a collider or the body, so every vehicle drives the same.
+    glm::vec4 paint{0.86f, 0.16f, 0.12f, 1.0f};
+    glm::vec4 trim{0.55f, 0.08f, 0.07f, 1.0f};
+    float chassisHeight = 0.45f;
+    bool spoiler = false;
     VehicleTuning tuning;
 };
 

@@ -337,8 +337,20 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
     buildSpectators(scene, data, beginZ, endZ);
 
     parts.level = &buildRun(scene, *vehicle, vehicleSettings.tuning);
+    // A selection in the market repaints the car that waits at the start; the record already holds
+    // it, checked again here like any stored value.
+    eng::Transform* lookAt = vehicle->root->transform().find("CarBody/Look");
+    eng::Handle<eng::GameObject> look(lookAt ? &lookAt->gameObject() : nullptr);
+    parts.level->m_OnNewCar = [&scene, vehicles, look](int) mutable {
+        eng::GameObject* old = look.get();
+        if (!old || !old->transform().parent())
+            return;
+        eng::Transform& carBody = *old->transform().parent();
+        scene.destroy(*old);
+        look = &buildVehicleLook(scene, carBody, vehicleLook(vehicles));
+    };
     parts.quests = &addQuestList(scene, quests);
-    buildGameBar(scene);
+    buildGameBar(scene, vehicles);
     buildLevelSettings(scene, data);
     return parts;
 }

@@ -47,6 +47,10 @@ struct VehicleParts {
 std::optional<VehicleParts> buildVehicle(eng::Scene& scene, const glm::vec3& start,
                                          const VehicleSettings& settings = {});
 
+// The painted body of the car under `carBody`, on an object of its own ("Look"), so a new selection
+// can replace it without touching the colliders or the driver.
+eng::GameObject& buildVehicleLook(eng::Scene& scene, eng::Transform& carBody, const VehicleSettings& look);
+
 // One rocket booster: a kinematic body that falls once dropped, and its exhaust.
 eng::GameObject& buildBooster(eng::Scene& scene);
 

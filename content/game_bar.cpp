@@ -362,9 +362,9 @@ GameObject& marketCar(Scene& scene, GameObject& parent, const content::VehicleEn
 void marketEntry(Scene& scene, GameObject& p, game::Menu_Market& market, const content::VehicleEntry& v,
                  int index, float x) {
     const std::string name = "Car" + std::to_string(index);
-    auto& tile = sprite(scene, p, name.c_str(), {x, 10.0f}, {176.0f, 360.0f}, kTile, 24.0f);
+    auto& tile = sprite(scene, p, name.c_str(), {x, 10.0f}, {172.0f, 360.0f}, kTile, 24.0f);
     GameObject& o = tile.gameObject();
-    auto& title = label(scene, o, "Name", {0.0f, -145.0f}, {166.0f, 40.0f}, 24.0f, kNavy);
+    auto& title = label(scene, o, "Name", {0.0f, -145.0f}, {162.0f, 40.0f}, 24.0f, kNavy);
     title.setText(v.name);
     title.shrinkToFit = true;
     GameObject& car = marketCar(scene, o, v);
@@ -396,7 +396,8 @@ GameObject& marketPanel(Screen& s) {
     Scene& scene = s.scene;
     GameObject& p = panel(scene, s.root, "Market", kSubPanelDepth).gameObject();
     backdrop(scene, p);
-    card(scene, p, {0.0f, -5.0f}, {1000.0f, 610.0f});
+    // 940 wide: inside the 960 units a 4:3 window leaves.
+    card(scene, p, {0.0f, -5.0f}, {940.0f, 610.0f});
     keyLabel(scene, p, "Title", "market", {0.0f, -255.0f}, {800.0f, 70.0f}, 56.0f, kNavy);
     auto& market = p.addComponent<game::Menu_Market>();
     // The run hears the selection through its level handler, whichever level scene is loaded.
@@ -407,7 +408,7 @@ GameObject& marketPanel(Screen& s) {
     const std::size_t count = std::min<std::size_t>(s.vehicles.size(), 5);
     for (std::size_t i = 0; i < count; ++i)
         marketEntry(scene, p, market, s.vehicles[i], static_cast<int>(i),
-                    192.0f * (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)));
+                    184.0f * (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)));
     auto& back = closeButton(s, p);
     back.offset = {0.0f, 255.0f};
     s.back.m_Entries.push_back({&p, &back});

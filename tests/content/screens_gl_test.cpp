@@ -224,18 +224,18 @@ TEST_F(ScreensPicture, TheMarketShowsEachVehicleInItsColoursWithLocksOnThoseNotO
     settle();
     const eng::Picture& p = shot("screen_market.png");
     EXPECT_EQ(test::fraction(p, {0, 40, 60, 320}, isSky), 0.0) << "dimmed around the card";
-    // Five tiles 192 units apart; each car's body in its own paint at the middle of its turn.
+    // Five tiles 184 units apart; each car's body in its own paint at the middle of its turn.
     const auto isRed = [](const test::Rgb& c) { return c.r > 180 && c.g < 80 && c.b < 80; };
     const auto isBlue = [](const test::Rgb& c) { return c.b > 170 && c.r < 80 && c.g < 120; };
-    EXPECT_GT(test::fraction(p, {124, 157, 132, 165}, isRed), 0.5) << "the first vehicle's paint";
-    EXPECT_GT(test::fraction(p, {220, 160, 228, 167}, isBlue), 0.5) << "the second vehicle's paint";
+    EXPECT_GT(test::fraction(p, {132, 157, 140, 165}, isRed), 0.5) << "the first vehicle's paint";
+    EXPECT_GT(test::fraction(p, {224, 160, 232, 167}, isBlue), 0.5) << "the second vehicle's paint";
     // The owned vehicles' Select buttons are solid; the third's Buy is dimmed, like the locks after it.
     const auto isButtonBlue = [](const test::Rgb& c) { return c.distance({51, 115, 217}) < 40; };
     EXPECT_GT(test::fraction(p, {200, 240, 210, 260}, isButtonBlue), 0.8);
     EXPECT_EQ(test::fraction(p, {296, 240, 306, 260}, isButtonBlue), 0.0);
     EXPECT_GT(test::fraction(p, {296, 240, 306, 260}, [](const test::Rgb& c) { return c.b > c.r + 40; }), 0.8)
         << "still there, only paler";
-    for (const int x : {416, 512}) {
+    for (const int x : {412, 504}) {
         EXPECT_EQ(test::fraction(p, {x - 40, 240, x + 40, 260}, isButtonBlue), 0.0) << x << ": no button";
         // The lock's pill, paler than the muted grey, with the price in lighter letters on it.
         const test::Rect pill{x - 5, 204, x + 25, 216};

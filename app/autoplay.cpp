@@ -6,10 +6,12 @@
 #include "platform/log/log.h"
 #include "platform/scene/transform.h"
 #include "platform/ui/button.h"
+#include "platform/ui/label.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/widget.h"
 #include "run/level_handler.h"
 #include "ui/game_bar_manager.h"
+#include "ui/menu_market.h"
 #include "ui/menu_reward_card.h"
 #include "vehicle/ufo.h"
 
@@ -56,6 +58,25 @@ eng::GameObject* resultsPanel(game::GameBarManager& bar) {
 eng::GameObject* upgradesPanel(game::GameBarManager& bar) {
     eng::Transform* panel = bar.gameObject().transform().find("Upgrades");
     return panel ? &panel->gameObject() : nullptr;
+}
+
+// The market and the entry of the next vehicle for sale, if there is one.
+game::Menu_Market* marketOf(game::GameBarManager& bar) {
+    eng::Transform* panel = bar.gameObject().transform().find("Market");
+    return panel ? panel->gameObject().getComponent<game::Menu_Market>() : nullptr;
+}
+
+const game::Menu_Market::CarUnit* nextVehicle(game::Menu_Market* market) {
+    if (!market)
+        return nullptr;
+    const std::size_t next = static_cast<std::size_t>(game::ProFile::str_PlayerData.i_Car) + 1;
+    return next < market->m_CarUnitList.size() ? &market->m_CarUnitList[next] : nullptr;
+}
+
+// The next vehicle when `coins` buy it (more than its price).
+bool vehicleAffordable(game::GameBarManager& bar, long long coins) {
+    const game::Menu_Market::CarUnit* unit = nextVehicle(marketOf(bar));
+    return unit && coins > unit->i_Price;
 }
 
 struct Card {
@@ -315,8 +336,9 @@ void AutoplayBot::results(eng::Engine& engine) {
     eng::ui::Widget* close = childWidget(panel, "TopClose");
     const long long banked =
         static_cast<long long>(game::ProFile::str_PlayerData.iCoins) + state->iCurentCoins;
-    m_shopping = won && choice == lead && close && shown(&close->gameObject()) &&
-                 cheapestAffordable(upgradesPanel(*bar), banked) != nullptr;
+    m_shopping =
+        won && choice == lead && close && shown(&close->gameObject()) &&
+        (vehicleAffordable(*bar, banked) || cheapestAffordable(upgradesPanel(*bar), banked) != nullptr);
     if (m_shopping)
         choice = close;
     if (!choice || !shown(&choice->gameObject()) || engine.ui().widgetAt(centre(*choice)) != choice)
@@ -341,8 +363,46 @@ void AutoplayBot::results(eng::Engine& engine) {
     m_best = std::max(m_best, m_run.score);
 }
 
+bool AutoplayBot::shopVehicle(eng::Engine& engine, game::GameBarManager& bar) {
+    game::Menu_Market* market = marketOf(bar);
+    const game::Menu_Market::CarUnit* unit = nextVehicle(market);
+    const bool inMarket = market && shown(&market->gameObject());
+    if (!unit || !vehicleAffordable(bar, game::ProFile::str_PlayerData.iCoins)) {
+        if (!inMarket)
+            return false;
+        // Bought, or nothing to buy: select the newest vehicle owned, then back to the menu.
+        const auto& owned =
+            market->m_CarUnitList[static_cast<std::size_t>(game::ProFile::str_PlayerData.i_Car)];
+        if (game::ProFile::str_PlayerData.i_SelectCar != game::ProFile::str_PlayerData.i_Car) {
+            tap(engine, widgetOf(owned.m_CarUnitButton.get()));
+            return true;
+        }
+        tap(engine, childWidget(&market->gameObject(), "Back"));
+        return true;
+    }
+    if (!inMarket) {
+        if (shown(bar.m_MainMenuBoard.get()))
+            tap(engine, childWidget(bar.m_MainMenuBoard.get(), "MarketButton"));
+        return true; // or the menu is still coming
+    }
+    const int price = unit->i_Price;
+    // The name its tile shows.
+    eng::GameObject* button = unit->m_CarUnitButton.get();
+    eng::Transform* tile = button ? button->transform().parent() : nullptr;
+    eng::Transform* title = tile ? tile->find("Name") : nullptr;
+    const auto* label = title ? title->gameObject().getComponent<eng::ui::Label>() : nullptr;
+    const std::string name = label ? label->text() : std::string("vehicle");
+    if (tap(engine, widgetOf(unit->m_CarUnitButton.get()))) {
+        m_spent += price;
+        m_bought += (m_bought.empty() ? "" : ", ") + name;
+    }
+    return true;
+}
+
 bool AutoplayBot::shop(eng::Engine& engine) {
     game::GameBarManager* bar = game::GameBarManager::instance;
+    if (bar && shopVehicle(engine, *bar))
+        return true;
     eng::GameObject* panel = bar ? upgradesPanel(*bar) : nullptr;
     if (!panel) {
         m_shopping = false;

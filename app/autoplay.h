@@ -20,6 +20,10 @@ namespace eng::ui {
 class Widget;
 }
 
+namespace game {
+class GameBarManager;
+}
+
 namespace app {
 
 struct AutoplayRun {
@@ -69,6 +73,8 @@ private:
     void results(eng::Engine& engine);
     // True while it is busy in the upgrades; false once there is nothing more to buy.
     bool shop(eng::Engine& engine);
+    // The next vehicle first, when the saved coins buy it; false when the market has nothing to do.
+    bool shopVehicle(eng::Engine& engine, game::GameBarManager& bar);
     bool handleAdvert(eng::Engine& engine);
     // Presses and releases at the widget's centre when it is shown and on top there.
     bool tap(eng::Engine& engine, eng::ui::Widget* widget);

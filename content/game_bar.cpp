@@ -14,12 +14,14 @@
 #include "platform/ui/toggle.h"
 #include "platform/ui/tween.h"
 #include "platform/ui/widget.h"
+#include "run/level_handler.h"
 #include "run/menu_navigation.h"
 #include "run/menu_results_buttons.h"
 #include "ui/game_bar_manager.h"
 #include "ui/menu_back_key.h"
 #include "ui/menu_gauges.h"
 #include "ui/menu_help.h"
+#include "ui/menu_market.h"
 #include "ui/menu_numbers.h"
 #include "ui/menu_options.h"
 #include "ui/menu_results_panel.h"
@@ -200,26 +202,13 @@ struct Screen {
     game::GameBarManager& bar;
     game::Menu_BackKey& back;
     GameObject* upgrades = nullptr;
+    const std::vector<content::VehicleEntry>& vehicles;
 };
 
 eng::ui::Button& closeButton(Screen& s, GameObject& panelObject) {
     auto& b = button(s.scene, panelObject, "Back", "back", {0.0f, 120.0f}, {300.0f, 90.0f}, kSide);
     b.gameObject().addComponent<game::Menu_ClosePanel>().ClosePanel = &panelObject;
     return b;
-}
-
-// A side screen whose content a later update brings: a title, an honest note and the way back.
-GameObject& placeholderPanel(Screen& s, const char* name, const char* titleKey) {
-    GameObject& p = panel(s.scene, s.root, name, kSubPanelDepth).gameObject();
-    backdrop(s.scene, p);
-    card(s.scene, p, {0.0f, 0.0f}, {620.0f, 400.0f});
-    keyLabel(s.scene, p, "Title", titleKey, {0.0f, -130.0f}, {560.0f, 70.0f}, 56.0f, kNavy);
-    keyLabel(s.scene, p, "Note", "coming_soon", {0.0f, -50.0f}, {560.0f, 44.0f}, 34.0f, kAccent);
-    keyLabel(s.scene, p, "Text", "coming_soon_text", {0.0f, 10.0f}, {540.0f, 70.0f}, 26.0f, kBodyText).wrap =
-        true;
-    s.back.m_Entries.push_back({&p, &closeButton(s, p)});
-    p.setActive(false);
-    return p;
 }
 
 // The picture on an upgrade card, drawn from plain shapes: a booster with its flame, speed lines
@@ -332,6 +321,94 @@ GameObject& upgradesPanel(Screen& s) {
         c.m_CardsPanel = &cards;
         cards.m_RewardCards.emplace_back(&c);
     }
+    auto& back = closeButton(s, p);
+    back.offset = {0.0f, 255.0f};
+    s.back.m_Entries.push_back({&p, &back});
+    p.setActive(false);
+    return p;
+}
+
+// --- The car market: one tile per vehicle, its picture turning on a stand. ---------------------
+
+Color paintColour(const glm::vec3& c) {
+    return {c.r, c.g, c.b, 1.0f};
+}
+
+// The vehicle from the side, in its own colours and shape, turning as on a show stand.
+GameObject& marketCar(Scene& scene, GameObject& parent, const content::VehicleEntry& v) {
+    GameObject& car = add<eng::ui::Widget>(scene, parent, "CarUnit").gameObject();
+    car.getComponent<eng::ui::Widget>()->offset = {0.0f, -40.0f};
+    car.getComponent<eng::ui::Widget>()->size = {150.0f, 90.0f};
+    const float body = 60.0f * v.chassisHeight; // 27 px at the usual 0.45 m
+    sprite(scene, car, "Body", {0.0f, 10.0f - 0.5f * body}, {120.0f, body}, paintColour(v.paint), 10.0f);
+    sprite(scene, car, "Hood", {28.0f, 6.0f - body}, {52.0f, 10.0f}, paintColour(v.trim), 5.0f);
+    sprite(scene, car, "Cabin", {-12.0f, -4.0f - body}, {40.0f, 24.0f}, {0.55f, 0.75f, 0.92f, 1.0f}, 8.0f);
+    if (v.spoiler) {
+        sprite(scene, car, "SpoilerPost", {-52.0f, -2.0f - body}, {6.0f, 16.0f}, kMuted, 2.0f);
+        sprite(scene, car, "Spoiler", {-52.0f, -12.0f - body}, {30.0f, 7.0f}, paintColour(v.trim), 3.0f);
+    }
+    sprite(scene, car, "WheelBack", {-34.0f, 14.0f}, {28.0f, 28.0f}, kNavy, 14.0f);
+    sprite(scene, car, "WheelFront", {34.0f, 14.0f}, {28.0f, 28.0f}, kNavy, 14.0f);
+    auto& turn = car.addComponent<eng::ui::TweenScale>();
+    turn.from = glm::vec2(1.0f);
+    turn.to = glm::vec2(0.2f, 1.0f);
+    turn.duration = 1.6f;
+    turn.curve = eng::ui::Curve::EaseInOut;
+    turn.style = eng::ui::TweenStyle::PingPong;
+    turn.ignoreTimeScale = true;
+    return car;
+}
+
+void marketEntry(Scene& scene, GameObject& p, game::Menu_Market& market, const content::VehicleEntry& v,
+                 int index, float x) {
+    const std::string name = "Car" + std::to_string(index);
+    auto& tile = sprite(scene, p, name.c_str(), {x, 10.0f}, {172.0f, 360.0f}, kTile, 24.0f);
+    GameObject& o = tile.gameObject();
+    auto& title = label(scene, o, "Name", {0.0f, -145.0f}, {162.0f, 40.0f}, 24.0f, kNavy);
+    title.setText(v.name);
+    title.shrinkToFit = true;
+    GameObject& car = marketCar(scene, o, v);
+
+    auto& lock = sprite(scene, o, "Lock", {0.0f, 50.0f}, {150.0f, 56.0f}, kMuted, 28.0f);
+    sprite(scene, lock.gameObject(), "Shackle", {-52.0f, -8.0f}, {18.0f, 16.0f}, kWhite, 8.0f);
+    sprite(scene, lock.gameObject(), "Padlock", {-52.0f, 4.0f}, {24.0f, 20.0f}, kGold, 4.0f);
+    auto& price = label(scene, lock.gameObject(), "Price", {16.0f, 0.0f}, {106.0f, 50.0f}, 30.0f, kWhite);
+    auto& selected =
+        keyLabel(scene, o, "Selected", "selected_car", {0.0f, 50.0f}, {166.0f, 44.0f}, 26.0f, kGo);
+    selected.shrinkToFit = true;
+
+    auto& b = button(scene, o, "Button", "select", {0.0f, 130.0f}, {150.0f, 70.0f}, kSide, 28.0f);
+    auto& buySelect = b.gameObject().addComponent<game::Menu_CarBuySelect>();
+    buySelect.m_Menu_Market = &market;
+    game::Menu_Market::CarUnit unit;
+    unit.m_CarUnitButton = &b.gameObject();
+    unit.m_CarUnit = &car;
+    unit.m_Lock = &lock.gameObject();
+    unit.l_Price = &price;
+    unit.m_Selected = &selected.gameObject();
+    unit.m_Dim = &tile;
+    unit.l_ButtonText = b.gameObject().getComponentInChildren<eng::ui::Label>();
+    unit.i_Price = v.price;
+    market.m_CarUnitList.push_back(unit);
+}
+
+GameObject& marketPanel(Screen& s) {
+    Scene& scene = s.scene;
+    GameObject& p = panel(scene, s.root, "Market", kSubPanelDepth).gameObject();
+    backdrop(scene, p);
+    // 940 wide: inside the 960 units a 4:3 window leaves.
+    card(scene, p, {0.0f, -5.0f}, {940.0f, 610.0f});
+    keyLabel(scene, p, "Title", "market", {0.0f, -255.0f}, {800.0f, 70.0f}, 56.0f, kNavy);
+    auto& market = p.addComponent<game::Menu_Market>();
+    // The run hears the selection through its level handler, whichever level scene is loaded.
+    market.m_OnSelectCar = [](int id) {
+        if (game::LevelHandler* level = game::LevelHandler::instace)
+            level->SetNewCar(id);
+    };
+    const std::size_t count = std::min<std::size_t>(s.vehicles.size(), 5);
+    for (std::size_t i = 0; i < count; ++i)
+        marketEntry(scene, p, market, s.vehicles[i], static_cast<int>(i),
+                    184.0f * (static_cast<float>(i) - 0.5f * static_cast<float>(count - 1)));
     auto& back = closeButton(s, p);
     back.offset = {0.0f, 255.0f};
     s.back.m_Entries.push_back({&p, &back});
@@ -937,7 +1014,7 @@ GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& opti
 
     GameObject& helpPages = helpPagesPanel(s);
     GameObject& optionsScreen = optionsPanel(s, helpPages);
-    GameObject& market = placeholderPanel(s, "Market", "market");
+    GameObject& market = marketPanel(s);
     GameObject& upgrades = upgradesPanel(s);
     s.upgrades = &upgrades;
     options = &optionsScreen;
@@ -1098,14 +1175,14 @@ void buildTips(Screen& s) {
 
 } // namespace
 
-game::GameBarManager& buildGameBar(Scene& scene) {
+game::GameBarManager& buildGameBar(Scene& scene, const std::vector<content::VehicleEntry>& vehicles) {
     Scene::BuildBatch batch(scene);
     GameObject& root = scene.createObject("GameBar");
     auto& ui = root.addComponent<eng::ui::UiRoot>();
     ui.depth = 100; // over the world, under the advert overlay
     auto& bar = root.addComponent<game::GameBarManager>();
     auto& back = root.addComponent<game::Menu_BackKey>();
-    Screen s{scene, root, bar, back};
+    Screen s{scene, root, bar, back, nullptr, vehicles};
 
     GameObject* acceleration = nullptr;
     buildHud(s, acceleration);

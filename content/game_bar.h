@@ -3,7 +3,10 @@
 // it; the first call's object survives scene loads and later copies remove themselves.
 #pragma once
 
+#include "content/level_data.h"
 #include "platform/scene/scene.h"
+
+#include <vector>
 
 namespace game {
 class GameBarManager;
@@ -14,6 +17,7 @@ namespace content {
 // The address the menu's web button opens.
 inline constexpr const char* kWebsite = "https://boostrun.example.org";
 
-game::GameBarManager& buildGameBar(eng::Scene& scene);
+// `vehicles` fills the car market, in the order they are bought.
+game::GameBarManager& buildGameBar(eng::Scene& scene, const std::vector<VehicleEntry>& vehicles = {});
 
 } // namespace content

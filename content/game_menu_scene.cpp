@@ -12,10 +12,11 @@
 
 namespace content {
 
-void registerGameMenuScene(eng::SceneManager& scenes, const std::vector<std::string>& quests) {
-    scenes.registerScene(kMenuScene, [quests](eng::Scene& scene) {
+void registerGameMenuScene(eng::SceneManager& scenes, const std::vector<std::string>& quests,
+                           const std::vector<VehicleEntry>& vehicles) {
+    scenes.registerScene(kMenuScene, [quests, vehicles](eng::Scene& scene) {
         addQuestList(scene, quests);
-        buildGameBar(scene);
+        buildGameBar(scene, vehicles);
         eng::GameObject& settings = scene.createObject("LevelSettings");
         settings.addComponent<game::LevelSettings>().en_MainMenuState = game::enumMainMenuState::GAME_START;
         settings.addComponent<game::SetMenuSoundVolume>();

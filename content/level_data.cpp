@@ -530,7 +530,9 @@ LevelData parseLevelData(std::string_view text, const std::string& fileName) {
     }
 }
 
-LevelData loadLevelData(const std::filesystem::path& file) {
+namespace {
+
+std::string readWholeFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         throw LevelDataError(file.string(), "(file)", "cannot be opened");
@@ -538,7 +540,58 @@ LevelData loadLevelData(const std::filesystem::path& file) {
     text << in.rdbuf();
     if (in.bad())
         throw LevelDataError(file.string(), "(file)", "cannot be read");
-    return parseLevelData(text.str(), file.string());
+    return text.str();
+}
+
+// Far more than a player can win, small enough that a price and a coin count stay in 32 bits.
+constexpr int kMaxVehiclePrice = 1000000000;
+
+VehicleEntry readVehicle(ObjectReader& item) {
+    VehicleEntry v;
+    v.name = item.string("name");
+    if (v.name.empty())
+        item.fail(item.name("name"), "must not be empty");
+    v.price = item.integer("price", 0, kMaxVehiclePrice);
+    v.paint = item.vec3("paint", 0.0f, 1.0f);
+    v.trim = item.vec3("trim", 0.0f, 1.0f);
+    // Low enough to stay under the driver's seat, high enough to be seen.
+    v.chassisHeight = item.number("chassisHeight", 0.3f, 0.6f);
+    v.spoiler = item.boolean("spoiler");
+    return v;
+}
+
+} // namespace
+
+LevelData loadLevelData(const std::filesystem::path& file) {
+    return parseLevelData(readWholeFile(file), file.string());
+}
+
+std::vector<VehicleEntry> parseVehicleList(std::string_view text, const std::string& fileName) {
+    try {
+        const Json doc = parseJson(text, fileName);
+        ObjectReader r(doc, fileName, "");
+        if (r.integer("format", 0, std::numeric_limits<int>::max()) != kVehicleListFormat)
+            r.fail("format", "must be " + std::to_string(kVehicleListFormat));
+        std::vector<VehicleEntry> list = r.list<VehicleEntry>("vehicles", readVehicle);
+        if (list.empty())
+            r.fail("vehicles", "must hold at least one vehicle");
+        if (list.front().price != 0)
+            r.fail("vehicles[0].price", "must be 0: the first vehicle is owned from the start");
+        // Vehicles are bought in order, so each must cost more than the one before it.
+        for (std::size_t i = 1; i < list.size(); ++i)
+            if (list[i].price <= list[i - 1].price)
+                r.fail("vehicles[" + std::to_string(i) + "].price",
+                       "must be greater than the price before it (" + std::to_string(list[i - 1].price) +
+                           ")");
+        r.done();
+        return list;
+    } catch (const Json::exception& e) {
+        throw LevelDataError(fileName, "(document)", std::string("cannot be read: ") + e.what());
+    }
+}
+
+std::vector<VehicleEntry> loadVehicleList(const std::filesystem::path& file) {
+    return parseVehicleList(readWholeFile(file), file.string());
 }
 
 } // namespace content

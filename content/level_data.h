@@ -155,6 +155,26 @@ LevelData parseLevelData(std::string_view text, const std::string& fileName);
 // Reads the file. A missing or unreadable file is a LevelDataError with the field "(file)".
 LevelData loadLevelData(const std::filesystem::path& file);
 
+// One vehicle of the car market as content/vehicles.json lists it: its price and its look. Every
+// vehicle drives with the same physics, so no purchase makes a run easier; only the shape and the
+// colours differ.
+struct VehicleEntry {
+    std::string name;
+    int price = 0;               // coins; the first vehicle is owned from the start and costs 0
+    glm::vec3 paint{0.0f};       // body colour
+    glm::vec3 trim{0.0f};        // bonnet and booster fins
+    float chassisHeight = 0.45f; // height of the body box, in metres
+    bool spoiler = false;        // a wing over the rear
+};
+
+inline constexpr int kVehicleListFormat = 1;
+
+// Reads `text` as the vehicle list `fileName`: a format, and a non-empty list whose first vehicle
+// costs 0 and whose others cost more than the one before. Throws LevelDataError.
+std::vector<VehicleEntry> parseVehicleList(std::string_view text, const std::string& fileName);
+// Reads the file; a missing or unreadable one is a LevelDataError with the field "(file)".
+std::vector<VehicleEntry> loadVehicleList(const std::filesystem::path& file);
+
 // The music and ambience names a level may use.
 bool isLevelMusicName(std::string_view name);
 bool isLevelAmbienceName(std::string_view name);

@@ -12,6 +12,7 @@
 
 #include "audio/sound_bank.h"
 #include "audio/sound_manager.h"
+#include "persistence/profile.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
@@ -232,14 +233,50 @@ game::QuestHandler& addQuestList(eng::Scene& scene, const std::vector<std::strin
     return handler;
 }
 
-void registerLevelScenes(eng::SceneManager& scenes, const std::vector<LevelData>& levels) {
-    const std::vector<std::string> quests = questLevels(levels);
-    for (const LevelData& level : levels)
-        scenes.registerScene(level.scene,
-                             [level, quests](eng::Scene& scene) { buildLevelScene(scene, level, quests); });
+std::vector<VehicleEntry> loadVehicles(const std::filesystem::path& contentFolder) {
+    return loadVehicleList(contentFolder / "vehicles.json");
 }
 
-LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::vector<std::string>& quests) {
+std::size_t selectedVehicle(const std::vector<VehicleEntry>& vehicles) {
+    game::structPlayerData& record = game::ProFile::str_PlayerData;
+    const std::int32_t select = record.i_SelectCar;
+    const bool owned = select >= 0 && select <= record.i_Car;
+    if (owned && static_cast<std::size_t>(select) < std::max<std::size_t>(vehicles.size(), 1))
+        return static_cast<std::size_t>(select);
+    eng::log::warn("vehicle {} is selected, but the player owns vehicles 0 to {} of {}; vehicle 0 is built",
+                   select, record.i_Car, vehicles.size());
+    record.i_SelectCar = 0;
+    return 0;
+}
+
+namespace {
+
+VehicleSettings vehicleLook(const std::vector<VehicleEntry>& vehicles) {
+    VehicleSettings settings;
+    const std::size_t index = selectedVehicle(vehicles);
+    if (index < vehicles.size()) {
+        const VehicleEntry& entry = vehicles[index];
+        settings.paint = glm::vec4(entry.paint, 1.0f);
+        settings.trim = glm::vec4(entry.trim, 1.0f);
+        settings.chassisHeight = entry.chassisHeight;
+        settings.spoiler = entry.spoiler;
+    }
+    return settings;
+}
+
+} // namespace
+
+void registerLevelScenes(eng::SceneManager& scenes, const std::vector<LevelData>& levels,
+                         const std::vector<VehicleEntry>& vehicles) {
+    const std::vector<std::string> quests = questLevels(levels);
+    for (const LevelData& level : levels)
+        scenes.registerScene(level.scene, [level, quests, vehicles](eng::Scene& scene) {
+            buildLevelScene(scene, level, quests, vehicles);
+        });
+}
+
+LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::vector<std::string>& quests,
+                           const std::vector<VehicleEntry>& vehicles) {
     eng::Scene::BuildBatch batch(scene);
     LevelParts parts;
 
@@ -264,7 +301,7 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
         buildSpringBoard(scene, board);
     buildFinish(scene, data.finishZ);
 
-    VehicleSettings vehicleSettings;
+    const VehicleSettings vehicleSettings = vehicleLook(vehicles);
     const std::optional<VehicleParts> vehicle =
         buildVehicle(scene, {0.0f, kVehicleRideHeight, data.vehicleStartZ}, vehicleSettings);
     if (!vehicle) {
@@ -300,8 +337,20 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
     buildSpectators(scene, data, beginZ, endZ);
 
     parts.level = &buildRun(scene, *vehicle, vehicleSettings.tuning);
+    // A selection in the market repaints the car that waits at the start; the record already holds
+    // it, checked again here like any stored value.
+    eng::Transform* lookAt = vehicle->root->transform().find("CarBody/Look");
+    eng::Handle<eng::GameObject> look(lookAt ? &lookAt->gameObject() : nullptr);
+    parts.level->m_OnNewCar = [&scene, vehicles, look](int) mutable {
+        eng::GameObject* old = look.get();
+        if (!old || !old->transform().parent())
+            return;
+        eng::Transform& carBody = *old->transform().parent();
+        scene.destroy(*old);
+        look = &buildVehicleLook(scene, carBody, vehicleLook(vehicles));
+    };
     parts.quests = &addQuestList(scene, quests);
-    buildGameBar(scene);
+    buildGameBar(scene, vehicles);
     buildLevelSettings(scene, data);
     return parts;
 }

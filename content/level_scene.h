@@ -27,8 +27,18 @@ std::vector<LevelData> loadLevels(const std::filesystem::path& contentFolder);
 // The quest list every scene carries: the level scenes in play order.
 std::vector<std::string> questLevels(const std::vector<LevelData>& levels);
 
-// Registers one scene per level under its scene name.
-void registerLevelScenes(eng::SceneManager& scenes, const std::vector<LevelData>& levels);
+// Registers one scene per level under its scene name; each builds the vehicle the player record
+// selects from `vehicles` (the default look when the list is empty).
+void registerLevelScenes(eng::SceneManager& scenes, const std::vector<LevelData>& levels,
+                         const std::vector<VehicleEntry>& vehicles = {});
+
+// The vehicles of the market, content/vehicles.json under `contentFolder`. Throws LevelDataError.
+std::vector<VehicleEntry> loadVehicles(const std::filesystem::path& contentFolder);
+
+// The index into `vehicles` of the vehicle the next run builds: the record's i_SelectCar when the
+// player owns it (up to i_Car) and the list holds it. Anything else, a value from an old or edited
+// store, selects vehicle 0 instead, logs it and writes 0 back to the record, so it is said once.
+std::size_t selectedVehicle(const std::vector<VehicleEntry>& vehicles);
 
 struct LevelParts {
     game::LevelHandler* level = nullptr;
@@ -37,7 +47,8 @@ struct LevelParts {
 };
 
 // Builds `level` into `scene`; `quests` is the quest list the scene carries.
-LevelParts buildLevelScene(eng::Scene& scene, const LevelData& level, const std::vector<std::string>& quests);
+LevelParts buildLevelScene(eng::Scene& scene, const LevelData& level, const std::vector<std::string>& quests,
+                           const std::vector<VehicleEntry>& vehicles = {});
 
 // A quest list entry per level, for the scenes that only pass through to a level.
 game::QuestHandler& addQuestList(eng::Scene& scene, const std::vector<std::string>& quests);

@@ -1,6 +1,7 @@
 // Registers every scene of the game with the scene manager.
 #pragma once
 
+#include "content/level_data.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/localisation.h"
 
@@ -21,6 +22,7 @@ int registerScenes(eng::SceneManager& scenes, const std::filesystem::path& conte
 
 // The scene the splash fades into: it passes straight through to the level of the current quest.
 inline constexpr const char* kMenuScene = "GameMenu";
-void registerGameMenuScene(eng::SceneManager& scenes, const std::vector<std::string>& quests);
+void registerGameMenuScene(eng::SceneManager& scenes, const std::vector<std::string>& quests,
+                           const std::vector<VehicleEntry>& vehicles = {});
 
 } // namespace content

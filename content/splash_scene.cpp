@@ -138,9 +138,10 @@ void buildSplash(eng::Scene& scene) {
 
 int registerScenes(eng::SceneManager& scenes, const std::filesystem::path& contentFolder) {
     const std::vector<LevelData> levels = loadLevels(contentFolder);
-    registerLevelScenes(scenes, levels);
+    const std::vector<VehicleEntry> vehicles = loadVehicles(contentFolder);
+    registerLevelScenes(scenes, levels, vehicles);
     scenes.registerScene(kStartScene, buildSplash);
-    registerGameMenuScene(scenes, questLevels(levels));
+    registerGameMenuScene(scenes, questLevels(levels), vehicles);
     registerRenderTestScene(scenes);
     registerObstacleTestScene(scenes);
     registerVehicleTestScene(scenes);

@@ -328,6 +328,25 @@ eng::GameObject& buildBooster(eng::Scene& scene) {
     return root;
 }
 
+eng::GameObject& buildVehicleLook(eng::Scene& scene, eng::Transform& carBody, const VehicleSettings& look) {
+    eng::GameObject& lookObject = scene.createObject("Look", &carBody);
+    eng::Transform& car = lookObject.transform();
+    // The chassis keeps its floor where it is and grows or shrinks upwards; the bonnet sits on it.
+    const float top = 0.05f - 0.5f * 0.45f + look.chassisHeight;
+    mesh(scene, "Chassis", car, eng::PrimitiveType::Box, {0.0f, top - 0.5f * look.chassisHeight, 0.0f},
+         {1.6f, look.chassisHeight, 3.5f}, look.paint);
+    mesh(scene, "Hood", car, eng::PrimitiveType::Box, {0.0f, top + 0.025f, 1.05f}, {1.5f, 0.12f, 1.2f},
+         look.trim);
+    if (look.spoiler) {
+        for (float side : {-1.0f, 1.0f})
+            mesh(scene, "SpoilerPost", car, eng::PrimitiveType::Box, {0.5f * side, top + 0.15f, -1.55f},
+                 {0.08f, 0.3f, 0.08f}, kChrome);
+        mesh(scene, "Spoiler", car, eng::PrimitiveType::Box, {0.0f, top + 0.32f, -1.6f}, {1.5f, 0.06f, 0.4f},
+             look.trim);
+    }
+    return lookObject;
+}
+
 namespace {
 
 // The object the run moves: its body, the thrust the boosters give, and the run-up collider.
@@ -393,11 +412,10 @@ void trackSensors(eng::Scene& scene, eng::GameObject& root) {
 }
 
 // The visual car, turned by the car body; everything that rides sits on it.
-eng::GameObject& carShell(eng::Scene& scene, eng::GameObject& root) {
+eng::GameObject& carShell(eng::Scene& scene, eng::GameObject& root, const VehicleSettings& look) {
     eng::GameObject& carObject = scene.createObject("CarBody", &root.transform());
     eng::Transform& car = carObject.transform();
-    mesh(scene, "Chassis", car, eng::PrimitiveType::Box, {0.0f, 0.05f, 0.0f}, {1.6f, 0.45f, 3.5f}, kPaint);
-    mesh(scene, "Hood", car, eng::PrimitiveType::Box, {0.0f, 0.3f, 1.05f}, {1.5f, 0.12f, 1.2f}, kPaintDark);
+    buildVehicleLook(scene, car, look);
     mesh(scene, "Seat", car, eng::PrimitiveType::Box, {0.0f, 0.45f, -0.75f}, {0.7f, 0.6f, 0.2f},
          {0.15f, 0.15f, 0.17f, 1.0f});
     mesh(scene, "Windscreen", car, eng::PrimitiveType::Box, {0.0f, 0.62f, 0.45f}, {1.3f, 0.45f, 0.06f},
@@ -490,7 +508,7 @@ std::optional<VehicleParts> buildVehicle(eng::Scene& scene, const glm::vec3& sta
     const VehicleRoot root = vehicleRoot(scene, settings, start);
     std::vector<eng::BoxCollider*> flight = flightColliders(scene, root.object);
     trackSensors(scene, root.object);
-    eng::GameObject& carObject = carShell(scene, root.object);
+    eng::GameObject& carObject = carShell(scene, root.object, settings);
     game::CarBody& carBody = carBodyWithWheels(scene, carObject, settings.wheelRadius);
     const BoosterDocks docks = boosterDocks(scene, carObject.transform());
     eng::Rigidbody* pelvis = nullptr;

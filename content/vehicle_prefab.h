@@ -24,6 +24,11 @@ struct VehicleSettings {
     std::string name = "Ufo";
     // Radius of all four wheels; the wheel meshes are sized from it and the car body turns them by it.
     float wheelRadius = 0.4f;
+    // The look: nothing here reaches a collider or the body, so every vehicle drives the same.
+    glm::vec4 paint{0.86f, 0.16f, 0.12f, 1.0f};
+    glm::vec4 trim{0.55f, 0.08f, 0.07f, 1.0f};
+    float chassisHeight = 0.45f;
+    bool spoiler = false;
     VehicleTuning tuning;
 };
 
@@ -41,6 +46,10 @@ struct VehicleParts {
 // then builds nothing.
 std::optional<VehicleParts> buildVehicle(eng::Scene& scene, const glm::vec3& start,
                                          const VehicleSettings& settings = {});
+
+// The painted body of the car under `carBody`, on an object of its own ("Look"), so a new selection
+// can replace it without touching the colliders or the driver.
+eng::GameObject& buildVehicleLook(eng::Scene& scene, eng::Transform& carBody, const VehicleSettings& look);
 
 // One rocket booster: a kinematic body that falls once dropped, and its exhaust.
 eng::GameObject& buildBooster(eng::Scene& scene);

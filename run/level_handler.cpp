@@ -296,7 +296,8 @@ void LevelHandler::SetRecordLine() {
 }
 
 void LevelHandler::SetNewCar(int iSelectCar) {
-    (void)iSelectCar;
+    if (m_OnNewCar && en_LevelHandlerState == enumLevelHandlerState::LEVEL_IDLE)
+        m_OnNewCar(iSelectCar);
 }
 
 void LevelHandler::BallRelease(bool b_Sound) {

@@ -13,6 +13,7 @@
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <functional>
 
 namespace game {
 
@@ -85,8 +86,10 @@ public:
     // Shows the start help for the first runs and lays the record line across the track at the best
     // score.
     void SetRecordLine();
-    // A vehicle bought in the menu is used from the next scene on; the running level keeps its own.
+    // A vehicle selected in the market: the level's builder repaints the waiting car through
+    // m_OnNewCar, so the next run drives it. Ignored once a run has started.
     void SetNewCar(int iSelectCar);
+    std::function<void(int)> m_OnNewCar;
     // A light haptic pulse; the argument is not used.
     void BallRelease(bool b_Sound);
     // The finish trigger was reached: a live run ends there as a win and is scored like one that

@@ -2,8 +2,10 @@
 // it leaves in the saved profile.
 #include "app/autoplay.h"
 #include "app/run.h"
+#include "content/level_scene.h"
 #include "persistence/profile.h"
 #include "platform/log/log.h"
+#include "platform/ui/localisation.h"
 #include "support/case_name.h"
 #include "support/globals.h"
 #include "support/temp_dir.h"
@@ -83,10 +85,14 @@ protected:
     }
 };
 
-const std::regex kRunLine(R"(run (\d+): (\w+), score (-?\d+), run coins (-?\d+), record (yes|no), )"
-                          R"((\d+\.\d\d) s, (\d+) frames(, bought ((boost|speed|jump) \d+(, )?)+)?)");
+const std::regex
+    kRunLine(R"(run (\d+): (\w+), score (-?\d+), run coins (-?\d+), record (yes|no), )"
+             R"((\d+\.\d\d) s, (\d+) frames(, bought ([A-Z][a-z]+ [A-Z][a-z]+|(boost|speed|jump) \d+))"
+             R"((, (boost|speed|jump) \d+)*)?)");
 const std::regex kSummaryLine(R"((\d+) runs, total coins (-?\d+), best (-?\d+), spent (\d+))");
 const std::regex kPurchase(R"((boost|speed|jump) (\d+))");
+// A vehicle on a run line: the next one of the market, by the name its tile shows.
+const std::regex kVehiclePurchase(R"(bought ([A-Z][a-z]+ [A-Z][a-z]+))");
 
 TEST_F(AutoplayTest, TwoRunsReportTheirLinesAndBankTheSummaryCoins) {
     test::TempDir dir;
@@ -124,9 +130,9 @@ TEST_F(AutoplayTest, TwoRunsReportTheirLinesAndBankTheSummaryCoins) {
     EXPECT_EQ(std::stoll(m[2]) - std::stoll(m[4]), savedCoins());
 }
 
-// Between runs the bot buys the cheapest upgrades its saved coins pay for, through the panels: the
-// levels reach the saved profile, their prices add up to what the summary says was spent, and a boost
-// bought shows in a longer run later.
+// Between runs the bot buys the next vehicle and then the cheapest upgrades its saved coins pay for,
+// through the panels: the vehicle and the levels reach the saved profile, their prices add up to what
+// the summary says was spent, and a boost bought shows in a longer run later.
 TEST_F(AutoplayTest, CoinsBuyTheCheapestUpgradesBetweenRuns) {
     test::TempDir dir;
     const Played played = play(dir, 7, 4);
@@ -134,6 +140,9 @@ TEST_F(AutoplayTest, CoinsBuyTheCheapestUpgradesBetweenRuns) {
     ASSERT_EQ(played.lines.size(), 5u);
     int levels[3] = {0, 0, 0}; // boost, speed, jump
     long long spent = 0;
+    const std::vector<content::VehicleEntry> market =
+        content::loadVehicles(eng::ui::Localisation::defaultContentFolder());
+    int vehicles = 0; // beyond the first, owned from the start
     for (int i = 0; i < 4; ++i) {
         const std::string& line = played.lines[static_cast<std::size_t>(i)];
         ASSERT_TRUE(std::regex_match(line, kRunLine)) << line;
@@ -147,6 +156,13 @@ TEST_F(AutoplayTest, CoinsBuyTheCheapestUpgradesBetweenRuns) {
             held = level;
             spent += 95LL * level;
         }
+        std::smatch vehicle;
+        if (std::regex_search(line, vehicle, kVehiclePurchase)) {
+            ++vehicles;
+            ASSERT_LT(static_cast<std::size_t>(vehicles), market.size()) << line;
+            EXPECT_EQ(vehicle[1], market[static_cast<std::size_t>(vehicles)].name) << "bought in order";
+            spent += market[static_cast<std::size_t>(vehicles)].price;
+        }
     }
     std::smatch m;
     ASSERT_TRUE(std::regex_match(played.lines[4], m, kSummaryLine)) << played.lines[4];
@@ -159,6 +175,9 @@ TEST_F(AutoplayTest, CoinsBuyTheCheapestUpgradesBetweenRuns) {
     EXPECT_EQ(game::ProFile::str_PlayerData.i_BoostLevel, levels[0]);
     EXPECT_EQ(game::ProFile::str_PlayerData.i_AccelerationLevel, levels[1]);
     EXPECT_EQ(game::ProFile::str_PlayerData.i_JumpLevel, levels[2]);
+    EXPECT_GE(vehicles, 1) << "the second vehicle is priced for the first run's coins";
+    EXPECT_EQ(game::ProFile::str_PlayerData.i_Car, vehicles);
+    EXPECT_EQ(game::ProFile::str_PlayerData.i_SelectCar, vehicles) << "the bot drives what it bought";
 }
 
 TEST_F(AutoplayTest, StandardOutputCarriesOnlyTheRunLinesAndTheSummary) {

@@ -3,10 +3,12 @@
 // Each picture is also written beside the test binary, for a look by eye.
 #include "ads/ads_handler.h"
 #include "content/game_bar.h"
+#include "content/level_scene.h"
 #include "core/game_parameter.h"
 #include "persistence/profile.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/finder.h"
+#include "platform/ui/localisation.h"
 #include "support/gl_fixture.h"
 #include "support/globals.h"
 #include "ui/game_bar_manager.h"
@@ -54,7 +56,8 @@ protected:
             eng::Scene::BuildBatch batch(engine.scene());
             parameters = &engine.scene().createObject("GameParameter").addComponent<game::GameParameter>();
         }
-        bar = &content::buildGameBar(engine.scene());
+        bar = &content::buildGameBar(engine.scene(),
+                                     content::loadVehicles(eng::ui::Localisation::defaultContentFolder()));
         game::ProFile::str_PlayerData.iTopScores = 321;
         game::ProFile::str_PlayerData.i_TotalLevelCount = 4;
         game::ProFile::str_PlayerData.iCoins = 1250;
@@ -210,6 +213,37 @@ TEST_F(ScreensPicture, TheOptionsShowEachSettingOnItsControl) {
     // The resolution and difficulty lists on the right show their values in dark text.
     EXPECT_GT(test::fraction(p, {460, 92, 535, 108}, isNavyText), 0.05);
     EXPECT_GT(test::fraction(p, {460, 132, 535, 148}, isNavyText), 0.05);
+}
+
+// Two vehicles owned and the second selected; 1250 coins do not cover the third, so it and the
+// locked ones after it are dimmed.
+TEST_F(ScreensPicture, TheMarketShowsEachVehicleInItsColoursWithLocksOnThoseNotOwned) {
+    game::ProFile::str_PlayerData.i_Car = 1;
+    game::ProFile::str_PlayerData.i_SelectCar = 1;
+    eng::ui::activate(eng::ui::findObject(engine.scene(), "GameBar/Market"), true);
+    settle();
+    const eng::Picture& p = shot("screen_market.png");
+    EXPECT_EQ(test::fraction(p, {0, 40, 60, 320}, isSky), 0.0) << "dimmed around the card";
+    // Five tiles 184 units apart; each car's body in its own paint at the middle of its turn.
+    const auto isRed = [](const test::Rgb& c) { return c.r > 180 && c.g < 80 && c.b < 80; };
+    const auto isBlue = [](const test::Rgb& c) { return c.b > 170 && c.r < 80 && c.g < 120; };
+    EXPECT_GT(test::fraction(p, {132, 157, 140, 165}, isRed), 0.5) << "the first vehicle's paint";
+    EXPECT_GT(test::fraction(p, {224, 160, 232, 167}, isBlue), 0.5) << "the second vehicle's paint";
+    // The owned vehicles' Select buttons are solid; the third's Buy is dimmed, like the locks after it.
+    const auto isButtonBlue = [](const test::Rgb& c) { return c.distance({51, 115, 217}) < 40; };
+    EXPECT_GT(test::fraction(p, {200, 240, 210, 260}, isButtonBlue), 0.8);
+    EXPECT_EQ(test::fraction(p, {296, 240, 306, 260}, isButtonBlue), 0.0);
+    EXPECT_GT(test::fraction(p, {296, 240, 306, 260}, [](const test::Rgb& c) { return c.b > c.r + 40; }), 0.8)
+        << "still there, only paler";
+    for (const int x : {412, 504}) {
+        EXPECT_EQ(test::fraction(p, {x - 40, 240, x + 40, 260}, isButtonBlue), 0.0) << x << ": no button";
+        // The lock's pill, paler than the muted grey, with the price in lighter letters on it.
+        const test::Rect pill{x - 5, 204, x + 25, 216};
+        EXPECT_GT(test::fraction(p, pill, [](const test::Rgb& c) { return c.r > 150 && c.r < 190; }), 0.3)
+            << x;
+        EXPECT_GT(test::fraction(p, pill, [](const test::Rgb& c) { return c.r > 195; }), 0.05)
+            << x << ": the price";
+    }
 }
 
 } // namespace

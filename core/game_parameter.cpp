@@ -105,6 +105,10 @@ void GameParameter::LoadProgress(int iCurentPlayer) {
 }
 
 void GameParameter::SaveProgress() {
+    saveProgress();
+}
+
+void saveProgress() {
     ProFile::SaveCurentPlayer();
     ProFile::SaveProFile();
 }

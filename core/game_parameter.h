@@ -83,4 +83,8 @@ public:
     void SaveProgress();
 };
 
+// Writes the current player's record and the profile; what every button that changes progress calls,
+// with or without the global state in the scene.
+void saveProgress();
+
 } // namespace game

@@ -19,15 +19,6 @@
 
 namespace game {
 
-namespace {
-
-void saveProgress() {
-    ProFile::SaveCurentPlayer();
-    ProFile::SaveProFile();
-}
-
-} // namespace
-
 void continueFailedRun() {
     if (LevelHandler::instace)
         LevelHandler::instace->en_LevelHandlerState = enumLevelHandlerState::LEVEL_WAIT_RECOVERY;

@@ -10,15 +10,6 @@ namespace game {
 
 namespace {
 
-void saveProgress() {
-    if (GameParameter* state = GameParameter::instace) {
-        state->SaveProgress();
-        return;
-    }
-    ProFile::SaveCurentPlayer();
-    ProFile::SaveProFile();
-}
-
 constexpr float kDimmedAlpha = 0.4f;
 
 } // namespace

@@ -15,19 +15,6 @@
 
 namespace game {
 
-namespace {
-
-void saveProgress() {
-    if (GameParameter* state = GameParameter::instace) {
-        state->SaveProgress();
-        return;
-    }
-    ProFile::SaveCurentPlayer();
-    ProFile::SaveProFile();
-}
-
-} // namespace
-
 std::int32_t& Menu_RewardCard::levelField(structPlayerData& record) const {
     switch (en_CardType) {
     case enum_CardType::CARD_START_SPEED:

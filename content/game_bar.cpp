@@ -709,16 +709,32 @@ GameObject& helpPagesPanel(Screen& s) {
 
 // --- One-time tips: a banner under the top of the screen that fades away by itself. --------------
 
-eng::GameObject& tipBanner(Scene& scene, GameObject& parent, const char* name, const char* key) {
+// Where a tip's banner lies: under the run's hint line during a run; over the title of a card, the
+// one line of it the player can miss for a few seconds, so its tiles and buttons stay readable.
+struct TipPlace {
+    float top = 158.0f; // from the top of the screen
+    glm::vec2 size{820.0f, 84.0f};
+    float fontSize = 28.0f;
+};
+constexpr TipPlace kRunTip{};
+// The results card's title, left of its close button.
+constexpr TipPlace kResultsTip{107.0f, {480.0f, 66.0f}, 24.0f};
+// The upgrades card's title, above the three upgrade cards.
+constexpr TipPlace kUpgradesTip{72.0f, {760.0f, 66.0f}, 24.0f};
+
+eng::GameObject& tipBanner(Scene& scene, GameObject& parent, const char* name, const char* key,
+                           const TipPlace& place) {
     // One tip at a time: a new one takes the place of one still fading.
     for (std::size_t i = 0; i < parent.transform().childCount(); ++i)
         scene.destroy(parent.transform().child(i)->gameObject());
     Scene::BuildBatch batch(scene);
-    auto& pill = sprite(scene, parent, name, {0.0f, 200.0f}, {820.0f, 84.0f}, kNavySoft, 24.0f);
+    auto& pill =
+        sprite(scene, parent, name, {0.0f, place.top + place.size.y * 0.5f}, place.size, kNavySoft, 24.0f);
     pill.anchor = Anchor::Top;
-    auto& text =
-        keyLabel(scene, pill.gameObject(), "Text", key, {0.0f, 0.0f}, {780.0f, 76.0f}, 28.0f, kWhite);
+    auto& text = keyLabel(scene, pill.gameObject(), "Text", key, {0.0f, 0.0f},
+                          place.size - glm::vec2(40.0f, 8.0f), place.fontSize, kWhite);
     text.wrap = true;
+    text.shrinkToFit = true; // longer languages still fit the banner
     auto& fade = pill.gameObject().addComponent<eng::ui::TweenAlpha>();
     fade.from = 1.0f;
     fade.to = 0.0f;
@@ -734,13 +750,13 @@ eng::GameObject& tipBanner(Scene& scene, GameObject& parent, const char* name, c
 
 // Tip `which` shows the first time `shownOn` comes on screen while help tips are on.
 void tipWhenShown(GameObject& shownOn, GameObject& tips, game::enum_Helpful which, const char* name,
-                  const char* key) {
+                  const char* key, const TipPlace& place) {
     auto& helpful = shownOn.addComponent<game::Menu_Helpful>();
     helpful.m_HelpfulParent = &tips;
     helpful.en_Helpful = which;
     helpful.m_HelpfulTemplate.resize(static_cast<std::size_t>(which) + 1);
-    helpful.m_HelpfulTemplate.back() = [name, key](Scene& scene, GameObject& parent) -> GameObject& {
-        return tipBanner(scene, parent, name, key);
+    helpful.m_HelpfulTemplate.back() = [name, key, place](Scene& scene, GameObject& parent) -> GameObject& {
+        return tipBanner(scene, parent, name, key, place);
     };
     shownOn.addComponent<OnShown>().action = [handle = eng::Handle<game::Menu_Helpful>(&helpful)] {
         const game::GameParameter* state = game::GameParameter::instace;
@@ -1164,13 +1180,14 @@ void buildTips(Screen& s) {
     GameObject& tips = panel(s.scene, s.root, "Tips", kTipDepth).gameObject();
     using game::enum_Helpful;
     if (GameObject* hud = s.bar.m_HudDataHide.get())
-        tipWhenShown(*hud, tips, enum_Helpful::HELPFUL_01, "TipRunUp", "tip_run_up");
+        tipWhenShown(*hud, tips, enum_Helpful::HELPFUL_01, "TipRunUp", "tip_run_up", kRunTip);
     if (GameObject* boost = s.bar.m_Boost.get())
-        tipWhenShown(*boost, tips, enum_Helpful::HELPFUL_02, "TipFlight", "tip_flight");
+        tipWhenShown(*boost, tips, enum_Helpful::HELPFUL_02, "TipFlight", "tip_flight", kRunTip);
     if (GameObject* results = s.bar.m_HudResultsWin.get())
-        tipWhenShown(*results, tips, enum_Helpful::HELPFUL_03, "TipResult", "tip_result");
+        tipWhenShown(*results, tips, enum_Helpful::HELPFUL_03, "TipResult", "tip_result", kResultsTip);
     if (s.upgrades)
-        tipWhenShown(*s.upgrades, tips, enum_Helpful::HELPFUL_04, "TipUpgrades", "tip_upgrades");
+        tipWhenShown(*s.upgrades, tips, enum_Helpful::HELPFUL_04, "TipUpgrades", "tip_upgrades",
+                     kUpgradesTip);
 }
 
 } // namespace

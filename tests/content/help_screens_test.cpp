@@ -2,6 +2,13 @@
 // the options, and the tips of a first run that come once and are stored with the run's save.
 #include "screens_fixture.h"
 
+#include "platform/ui/button.h"
+#include "platform/ui/label.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace {
 
 class HelpScreens : public test::ScreensTest {
@@ -14,6 +21,36 @@ protected:
         game::ProFile::str_ProFileData = now;
         game::ProFile::str_PlayerData = working;
         return out;
+    }
+
+    // The names of the shown labels and buttons of `panel` that the tip at `tip` lies over, but its
+    // title (the one line a tip may hide for a few seconds).
+    std::vector<std::string> coveredBy(const char* tip, const char* panel) {
+        engine.ui().layout();
+        eng::GameObject* tipObject = eng::ui::findObject(engine.scene(), tip);
+        eng::GameObject* panelObject = eng::ui::findObject(engine.scene(), panel);
+        EXPECT_NE(tipObject, nullptr) << tip;
+        EXPECT_NE(panelObject, nullptr) << panel;
+        std::vector<std::string> covered;
+        if (!tipObject || !panelObject)
+            return covered;
+        const eng::ui::Rect t = tipObject->getComponent<eng::ui::Widget>()->rect();
+        const auto overlaps = [&t](const eng::ui::Rect& r) {
+            return std::min(t.max().x, r.max().x) > std::max(t.x, r.x) &&
+                   std::min(t.max().y, r.max().y) > std::max(t.y, r.y);
+        };
+        const auto walk = [&](auto& self, eng::GameObject& o) -> void {
+            if (!o.activeInHierarchy() ||
+                (o.name() == "Title" && o.transform().parent() == &panelObject->transform()))
+                return;
+            const bool readable = o.getComponent<eng::ui::Label>() || o.getComponent<eng::ui::Button>();
+            if (const auto* w = o.getComponent<eng::ui::Widget>(); readable && w && overlaps(w->rect()))
+                covered.push_back(o.name());
+            for (std::size_t i = 0; i < o.transform().childCount(); ++i)
+                self(self, o.transform().child(i)->gameObject());
+        };
+        walk(walk, *panelObject);
+        return covered;
     }
 };
 
@@ -77,6 +114,7 @@ TEST_F(HelpScreens, AFirstRunBringsItsTipsOnceAndTheRunsSaveKeepsThem) {
         frame();
     frames(30);
     EXPECT_TRUE(shown("GameBar/Tips/TipResult"));
+    EXPECT_EQ(coveredBy("GameBar/Tips/TipResult", "GameBar/ResultsWin"), std::vector<std::string>{});
     EXPECT_EQ(storedRecord().iShowHelpful_03, 0) << "not stored yet";
 
     ASSERT_TRUE(click("GameBar/ResultsWin/LeadOn")); // banks and saves
@@ -94,6 +132,15 @@ TEST_F(HelpScreens, AFirstRunBringsItsTipsOnceAndTheRunsSaveKeepsThem) {
     ASSERT_TRUE(click("GameBar/TapToPlayLight"));
     frame();
     EXPECT_EQ(eng::ui::findObject(engine.scene(), "GameBar/Tips/TipRunUp"), nullptr) << "once per profile";
+}
+
+TEST_F(HelpScreens, TheFirstVisitToTheUpgradesBringsItsTipOverTheTitleOnly) {
+    storedPlayer(3);
+    toMenu();
+    ASSERT_TRUE(click("GameBar/MainMenu/UpgradesButton"));
+    frame();
+    ASSERT_TRUE(shown("GameBar/Tips/TipUpgrades"));
+    EXPECT_EQ(coveredBy("GameBar/Tips/TipUpgrades", "GameBar/Upgrades"), std::vector<std::string>{});
 }
 
 TEST_F(HelpScreens, WithHelpTipsOffNoTipShows) {

@@ -117,6 +117,7 @@ TEST_F(ScreensPicture, TheWinPanelDimsTheSceneAndRevealsItsGreenNextButton) {
     parameters->iScores = 57;
     parameters->iCurentCoins = 114;
     parameters->bTaskFail = false;
+    parameters->isHelpful = false; // the first result's tip would lie over the title
     bar->SetResultsPanel();
     settle();
     const eng::Picture& p = shot("screen_results_win.png");

@@ -374,14 +374,19 @@ eng::NavWorld& buildLevelNavigation(eng::Scene& scene, const LevelData& data, fl
     eng::Scene::BuildBatch batch(scene);
     auto& world = scene.createObject("Navigation").addComponent<eng::NavWorld>();
     world.settings.agentRadius = kSpectatorRadius;
-    // Coarse cells and row-swept regions keep the build of a long level's two verges well under the
-    // scene load's budget (bench_crowd measures it).
-    world.settings.cellSize = 0.5f;
+    // Metre cells and row-swept regions keep the build of a long level's two verges well under the
+    // scene load's budget (bench_crowd measures it). The erosion's one cell still keeps a walker
+    // farther than its radius from walls and objects.
+    world.settings.cellSize = 1.0f;
     world.settings.monotoneRegions = true;
+    // The ground is level, so the ledge pass would only trim a rim the erosion trims too.
+    world.settings.filterLedges = false;
     // The grass either side of the track; the track itself is not walkable, so no walker wanders
-    // into the vehicle's way.
+    // into the vehicle's way. The verge spans whole cells from its outer edge, so the mesh ends one
+    // cell, a metre, inside the grass's track-side edge on both sides.
+    const float cell = world.settings.cellSize;
     const float inner = 0.5f * data.trackWidth + 0.5f;
-    const float outer = 0.5f * data.trackWidth + kSpectatorVerge + 1.0f;
+    const float outer = inner + cell * std::ceil((kSpectatorVerge + 0.5f) / cell);
     world.input.addGround(inner, outer, beginZ, endZ);
     world.input.addGround(-outer, -inner, beginZ, endZ);
     for (const LevelWall& wall : data.walls) {

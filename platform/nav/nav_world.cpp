@@ -117,7 +117,8 @@ bool buildMesh(const NavMeshSettings& s, const NavMeshInput& in, WorldImpl& out)
                               cfg.walkableClimb))
         return false;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *m.solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *m.solid);
+    if (s.filterLedges)
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *m.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *m.solid);
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *m.solid, *m.compact))
         return false;

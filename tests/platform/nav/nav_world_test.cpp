@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,6 +72,41 @@ TEST(NavWorld, BuildsAMeshWithTheObstacleCutOut) {
     ASSERT_TRUE(beside);
     EXPECT_GE(beside->x, 3.0f + 0.3f) << "kept clear of the block by about the agent radius";
 }
+
+// Where the mesh ends beside the ground's edge: the erosion keeps an agent's radius (one 0.4 m cell)
+// off it, and the ledge pass, when asked for, trims one cell more.
+struct RimCase {
+    const char* name;
+    bool filterLedges;
+    float edge; // the mesh's edge, in x, on a field ending at x = 20
+};
+
+void PrintTo(const RimCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NavRims : public testing::TestWithParam<RimCase> {};
+
+TEST_P(NavRims, TheMeshEndsAnAgentsRadiusOrACellMoreInsideTheGround) {
+    eng::Engine engine;
+    NavWorld* world = nullptr;
+    {
+        eng::Scene::BuildBatch batch(engine.scene());
+        world = &engine.scene().createObject("Navigation").addComponent<NavWorld>();
+        world->settings.filterLedges = GetParam().filterLedges;
+        world->input.addGround(-20.0f, 20.0f, -20.0f, 20.0f);
+    }
+    ASSERT_TRUE(world->built());
+    const auto nearest = world->nearestPoint({25.0f, 0.0f, 0.0f}, 6.0f);
+    ASSERT_TRUE(nearest);
+    EXPECT_NEAR(nearest->x, GetParam().edge, 0.05f);
+    EXPECT_LE(nearest->x, 20.0f - world->settings.agentRadius + 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ledges, NavRims,
+                         testing::Values(RimCase{"LedgePass", true, 19.2f},
+                                         RimCase{"ErosionAlone", false, 19.6f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavWorld, RefusesGroundThatIsNotThere) {
     eng::log::Capture log;

@@ -325,13 +325,17 @@ void NavWorld::applyParams(NavAgent& agent) {
     params.height = agent.m_height;
     params.maxAcceleration = agent.m_acceleration;
     params.maxSpeed = agent.m_speed;
-    params.collisionQueryRange = params.radius * 12.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 2.0f;
+    // Only an agent on its way steers round the others; one standing is still kept apart from them.
+    const bool onItsWay = agent.m_hasDestination && !agent.m_stopped && !agent.m_arrived;
+    // The crowd's neighbour search looks at every grid cell within this range, so its cost grows
+    // with the square. Six radii give a walker over a second's warning of anyone it closes on at a
+    // walk; one standing only needs the agents that touch it, to be pushed apart from them.
+    params.collisionQueryRange = params.radius * (onItsWay ? 6.0f : 3.0f);
     params.updateFlags =
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    // Only an agent on its way steers round the others; one standing is still kept apart from them.
-    if (agent.m_hasDestination && !agent.m_stopped && !agent.m_arrived)
+    if (onItsWay)
         params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = 0;

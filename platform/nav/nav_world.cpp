@@ -7,6 +7,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -327,12 +328,12 @@ void NavWorld::applyParams(NavAgent& agent) {
     params.maxSpeed = agent.m_speed;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 2.0f;
-    // Only an agent on its way steers round the others; one standing is still kept apart from them.
+    // Only an agent on its way steers round the others.
     const bool onItsWay = agent.m_hasDestination && !agent.m_stopped && !agent.m_arrived;
     // The crowd's neighbour search looks at every grid cell within this range, so its cost grows
     // with the square. Six radii give a walker over a second's warning of anyone it closes on at a
-    // walk; one standing only needs the agents that touch it, to be pushed apart from them.
-    params.collisionQueryRange = params.radius * (onItsWay ? 6.0f : 3.0f);
+    // walk; one standing does not search at all (see applyTarget).
+    params.collisionQueryRange = params.radius * 6.0f;
     params.updateFlags =
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
     if (onItsWay)
@@ -344,10 +345,19 @@ void NavWorld::applyParams(NavAgent& agent) {
 
 void NavWorld::applyTarget(NavAgent& agent) {
     applyParams(agent);
+    dtCrowdAgent* a = m_impl->crowd->getEditableAgent(agent.m_index);
     if (!agent.m_hasDestination || agent.m_stopped || agent.m_arrived) {
         m_impl->crowd->resetMoveTarget(agent.m_index);
+        // A standing agent is taken out of the crowd's update, which walks, pushes and re-plans only
+        // agents in the walking state; it stays in the crowd's grid, so those on their way still
+        // find it, steer round it and are kept out of it.
+        a->state = DT_CROWDAGENT_STATE_INVALID;
+        dtVset(a->vel, 0.0f, 0.0f, 0.0f);
+        dtVset(a->nvel, 0.0f, 0.0f, 0.0f);
+        dtVset(a->dvel, 0.0f, 0.0f, 0.0f);
         return;
     }
+    a->state = DT_CROWDAGENT_STATE_WALKING;
     const float extents[3] = {2.0f, 4.0f, 2.0f};
     dtPolyRef ref = 0;
     glm::vec3 nearest{0.0f};

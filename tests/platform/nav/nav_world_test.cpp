@@ -180,6 +180,31 @@ TEST(NavWorld, AgentsCrossingEachOtherKeepApart) {
         EXPECT_LT(a->remainingDistance(), 1.0f) << "got through: " << a->gameObject().name();
 }
 
+// One standing is out of the crowd's update but not out of its way: a walker sent through the spot
+// where it stands goes round it, and it is neither shoved aside nor overlapped.
+TEST(NavWorld, AWalkerGoesRoundOneStandingInItsWayWithoutShovingIt) {
+    NavField field(false);
+    NavAgent& standing = field.agent("Standing", {0.0f, 0.0f, 0.0f});
+    NavAgent& walker = field.agent("Walker", {-8.0f, 0.0f, 0.05f});
+    walker.setDestination({8.0f, 0.0f, 0.0f});
+    const glm::vec3 stood = standing.transform().position();
+    float closest = 1e9f;
+    for (int f = 0; f < 15 * 50; ++f) {
+        field.frame();
+        closest = std::min(
+            closest, NavField::flatDistance(walker.transform().position(), standing.transform().position()));
+    }
+    EXPECT_LT(walker.remainingDistance(), 0.3f) << "got past";
+    EXPECT_GT(closest, 0.8f - 0.15f) << "sum of the radii less a tolerance";
+    EXPECT_EQ(standing.transform().position(), stood);
+    EXPECT_EQ(standing.velocity(), glm::vec3(0.0f));
+
+    standing.setDestination({0.0f, 0.0f, 6.0f}); // and it walks when sent
+    for (int f = 0; f < 5 * 50; ++f)
+        field.frame();
+    EXPECT_LT(standing.remainingDistance(), 0.3f);
+}
+
 TEST(NavWorld, AStoppedAgentStandsAndWalksOnWhenStarted) {
     NavField field(false);
     NavAgent& walker = field.agent("Walker", {-10.0f, 0.0f, 0.0f});

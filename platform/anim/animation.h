@@ -7,6 +7,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,11 @@ private:
     std::string m_name;
     std::shared_ptr<const AnimationClip> m_clip;
     std::vector<int> m_targets; // per curve of the clip: index into the Animation's targets
+    // Per curve of the clip: the keys found last time (see AnimationClip::sample).
+    struct KeyHints {
+        std::size_t position = 0, rotation = 0, scale = 0;
+    };
+    std::vector<KeyHints> m_hints;
     float m_time = 0.0f;
     float m_speed = 1.0f;
     WrapMode m_wrap;
@@ -98,6 +104,12 @@ public:
     void onUpdate() override;
 
 private:
+    template <typename T> struct Written {
+        T blend{};
+        float weight = 0.0f;
+        T held{};
+        bool valid = false;
+    };
     struct Target {
         std::string path;
         Handle<GameObject> object;
@@ -107,12 +119,17 @@ private:
         glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{0.0f};
         float positionWeight = 0.0f, rotationWeight = 0.0f, scaleWeight = 0.0f;
+        // What was written last time: the blend it came from and the value the transform then held.
+        // A joint held still is not written again, which would mark its whole limb for new matrices.
+        Written<glm::vec3> lastPosition, lastScale;
+        Written<glm::quat> lastRotation;
     };
 
     static void halt(AnimationState& s);
     int targetFor(const std::string& path);
     GameObject* resolve(Target& target);
     void apply();
+    void poseAlone(AnimationState& s);
     bool usable(std::string_view name) const;
 
     std::vector<std::unique_ptr<AnimationState>> m_states;

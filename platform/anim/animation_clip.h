@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,6 +51,10 @@ public:
     // Linear between keys (spherical for rotations), holding the first and last values outside them.
     static glm::vec3 sample(const std::vector<Keyframe<glm::vec3>>& keys, float time);
     static glm::quat sample(const std::vector<Keyframe<glm::quat>>& keys, float time);
+    // The same, looking first at the key pair found last time and the one after it, kept in `hint`: a
+    // clip played on from frame to frame finds its keys there without a search.
+    static glm::vec3 sample(const std::vector<Keyframe<glm::vec3>>& keys, float time, std::size_t& hint);
+    static glm::quat sample(const std::vector<Keyframe<glm::quat>>& keys, float time, std::size_t& hint);
 
 private:
     TransformCurve& curve(std::string_view path);

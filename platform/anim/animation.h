@@ -57,7 +57,8 @@ private:
     std::vector<int> m_targets; // per curve of the clip: index into the Animation's targets
     // Per curve of the clip: the keys found last time (see AnimationClip::sample).
     struct KeyHints {
-        std::size_t position = 0, rotation = 0, scale = 0;
+        std::size_t position = 0, scale = 0;
+        RotationHint rotation;
     };
     std::vector<KeyHints> m_hints;
     float m_time = 0.0f;

@@ -105,7 +105,7 @@ glm::vec3 AnimationClip::sample(const std::vector<Keyframe<glm::vec3>>& keys, fl
 }
 
 glm::quat AnimationClip::sample(const std::vector<Keyframe<glm::quat>>& keys, float time) {
-    std::size_t hint = 0;
+    RotationHint hint;
     return sample(keys, time, hint);
 }
 
@@ -121,15 +121,33 @@ glm::vec3 AnimationClip::sample(const std::vector<Keyframe<glm::vec3>>& keys, fl
     return glm::mix(keys[lo].value, keys[hi].value, f);
 }
 
-glm::quat AnimationClip::sample(const std::vector<Keyframe<glm::quat>>& keys, float time, std::size_t& hint) {
+glm::quat AnimationClip::sample(const std::vector<Keyframe<glm::quat>>& keys, float time,
+                                RotationHint& hint) {
     if (keys.empty())
         return glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
     std::size_t lo, hi;
     float f;
-    bracket(keys, time, hint, lo, hi, f);
-    if (keys[lo].value == keys[hi].value)
-        return keys[lo].value;
-    return glm::slerp(keys[lo].value, keys[hi].value, f);
+    bracket(keys, time, hint.next, lo, hi, f);
+    const glm::quat& a = keys[lo].value;
+    const glm::quat& b = keys[hi].value;
+    if (a == b)
+        return a;
+    // glm::slerp's own sums, to the last bit, with the turn between the two keys worked out once.
+    if (hint.from != lo) {
+        float cosTurn = glm::dot(a, b);
+        hint.flip = cosTurn < 0.0f;
+        if (hint.flip)
+            cosTurn = -cosTurn;
+        hint.linear = cosTurn > 1.0f - glm::epsilon<float>();
+        hint.angle = hint.linear ? 0.0f : std::acos(cosTurn);
+        hint.sinAngle = hint.linear ? 0.0f : std::sin(hint.angle);
+        hint.from = lo;
+    }
+    const glm::quat z = hint.flip ? -b : b;
+    if (hint.linear)
+        return glm::quat(glm::mix(a.w, z.w, f), glm::mix(a.x, z.x, f), glm::mix(a.y, z.y, f),
+                         glm::mix(a.z, z.z, f));
+    return (std::sin((1.0f - f) * hint.angle) * a + std::sin(f * hint.angle) * z) / hint.sinAngle;
 }
 
 } // namespace eng

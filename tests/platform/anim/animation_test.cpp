@@ -78,7 +78,8 @@ TEST(AnimationClip, SamplingFromTheLastKeyFoundGivesWhatAFreshSearchGives) {
     };
     for (const Walk& w : walks) {
         SCOPED_TRACE(w.name);
-        std::size_t positionHint = 0, rotationHint = 0;
+        std::size_t positionHint = 0;
+        eng::RotationHint rotationHint;
         for (float t : w.times) {
             EXPECT_EQ(AnimationClip::sample(curve.position, t, positionHint),
                       AnimationClip::sample(curve.position, t))
@@ -90,6 +91,35 @@ TEST(AnimationClip, SamplingFromTheLastKeyFoundGivesWhatAFreshSearchGives) {
     }
     std::size_t wild = 1000; // a hint from elsewhere is searched past, not trusted
     EXPECT_EQ(AnimationClip::sample(curve.position, 1.2f, wild), AnimationClip::sample(curve.position, 1.2f));
+}
+
+// The turn between two keys is worked out once per pair of keys; what comes out is still glm's
+// spherical interpolation to the last bit (the driver's pose feeds the rag-doll, whose runs must not
+// change), the short way round and for keys almost alike as well.
+TEST(AnimationClip, RotationsFollowTheSphericalInterpolationBetweenEachPairOfKeys) {
+    const glm::vec3 up(0, 1, 0);
+    struct Pair {
+        const char* name;
+        glm::quat from, to;
+    };
+    const std::vector<Pair> pairs{
+        {"a wide turn", glm::quat(1, 0, 0, 0), glm::angleAxis(glm::radians(150.0f), up)},
+        {"the short way round", glm::quat(1, 0, 0, 0), -glm::angleAxis(glm::radians(70.0f), up)},
+        {"keys almost alike", glm::angleAxis(0.3f, up), glm::angleAxis(0.3f + 2e-4f, up)},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        AnimationClip clip("c");
+        clip.rotation("", 0.0f, p.from).rotation("", 1.0f, p.to).rotation("", 2.0f, p.from);
+        const auto& keys = clip.curves()[0].rotation;
+        eng::RotationHint hint;
+        for (float t : {0.1f, 0.35f, 0.8f, 1.2f, 1.9f, 0.5f}) {
+            const glm::quat expected = t <= 1.0f ? glm::slerp(keys[0].value, keys[1].value, t)
+                                                 : glm::slerp(keys[1].value, keys[2].value, t - 1.0f);
+            const glm::quat got = AnimationClip::sample(keys, t, hint);
+            EXPECT_EQ(got, expected) << "at " << t;
+        }
+    }
 }
 
 TEST(AnimationClip, RefusesBadKeysWithALogLine) {

@@ -6,6 +6,7 @@
 #include "crowd/npc_enemy_manager.h"
 #include "crowd/player_ai.h"
 #include "crowd/player_manager.h"
+#include "crowd/pose_distance.h"
 #include "crowd/waypoint.h"
 #include "platform/anim/animation.h"
 #include "platform/nav/nav_agent.h"
@@ -312,6 +313,11 @@ eng::GameObject& buildSpectator(eng::Scene& scene, const SpectatorClips& clips, 
     anim.setDefaultClip(own);
     anim.play(own);
     anim.state(own)->setTime(0.37f * static_cast<float>(settings.look));
+    if (settings.viewer) {
+        auto& distance = figure.addComponent<game::PoseByDistance>();
+        distance.viewer = settings.viewer;
+        distance.checkPhase = settings.look;
+    }
 
     const float walkRate = settings.walkSpeed / kSpectatorWalkSpeed;
     auto* union_ = path ? path->getComponent<game::Waypoint_Union>() : nullptr;
@@ -400,7 +406,8 @@ eng::NavWorld& buildLevelNavigation(eng::Scene& scene, const LevelData& data, fl
     return world;
 }
 
-void buildSpectators(eng::Scene& scene, const LevelData& data, float beginZ, float endZ) {
+void buildSpectators(eng::Scene& scene, const LevelData& data, float beginZ, float endZ,
+                     eng::GameObject* viewer) {
     if (data.spectators.empty())
         return;
     eng::Scene::BuildBatch batch(scene);
@@ -428,6 +435,7 @@ void buildSpectators(eng::Scene& scene, const LevelData& data, float beginZ, flo
             settings.wait = group.wait;
             settings.loop = group.loop;
             settings.firstWaypoint = group.firstWaypoint;
+            settings.viewer = viewer;
             settings.walkSpeed = 1.3f + 0.1f * static_cast<float>(look % 3); // not all in step
             // Two deep, in a row along the track.
             const glm::vec3 at =

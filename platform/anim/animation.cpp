@@ -207,14 +207,19 @@ void Animation::advance(float seconds) {
                 halt(s); // faded out
         }
     }
-    apply();
     // A clip played once shows its last frame, then stops and rewinds.
-    for (auto& owned : m_states) {
-        AnimationState& s = *owned;
-        if (s.m_playing && s.m_wrap == WrapMode::Once &&
-            ((s.m_speed >= 0.0f && s.m_time >= s.length()) || (s.m_speed < 0.0f && s.m_time <= 0.0f)))
-            halt(s);
+    const auto ended = [](const AnimationState& s) {
+        return s.m_playing && s.m_wrap == WrapMode::Once &&
+               ((s.m_speed >= 0.0f && s.m_time >= s.length()) || (s.m_speed < 0.0f && s.m_time <= 0.0f));
+    };
+    if (++m_sincePose >= m_poseInterval ||
+        std::any_of(m_states.begin(), m_states.end(), [&](const auto& s) { return ended(*s); })) {
+        apply();
+        m_sincePose = 0;
     }
+    for (auto& owned : m_states)
+        if (ended(*owned))
+            halt(*owned);
 }
 
 GameObject* Animation::resolve(Target& target) {

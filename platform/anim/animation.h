@@ -7,6 +7,7 @@
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <string>
@@ -101,6 +102,13 @@ public:
     // frame time.
     void advance(float seconds);
 
+    // Poses the transforms on one advance in `advances` (1, the default, on every one). The clips'
+    // times, fades and normalised times still move on every advance, so whatever reads them sees no
+    // difference; a clip played once still shows its last frame. For a figure too far off for its
+    // limbs' steps to show.
+    int poseInterval() const { return m_poseInterval; }
+    void setPoseInterval(int advances) { m_poseInterval = std::max(advances, 1); }
+
     void onStart() override;
     void onUpdate() override;
 
@@ -137,6 +145,8 @@ private:
     std::vector<Target> m_targets;
     std::string m_defaultClip;
     bool m_playAutomatically = true;
+    int m_poseInterval = 1;
+    int m_sincePose = 0; // advances since the transforms were last posed
 };
 
 } // namespace eng

@@ -358,6 +358,37 @@ TEST(Animation, TheBlendHandsOverToTheClipLeftAloneWithoutAJump) {
     EXPECT_FLOAT_EQ(xs.back(), 2.0f);
 }
 
+// Posing on one advance in four: the clock runs on every advance, the pose only catches up with it
+// on every fourth; a clip played once still shows its last frame however the advances fall.
+TEST(Animation, APoseIntervalThinsThePosingButNotTheClock) {
+    AnimScene s;
+    s.anim.addClip(ramp("walk", WrapMode::Loop));
+    s.anim.play("walk");
+    s.anim.setPoseInterval(4);
+    std::vector<float> xs;
+    for (int i = 0; i < 8; ++i) {
+        s.anim.advance(0.1f);
+        xs.push_back(s.x());
+    }
+    EXPECT_NEAR(s.anim.state("walk")->normalizedTime(), 0.8f, 1e-5f);
+    const std::vector<float> posed{0.0f, 0.0f, 0.0f, 0.4f, 0.4f, 0.4f, 0.4f, 0.8f};
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        EXPECT_NEAR(xs[i], posed[i], 1e-5f) << "after advance " << i + 1;
+    s.anim.setPoseInterval(1);
+    s.anim.advance(0.1f);
+    EXPECT_NEAR(s.x(), 0.9f, 1e-5f) << "every advance again";
+
+    AnimScene once;
+    once.anim.addClip(ramp("jump", WrapMode::Once));
+    once.anim.play("jump");
+    once.anim.setPoseInterval(10);
+    once.anim.advance(0.5f);
+    EXPECT_FLOAT_EQ(once.x(), 0.0f);
+    once.anim.advance(0.6f);
+    EXPECT_FLOAT_EQ(once.x(), 1.0f) << "its last frame";
+    EXPECT_FALSE(once.anim.isPlaying());
+}
+
 TEST(Animation, SteadyPlaybackDoesNotAllocate) {
     AnimScene s;
     eng::GameObject& arm = s.engine.scene().createObject("arm", &s.figure.transform());

@@ -192,8 +192,17 @@ TEST(LevelSpectators, EveryLevelIsPeopledBesideItsTrack) {
             EXPECT_TRUE(a->onMesh()) << a->gameObject().name();
             start.push_back(a->transform().position());
         }
-        for (int i = 0; i < 10 * 50; ++i)
+        // The walkers keep apart all the while, standing or on their way.
+        float closest = 1e9f;
+        for (int i = 0; i < 10 * 50; ++i) {
             engine.runFrame(0.02);
+            for (std::size_t a = 0; a < agents.size(); ++a)
+                for (std::size_t b = a + 1; b < agents.size(); ++b) {
+                    const glm::vec3 d = agents[a]->transform().position() - agents[b]->transform().position();
+                    closest = std::min(closest, std::hypot(d.x, d.z));
+                }
+        }
+        EXPECT_GT(closest, 2.0f * kSpectatorRadius - 0.15f) << "sum of the radii less a tolerance";
         int moved = 0;
         for (std::size_t i = 0; i < agents.size(); ++i) {
             const glm::vec3 at = agents[i]->transform().position();

@@ -420,7 +420,12 @@ void buildSpectators(eng::Scene& scene, const LevelData& data, float beginZ, flo
             to = std::max(to, w.position.z + kMargin);
         }
     }
-    buildLevelNavigation(scene, data, std::max(from, beginZ), std::min(to, endZ));
+    eng::NavWorld& navigation = buildLevelNavigation(scene, data, std::max(from, beginZ), std::min(to, endZ));
+    // A crowd as large as the level's: the crowd's update walks every one of its places each step.
+    int walkers = 0;
+    for (const LevelSpectators& group : data.spectators)
+        walkers += group.count;
+    navigation.settings.maxAgents = std::max(walkers, 1);
     const SpectatorClips clips = makeSpectatorClips();
     int look = 0;
     for (std::size_t g = 0; g < data.spectators.size(); ++g) {

@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <typeinfo>
 
 namespace eng {
 
@@ -244,11 +245,17 @@ void NavWorld::onCreate() {
     m_agents.assign(static_cast<std::size_t>(settings.maxAgents), nullptr);
     input = NavMeshInput{}; // the ground is in the mesh now
     scene().services().provide(this);
-    // Agents enabled before the mesh existed join now.
-    for (const auto& object : scene().objects())
-        for (const auto& component : object->components())
-            if (auto* agent = dynamic_cast<NavAgent*>(component.get()); agent && agent->isActiveAndEnabled())
-                agent->joinWorld();
+    // Agents enabled before the mesh existed join now. NavAgent is final, so comparing the type is
+    // enough, and far cheaper than a cast over the thousands of components of a level.
+    for (const auto& object : scene().objects()) {
+        for (const auto& component : object->components()) {
+            Component& c = *component;
+            if (typeid(c) != typeid(NavAgent))
+                continue;
+            if (auto& agent = static_cast<NavAgent&>(c); agent.isActiveAndEnabled())
+                agent.joinWorld();
+        }
+    }
 }
 
 void NavWorld::onDestroy() {

@@ -6,6 +6,7 @@
 #include "crowd/npc_enemy_manager.h"
 #include "crowd/player_ai.h"
 #include "crowd/player_manager.h"
+#include "crowd/pose_distance.h"
 #include "crowd/waypoint.h"
 #include "platform/anim/animation.h"
 #include "platform/nav/nav_agent.h"
@@ -312,6 +313,11 @@ eng::GameObject& buildSpectator(eng::Scene& scene, const SpectatorClips& clips, 
     anim.setDefaultClip(own);
     anim.play(own);
     anim.state(own)->setTime(0.37f * static_cast<float>(settings.look));
+    if (settings.viewer) {
+        auto& distance = figure.addComponent<game::PoseByDistance>();
+        distance.viewer = settings.viewer;
+        distance.checkPhase = settings.look;
+    }
 
     const float walkRate = settings.walkSpeed / kSpectatorWalkSpeed;
     auto* union_ = path ? path->getComponent<game::Waypoint_Union>() : nullptr;
@@ -374,14 +380,19 @@ eng::NavWorld& buildLevelNavigation(eng::Scene& scene, const LevelData& data, fl
     eng::Scene::BuildBatch batch(scene);
     auto& world = scene.createObject("Navigation").addComponent<eng::NavWorld>();
     world.settings.agentRadius = kSpectatorRadius;
-    // Coarse cells and row-swept regions keep the build of a long level's two verges well under the
-    // scene load's budget (bench_crowd measures it).
-    world.settings.cellSize = 0.5f;
+    // Metre cells and row-swept regions keep the build of a long level's two verges well under the
+    // scene load's budget (bench_crowd measures it). The erosion's one cell still keeps a walker
+    // farther than its radius from walls and objects.
+    world.settings.cellSize = 1.0f;
     world.settings.monotoneRegions = true;
+    // The ground is level, so the ledge pass would only trim a rim the erosion trims too.
+    world.settings.filterLedges = false;
     // The grass either side of the track; the track itself is not walkable, so no walker wanders
-    // into the vehicle's way.
+    // into the vehicle's way. The verge spans whole cells from its outer edge, so the mesh ends one
+    // cell, a metre, inside the grass's track-side edge on both sides.
+    const float cell = world.settings.cellSize;
     const float inner = 0.5f * data.trackWidth + 0.5f;
-    const float outer = 0.5f * data.trackWidth + kSpectatorVerge + 1.0f;
+    const float outer = inner + cell * std::ceil((kSpectatorVerge + 0.5f) / cell);
     world.input.addGround(inner, outer, beginZ, endZ);
     world.input.addGround(-outer, -inner, beginZ, endZ);
     for (const LevelWall& wall : data.walls) {
@@ -395,7 +406,8 @@ eng::NavWorld& buildLevelNavigation(eng::Scene& scene, const LevelData& data, fl
     return world;
 }
 
-void buildSpectators(eng::Scene& scene, const LevelData& data, float beginZ, float endZ) {
+void buildSpectators(eng::Scene& scene, const LevelData& data, float beginZ, float endZ,
+                     eng::GameObject* viewer) {
     if (data.spectators.empty())
         return;
     eng::Scene::BuildBatch batch(scene);
@@ -408,7 +420,12 @@ void buildSpectators(eng::Scene& scene, const LevelData& data, float beginZ, flo
             to = std::max(to, w.position.z + kMargin);
         }
     }
-    buildLevelNavigation(scene, data, std::max(from, beginZ), std::min(to, endZ));
+    eng::NavWorld& navigation = buildLevelNavigation(scene, data, std::max(from, beginZ), std::min(to, endZ));
+    // A crowd as large as the level's: the crowd's update walks every one of its places each step.
+    int walkers = 0;
+    for (const LevelSpectators& group : data.spectators)
+        walkers += group.count;
+    navigation.settings.maxAgents = std::max(walkers, 1);
     const SpectatorClips clips = makeSpectatorClips();
     int look = 0;
     for (std::size_t g = 0; g < data.spectators.size(); ++g) {
@@ -423,6 +440,7 @@ void buildSpectators(eng::Scene& scene, const LevelData& data, float beginZ, flo
             settings.wait = group.wait;
             settings.loop = group.loop;
             settings.firstWaypoint = group.firstWaypoint;
+            settings.viewer = viewer;
             settings.walkSpeed = 1.3f + 0.1f * static_cast<float>(look % 3); // not all in step
             // Two deep, in a row along the track.
             const glm::vec3 at =

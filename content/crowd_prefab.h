@@ -47,6 +47,7 @@ struct SpectatorSettings {
     bool wait = false;
     bool loop = true;
     int firstWaypoint = 0;
+    eng::GameObject* viewer = nullptr; // the camera; the figure is posed less often far from it
 };
 
 // A walker standing at `at`: navigation agent, walker AI and, on its figure, the animation set.
@@ -64,6 +65,7 @@ eng::NavWorld& buildLevelNavigation(eng::Scene& scene, const LevelData& data, fl
 // between beginZ and endZ, as far along it as the paths reach and a margin, so a long level does
 // not pay at load for verges nobody walks. Walkers of a group stand in a short row at its first
 // waypoint, away from the track. A level without spectators gets no navigation world.
-void buildSpectators(eng::Scene& scene, const LevelData& data, float beginZ, float endZ);
+void buildSpectators(eng::Scene& scene, const LevelData& data, float beginZ, float endZ,
+                     eng::GameObject* viewer = nullptr);
 
 } // namespace content

@@ -334,7 +334,7 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
         }
     }
 
-    buildSpectators(scene, data, beginZ, endZ);
+    buildSpectators(scene, data, beginZ, endZ, rig.camera);
 
     parts.level = &buildRun(scene, *vehicle, vehicleSettings.tuning);
     // A selection in the market repaints the car that waits at the start; the record already holds

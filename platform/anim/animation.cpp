@@ -83,6 +83,7 @@ void Animation::addClip(std::shared_ptr<const AnimationClip> clip, std::string n
     auto fresh = std::make_unique<AnimationState>(AnimationState::Key{}, name, std::move(clip));
     for (const TransformCurve& curve : fresh->clip().curves())
         fresh->m_targets.push_back(targetFor(curve.path));
+    fresh->m_hints.resize(fresh->m_targets.size());
     for (auto& s : m_states) {
         if (s->name() == name) {
             s = std::move(fresh);
@@ -206,14 +207,19 @@ void Animation::advance(float seconds) {
                 halt(s); // faded out
         }
     }
-    apply();
     // A clip played once shows its last frame, then stops and rewinds.
-    for (auto& owned : m_states) {
-        AnimationState& s = *owned;
-        if (s.m_playing && s.m_wrap == WrapMode::Once &&
-            ((s.m_speed >= 0.0f && s.m_time >= s.length()) || (s.m_speed < 0.0f && s.m_time <= 0.0f)))
-            halt(s);
+    const auto ended = [](const AnimationState& s) {
+        return s.m_playing && s.m_wrap == WrapMode::Once &&
+               ((s.m_speed >= 0.0f && s.m_time >= s.length()) || (s.m_speed < 0.0f && s.m_time <= 0.0f));
+    };
+    if (++m_sincePose >= m_poseInterval ||
+        std::any_of(m_states.begin(), m_states.end(), [&](const auto& s) { return ended(*s); })) {
+        apply();
+        m_sincePose = 0;
     }
+    for (auto& owned : m_states)
+        if (ended(*owned))
+            halt(*owned);
 }
 
 GameObject* Animation::resolve(Target& target) {
@@ -230,45 +236,73 @@ GameObject* Animation::resolve(Target& target) {
     return &t->gameObject();
 }
 
+namespace {
+
+// Writes `blend / weight` through `set` unless it is the blend written last time and the transform
+// still holds what that left in it.
+template <typename T, typename Written, typename Value, typename Set>
+void write(const T& blend, float weight, Written& last, const Value& held, Set&& set) {
+    if (last.valid && last.blend == blend && last.weight == weight && held() == last.held)
+        return;
+    set();
+    last.blend = blend;
+    last.weight = weight;
+    last.held = held();
+    last.valid = true;
+}
+
+} // namespace
+
 void Animation::apply() {
+    AnimationState* alone = nullptr;
+    int playing = 0;
+    for (const auto& owned : m_states) {
+        if (owned->m_playing) {
+            alone = owned.get();
+            ++playing;
+        }
+    }
+    if (playing == 0)
+        return;
+    if (playing == 1) {
+        poseAlone(*alone);
+        return;
+    }
     for (Target& t : m_targets) {
         t.position = glm::vec3(0.0f);
         t.rotation = glm::quat(0.0f, 0.0f, 0.0f, 0.0f);
         t.scale = glm::vec3(0.0f);
         t.positionWeight = t.rotationWeight = t.scaleWeight = 0.0f;
     }
-    bool any = false;
     for (const auto& owned : m_states) {
-        const AnimationState& s = *owned;
+        AnimationState& s = *owned;
         // A clip fading in from nothing still counts a little, so it shows when it plays alone.
         const float w = s.m_playing ? std::max(s.m_weight, 1e-6f) : 0.0f;
         if (w <= 0.0f)
             continue;
-        any = true;
         const float at = s.sampleTime();
         const std::vector<TransformCurve>& curves = s.clip().curves();
         for (std::size_t i = 0; i < curves.size(); ++i) {
             const TransformCurve& c = curves[i];
+            AnimationState::KeyHints& hint = s.m_hints[i];
             Target& t = m_targets[static_cast<std::size_t>(s.m_targets[i])];
             if (!c.position.empty()) {
-                t.position += AnimationClip::sample(c.position, at) * w;
+                t.position += AnimationClip::sample(c.position, at, hint.position) * w;
                 t.positionWeight += w;
             }
             if (!c.rotation.empty()) {
-                glm::quat q = AnimationClip::sample(c.rotation, at);
+                glm::quat q = AnimationClip::sample(c.rotation, at, hint.rotation);
                 if (glm::dot(t.rotation, q) < 0.0f)
                     q = -q; // blend along the short way
                 t.rotation = t.rotation + q * w;
                 t.rotationWeight += w;
             }
             if (!c.scale.empty()) {
-                t.scale += AnimationClip::sample(c.scale, at) * w;
+                t.scale += AnimationClip::sample(c.scale, at, hint.scale) * w;
                 t.scaleWeight += w;
             }
         }
     }
-    if (!any)
-        return;
     for (Target& t : m_targets) {
         if (t.positionWeight <= 0.0f && t.rotationWeight <= 0.0f && t.scaleWeight <= 0.0f)
             continue;
@@ -277,11 +311,47 @@ void Animation::apply() {
             continue;
         Transform& tr = o->transform();
         if (t.positionWeight > 0.0f)
-            tr.setLocalPosition(t.position / t.positionWeight);
+            write(
+                t.position, t.positionWeight, t.lastPosition, [&] { return tr.localPosition(); },
+                [&] { tr.setLocalPosition(t.position / t.positionWeight); });
         if (t.rotationWeight > 0.0f)
-            tr.setLocalRotation(glm::normalize(t.rotation));
+            write(
+                t.rotation, t.rotationWeight, t.lastRotation, [&] { return tr.localRotation(); },
+                [&] { tr.setLocalRotation(glm::normalize(t.rotation)); });
         if (t.scaleWeight > 0.0f)
-            tr.setLocalScale(t.scale / t.scaleWeight);
+            write(
+                t.scale, t.scaleWeight, t.lastScale, [&] { return tr.localScale(); },
+                [&] { tr.setLocalScale(t.scale / t.scaleWeight); });
+    }
+}
+
+// One clip playing, at whatever weight, is the pose by itself: its keys go straight in.
+void Animation::poseAlone(AnimationState& s) {
+    const float at = s.sampleTime();
+    const std::vector<TransformCurve>& curves = s.clip().curves();
+    for (std::size_t i = 0; i < curves.size(); ++i) {
+        const TransformCurve& c = curves[i];
+        AnimationState::KeyHints& hint = s.m_hints[i];
+        Target& t = m_targets[static_cast<std::size_t>(s.m_targets[i])];
+        GameObject* o = resolve(t);
+        if (!o)
+            continue;
+        Transform& tr = o->transform();
+        if (!c.position.empty()) {
+            const glm::vec3 p = AnimationClip::sample(c.position, at, hint.position);
+            write(
+                p, 1.0f, t.lastPosition, [&] { return tr.localPosition(); }, [&] { tr.setLocalPosition(p); });
+        }
+        if (!c.rotation.empty()) {
+            const glm::quat q = AnimationClip::sample(c.rotation, at, hint.rotation);
+            write(
+                q, 1.0f, t.lastRotation, [&] { return tr.localRotation(); }, [&] { tr.setLocalRotation(q); });
+        }
+        if (!c.scale.empty()) {
+            const glm::vec3 v = AnimationClip::sample(c.scale, at, hint.scale);
+            write(
+                v, 1.0f, t.lastScale, [&] { return tr.localScale(); }, [&] { tr.setLocalScale(v); });
+        }
     }
 }
 

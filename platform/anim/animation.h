@@ -7,6 +7,8 @@
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +56,12 @@ private:
     std::string m_name;
     std::shared_ptr<const AnimationClip> m_clip;
     std::vector<int> m_targets; // per curve of the clip: index into the Animation's targets
+    // Per curve of the clip: the keys found last time (see AnimationClip::sample).
+    struct KeyHints {
+        std::size_t position = 0, scale = 0;
+        RotationHint rotation;
+    };
+    std::vector<KeyHints> m_hints;
     float m_time = 0.0f;
     float m_speed = 1.0f;
     WrapMode m_wrap;
@@ -94,10 +102,23 @@ public:
     // frame time.
     void advance(float seconds);
 
+    // Poses the transforms on one advance in `advances` (1, the default, on every one). The clips'
+    // times, fades and normalised times still move on every advance, so whatever reads them sees no
+    // difference; a clip played once still shows its last frame. For a figure too far off for its
+    // limbs' steps to show.
+    int poseInterval() const { return m_poseInterval; }
+    void setPoseInterval(int advances) { m_poseInterval = std::max(advances, 1); }
+
     void onStart() override;
     void onUpdate() override;
 
 private:
+    template <typename T> struct Written {
+        T blend{};
+        float weight = 0.0f;
+        T held{};
+        bool valid = false;
+    };
     struct Target {
         std::string path;
         Handle<GameObject> object;
@@ -107,18 +128,25 @@ private:
         glm::quat rotation{0.0f, 0.0f, 0.0f, 0.0f};
         glm::vec3 scale{0.0f};
         float positionWeight = 0.0f, rotationWeight = 0.0f, scaleWeight = 0.0f;
+        // What was written last time: the blend it came from and the value the transform then held.
+        // A joint held still is not written again, which would mark its whole limb for new matrices.
+        Written<glm::vec3> lastPosition, lastScale;
+        Written<glm::quat> lastRotation;
     };
 
     static void halt(AnimationState& s);
     int targetFor(const std::string& path);
     GameObject* resolve(Target& target);
     void apply();
+    void poseAlone(AnimationState& s);
     bool usable(std::string_view name) const;
 
     std::vector<std::unique_ptr<AnimationState>> m_states;
     std::vector<Target> m_targets;
     std::string m_defaultClip;
     bool m_playAutomatically = true;
+    int m_poseInterval = 1;
+    int m_sincePose = 0; // advances since the transforms were last posed
 };
 
 } // namespace eng

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,6 +32,17 @@ struct TransformCurve {
     std::vector<Keyframe<glm::vec3>> scale;
 };
 
+// Where a rotation curve's last sample found its keys, and the turn between them, which the
+// spherical interpolation would otherwise work out again on every frame between the same two keys.
+struct RotationHint {
+    std::size_t next = 0;                            // the first key after the time sampled
+    std::size_t from = static_cast<std::size_t>(-1); // the key the turn below starts from
+    float angle = 0.0f;
+    float sinAngle = 0.0f;
+    bool flip = false;   // the second key negated, so the turn goes the short way round
+    bool linear = false; // keys too close for a turn: a straight blend
+};
+
 class AnimationClip {
 public:
     explicit AnimationClip(std::string name, WrapMode wrap = WrapMode::Once);
@@ -50,6 +62,10 @@ public:
     // Linear between keys (spherical for rotations), holding the first and last values outside them.
     static glm::vec3 sample(const std::vector<Keyframe<glm::vec3>>& keys, float time);
     static glm::quat sample(const std::vector<Keyframe<glm::quat>>& keys, float time);
+    // The same, looking first at the key pair found last time and the one after it, kept in `hint`: a
+    // clip played on from frame to frame finds its keys there without a search.
+    static glm::vec3 sample(const std::vector<Keyframe<glm::vec3>>& keys, float time, std::size_t& hint);
+    static glm::quat sample(const std::vector<Keyframe<glm::quat>>& keys, float time, RotationHint& hint);
 
 private:
     TransformCurve& curve(std::string_view path);

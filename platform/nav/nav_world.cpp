@@ -7,6 +7,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
+#include <DetourCommon.h>
 #include <DetourCrowd.h>
 #include <DetourNavMesh.h>
 #include <DetourNavMeshBuilder.h>
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <typeinfo>
 
 namespace eng {
 
@@ -117,7 +119,8 @@ bool buildMesh(const NavMeshSettings& s, const NavMeshInput& in, WorldImpl& out)
                               cfg.walkableClimb))
         return false;
     rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *m.solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *m.solid);
+    if (s.filterLedges)
+        rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *m.solid);
     rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *m.solid);
     if (!rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *m.solid, *m.compact))
         return false;
@@ -242,11 +245,17 @@ void NavWorld::onCreate() {
     m_agents.assign(static_cast<std::size_t>(settings.maxAgents), nullptr);
     input = NavMeshInput{}; // the ground is in the mesh now
     scene().services().provide(this);
-    // Agents enabled before the mesh existed join now.
-    for (const auto& object : scene().objects())
-        for (const auto& component : object->components())
-            if (auto* agent = dynamic_cast<NavAgent*>(component.get()); agent && agent->isActiveAndEnabled())
-                agent->joinWorld();
+    // Agents enabled before the mesh existed join now. NavAgent is final, so comparing the type is
+    // enough, and far cheaper than a cast over the thousands of components of a level.
+    for (const auto& object : scene().objects()) {
+        for (const auto& component : object->components()) {
+            Component& c = *component;
+            if (typeid(c) != typeid(NavAgent))
+                continue;
+            if (auto& agent = static_cast<NavAgent&>(c); agent.isActiveAndEnabled())
+                agent.joinWorld();
+        }
+    }
 }
 
 void NavWorld::onDestroy() {
@@ -324,13 +333,17 @@ void NavWorld::applyParams(NavAgent& agent) {
     params.height = agent.m_height;
     params.maxAcceleration = agent.m_acceleration;
     params.maxSpeed = agent.m_speed;
-    params.collisionQueryRange = params.radius * 12.0f;
     params.pathOptimizationRange = params.radius * 30.0f;
     params.separationWeight = 2.0f;
+    // Only an agent on its way steers round the others.
+    const bool onItsWay = agent.m_hasDestination && !agent.m_stopped && !agent.m_arrived;
+    // The crowd's neighbour search looks at every grid cell within this range, so its cost grows
+    // with the square. Six radii give a walker over a second's warning of anyone it closes on at a
+    // walk; one standing does not search at all (see applyTarget).
+    params.collisionQueryRange = params.radius * 6.0f;
     params.updateFlags =
         DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_SEPARATION | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    // Only an agent on its way steers round the others; one standing is still kept apart from them.
-    if (agent.m_hasDestination && !agent.m_stopped && !agent.m_arrived)
+    if (onItsWay)
         params.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE;
     params.obstacleAvoidanceType = 0;
     params.queryFilterType = 0;
@@ -339,10 +352,19 @@ void NavWorld::applyParams(NavAgent& agent) {
 
 void NavWorld::applyTarget(NavAgent& agent) {
     applyParams(agent);
+    dtCrowdAgent* a = m_impl->crowd->getEditableAgent(agent.m_index);
     if (!agent.m_hasDestination || agent.m_stopped || agent.m_arrived) {
         m_impl->crowd->resetMoveTarget(agent.m_index);
+        // A standing agent is taken out of the crowd's update, which walks, pushes and re-plans only
+        // agents in the walking state; it stays in the crowd's grid, so those on their way still
+        // find it, steer round it and are kept out of it.
+        a->state = DT_CROWDAGENT_STATE_INVALID;
+        dtVset(a->vel, 0.0f, 0.0f, 0.0f);
+        dtVset(a->nvel, 0.0f, 0.0f, 0.0f);
+        dtVset(a->dvel, 0.0f, 0.0f, 0.0f);
         return;
     }
+    a->state = DT_CROWDAGENT_STATE_WALKING;
     const float extents[3] = {2.0f, 4.0f, 2.0f};
     dtPolyRef ref = 0;
     glm::vec3 nearest{0.0f};

@@ -32,6 +32,10 @@ struct NavMeshSettings {
     // Spacing of the extra height samples inside each polygon; 0 builds no detail mesh and takes the
     // heights at the polygons' corners, which is exact on flat ground and far quicker over a long level.
     float detailSampleDistance = 0.0f;
+    // Recast's ledge pass marks spans beside a drop. On level ground with nothing under it that only
+    // trims the ground's rim by one cell, which the erosion trims as well, and it is one of the
+    // build's dearest passes; ground that has real ledges keeps it.
+    bool filterLedges = true;
 };
 
 // An axis-aligned box that no agent may stand in.

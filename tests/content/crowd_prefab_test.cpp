@@ -119,6 +119,35 @@ TEST(LevelSpectators, TheMeshCoversTheGroundThePathsReachAndNoMoreAndNoneWithout
     scene.clearAll();
 }
 
+// The level's mesh is built on metre cells without the ledge pass; its track-side edges still lie
+// where half-metre cells and the ledge pass put them, a metre inside the grass, on both sides.
+TEST(LevelSpectators, TheMeshEndsAMetreInsideTheGrassBesideTheTrack) {
+    for (const float width : {18.0f, 20.0f, 24.0f}) {
+        SCOPED_TRACE(width);
+        LevelData data;
+        data.trackWidth = width;
+        eng::Time time;
+        eng::Scene scene(time);
+        eng::NavWorld* world = nullptr;
+        {
+            eng::Scene::BuildBatch batch(scene);
+            world = &buildLevelNavigation(scene, data, -50.0f, 150.0f);
+        }
+        ASSERT_TRUE(world->built());
+        const float edge = 0.5f * width + 0.5f + 1.0f; // the grass starts half a metre off the track
+        for (const float side : {-1.0f, 1.0f}) {
+            SCOPED_TRACE(side);
+            const auto fromTheTrack = world->nearestPoint({side * (edge - 1.0f), 0.0f, 40.0f}, 2.0f);
+            ASSERT_TRUE(fromTheTrack);
+            EXPECT_NEAR(fromTheTrack->x, side * edge, 0.05f);
+            const auto onTheGrass = world->nearestPoint({side * (edge + 0.5f), 0.0f, 40.0f}, 2.0f);
+            ASSERT_TRUE(onTheGrass);
+            EXPECT_NEAR(onTheGrass->x, side * (edge + 0.5f), 0.05f);
+        }
+        scene.clearAll();
+    }
+}
+
 TEST(LevelSpectators, EveryLevelIsPeopledBesideItsTrack) {
     const std::vector<LevelData> levels = loadLevels(eng::ui::Localisation::defaultContentFolder());
     for (const LevelData& data : levels) {
@@ -163,8 +192,17 @@ TEST(LevelSpectators, EveryLevelIsPeopledBesideItsTrack) {
             EXPECT_TRUE(a->onMesh()) << a->gameObject().name();
             start.push_back(a->transform().position());
         }
-        for (int i = 0; i < 10 * 50; ++i)
+        // The walkers keep apart all the while, standing or on their way.
+        float closest = 1e9f;
+        for (int i = 0; i < 10 * 50; ++i) {
             engine.runFrame(0.02);
+            for (std::size_t a = 0; a < agents.size(); ++a)
+                for (std::size_t b = a + 1; b < agents.size(); ++b) {
+                    const glm::vec3 d = agents[a]->transform().position() - agents[b]->transform().position();
+                    closest = std::min(closest, std::hypot(d.x, d.z));
+                }
+        }
+        EXPECT_GT(closest, 2.0f * kSpectatorRadius - 0.15f) << "sum of the radii less a tolerance";
         int moved = 0;
         for (std::size_t i = 0; i < agents.size(); ++i) {
             const glm::vec3 at = agents[i]->transform().position();

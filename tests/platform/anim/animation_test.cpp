@@ -8,7 +8,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -53,6 +55,71 @@ TEST(AnimationClip, SamplesBetweenKeysAndHoldsOutsideThem) {
     clip.rotation("arm", 1.0f, glm::angleAxis(glm::radians(90.0f), glm::vec3(0, 1, 0)));
     const glm::quat half = AnimationClip::sample(clip.curves()[1].rotation, 0.5f);
     EXPECT_NEAR(glm::degrees(glm::angle(half)), 45.0f, 1e-3f) << "rotations turn at an even rate";
+}
+
+// The remembered key is only where the search starts: played forward, backward, jumping about and
+// past either end, the answer is the one a fresh search gives.
+TEST(AnimationClip, SamplingFromTheLastKeyFoundGivesWhatAFreshSearchGives) {
+    AnimationClip clip("c");
+    for (int k = 0; k <= 6; ++k) {
+        const float t = 0.5f * static_cast<float>(k) + (k % 2 ? 0.1f : 0.0f); // uneven spacing
+        clip.position("", t, {static_cast<float>(k * k), 0.0f, 0.0f});
+        clip.rotation("", t, glm::angleAxis(glm::radians(40.0f * static_cast<float>(k)), glm::vec3(0, 1, 0)));
+    }
+    const auto& curve = clip.curves()[0];
+    struct Walk {
+        const char* name;
+        std::vector<float> times;
+    };
+    const std::vector<Walk> walks{
+        {"forward in small steps", {0.0f, 0.05f, 0.3f, 0.55f, 0.6f, 0.61f, 1.0f, 1.6f, 2.2f, 3.0f}},
+        {"backward", {3.2f, 2.9f, 2.4f, 1.5f, 0.7f, 0.2f, 0.0f}},
+        {"jumping and past the ends", {2.7f, 0.1f, 9.0f, -1.0f, 1.6f, 1.6f, 3.0f, 0.0f, 1.05f}},
+    };
+    for (const Walk& w : walks) {
+        SCOPED_TRACE(w.name);
+        std::size_t positionHint = 0;
+        eng::RotationHint rotationHint;
+        for (float t : w.times) {
+            EXPECT_EQ(AnimationClip::sample(curve.position, t, positionHint),
+                      AnimationClip::sample(curve.position, t))
+                << "at " << t;
+            EXPECT_EQ(AnimationClip::sample(curve.rotation, t, rotationHint),
+                      AnimationClip::sample(curve.rotation, t))
+                << "at " << t;
+        }
+    }
+    std::size_t wild = 1000; // a hint from elsewhere is searched past, not trusted
+    EXPECT_EQ(AnimationClip::sample(curve.position, 1.2f, wild), AnimationClip::sample(curve.position, 1.2f));
+}
+
+// The turn between two keys is worked out once per pair of keys; what comes out is still glm's
+// spherical interpolation to the last bit (the driver's pose feeds the rag-doll, whose runs must not
+// change), the short way round and for keys almost alike as well.
+TEST(AnimationClip, RotationsFollowTheSphericalInterpolationBetweenEachPairOfKeys) {
+    const glm::vec3 up(0, 1, 0);
+    struct Pair {
+        const char* name;
+        glm::quat from, to;
+    };
+    const std::vector<Pair> pairs{
+        {"a wide turn", glm::quat(1, 0, 0, 0), glm::angleAxis(glm::radians(150.0f), up)},
+        {"the short way round", glm::quat(1, 0, 0, 0), -glm::angleAxis(glm::radians(70.0f), up)},
+        {"keys almost alike", glm::angleAxis(0.3f, up), glm::angleAxis(0.3f + 2e-4f, up)},
+    };
+    for (const Pair& p : pairs) {
+        SCOPED_TRACE(p.name);
+        AnimationClip clip("c");
+        clip.rotation("", 0.0f, p.from).rotation("", 1.0f, p.to).rotation("", 2.0f, p.from);
+        const auto& keys = clip.curves()[0].rotation;
+        eng::RotationHint hint;
+        for (float t : {0.1f, 0.35f, 0.8f, 1.2f, 1.9f, 0.5f}) {
+            const glm::quat expected = t <= 1.0f ? glm::slerp(keys[0].value, keys[1].value, t)
+                                                 : glm::slerp(keys[1].value, keys[2].value, t - 1.0f);
+            const glm::quat got = AnimationClip::sample(keys, t, hint);
+            EXPECT_EQ(got, expected) << "at " << t;
+        }
+    }
 }
 
 TEST(AnimationClip, RefusesBadKeysWithALogLine) {
@@ -241,6 +308,85 @@ TEST(Animation, RemovedWhileHeldByAHandle) {
     holder.ask(); // a second run-up start: nothing to call, nothing breaks
     EXPECT_EQ(holder.calls, 1);
     s.engine.runFrame(0.02);
+}
+
+// A joint whose clip holds it still is not written again (a write marks its limb for new matrices),
+// one the clip moves is; and a joint moved by something else is put back on the next frame.
+TEST(Animation, AJointHeldStillIsNotRewrittenButOneMovedElsewhereIsPutBack) {
+    AnimScene s;
+    eng::GameObject& still = s.engine.scene().createObject("still", &s.figure.transform());
+    eng::GameObject& moving = s.engine.scene().createObject("moving", &s.figure.transform());
+    auto clip = std::make_shared<AnimationClip>("idle", WrapMode::Loop);
+    const glm::quat rest = glm::angleAxis(0.3f, glm::vec3(0, 0, 1));
+    clip->rotation("still", 0.0f, rest).rotation("still", 2.0f, rest);
+    clip->rotation("moving", 0.0f, glm::quat(1, 0, 0, 0))
+        .rotation("moving", 2.0f, glm::angleAxis(1.0f, glm::vec3(0, 1, 0)));
+    s.anim.addClip(clip);
+    s.anim.play("idle");
+    s.anim.advance(0.1f);
+    const std::uint64_t stillChanges = still.transform().changeCount();
+    const std::uint64_t movingChanges = moving.transform().changeCount();
+    for (int i = 0; i < 10; ++i)
+        s.anim.advance(0.1f);
+    EXPECT_EQ(still.transform().changeCount(), stillChanges);
+    EXPECT_EQ(moving.transform().changeCount(), movingChanges + 10);
+    EXPECT_NEAR(glm::angle(still.transform().localRotation() * glm::inverse(rest)), 0.0f, 1e-5f);
+
+    still.transform().setLocalRotation(glm::quat(1, 0, 0, 0));
+    s.anim.advance(0.1f);
+    EXPECT_NEAR(glm::angle(still.transform().localRotation() * glm::inverse(rest)), 0.0f, 1e-5f);
+}
+
+// Two clips blending, then the one left alone: the pose follows the blend and then that clip's keys,
+// with no jump where the blend ends.
+TEST(Animation, TheBlendHandsOverToTheClipLeftAloneWithoutAJump) {
+    AnimScene s;
+    s.anim.addClip(hold("low", 0.0f));
+    s.anim.addClip(hold("high", 2.0f));
+    s.anim.play("low");
+    s.anim.advance(0.1f);
+    s.anim.crossFade("high", 0.5f);
+    std::vector<float> xs;
+    for (int i = 0; i < 8; ++i) {
+        s.anim.advance(0.1f);
+        xs.push_back(s.x());
+    }
+    EXPECT_NEAR(xs[0], 2.0f * 0.2f, 1e-4f) << "a fifth of the way in";
+    for (std::size_t i = 1; i < xs.size(); ++i)
+        EXPECT_GE(xs[i], xs[i - 1] - 1e-6f);
+    EXPECT_FALSE(s.anim.isPlaying("low"));
+    EXPECT_FLOAT_EQ(xs.back(), 2.0f);
+}
+
+// Posing on one advance in four: the clock runs on every advance, the pose only catches up with it
+// on every fourth; a clip played once still shows its last frame however the advances fall.
+TEST(Animation, APoseIntervalThinsThePosingButNotTheClock) {
+    AnimScene s;
+    s.anim.addClip(ramp("walk", WrapMode::Loop));
+    s.anim.play("walk");
+    s.anim.setPoseInterval(4);
+    std::vector<float> xs;
+    for (int i = 0; i < 8; ++i) {
+        s.anim.advance(0.1f);
+        xs.push_back(s.x());
+    }
+    EXPECT_NEAR(s.anim.state("walk")->normalizedTime(), 0.8f, 1e-5f);
+    const std::vector<float> posed{0.0f, 0.0f, 0.0f, 0.4f, 0.4f, 0.4f, 0.4f, 0.8f};
+    for (std::size_t i = 0; i < xs.size(); ++i)
+        EXPECT_NEAR(xs[i], posed[i], 1e-5f) << "after advance " << i + 1;
+    s.anim.setPoseInterval(1);
+    s.anim.advance(0.1f);
+    EXPECT_NEAR(s.x(), 0.9f, 1e-5f) << "every advance again";
+
+    AnimScene once;
+    once.anim.addClip(ramp("jump", WrapMode::Once));
+    once.anim.play("jump");
+    once.anim.setPoseInterval(10);
+    once.anim.advance(0.5f);
+    EXPECT_FLOAT_EQ(once.x(), 0.0f);
+    once.anim.advance(0.6f);
+    EXPECT_FLOAT_EQ(once.x(), 1.0f) << "its last frame";
+    EXPECT_FALSE(once.anim.isPlaying());
 }
 
 TEST(Animation, SteadyPlaybackDoesNotAllocate) {

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -71,6 +72,41 @@ TEST(NavWorld, BuildsAMeshWithTheObstacleCutOut) {
     ASSERT_TRUE(beside);
     EXPECT_GE(beside->x, 3.0f + 0.3f) << "kept clear of the block by about the agent radius";
 }
+
+// Where the mesh ends beside the ground's edge: the erosion keeps an agent's radius (one 0.4 m cell)
+// off it, and the ledge pass, when asked for, trims one cell more.
+struct RimCase {
+    const char* name;
+    bool filterLedges;
+    float edge; // the mesh's edge, in x, on a field ending at x = 20
+};
+
+void PrintTo(const RimCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class NavRims : public testing::TestWithParam<RimCase> {};
+
+TEST_P(NavRims, TheMeshEndsAnAgentsRadiusOrACellMoreInsideTheGround) {
+    eng::Engine engine;
+    NavWorld* world = nullptr;
+    {
+        eng::Scene::BuildBatch batch(engine.scene());
+        world = &engine.scene().createObject("Navigation").addComponent<NavWorld>();
+        world->settings.filterLedges = GetParam().filterLedges;
+        world->input.addGround(-20.0f, 20.0f, -20.0f, 20.0f);
+    }
+    ASSERT_TRUE(world->built());
+    const auto nearest = world->nearestPoint({25.0f, 0.0f, 0.0f}, 6.0f);
+    ASSERT_TRUE(nearest);
+    EXPECT_NEAR(nearest->x, GetParam().edge, 0.05f);
+    EXPECT_LE(nearest->x, 20.0f - world->settings.agentRadius + 1e-4f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ledges, NavRims,
+                         testing::Values(RimCase{"LedgePass", true, 19.2f},
+                                         RimCase{"ErosionAlone", false, 19.6f}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(NavWorld, RefusesGroundThatIsNotThere) {
     eng::log::Capture log;
@@ -142,6 +178,31 @@ TEST(NavWorld, AgentsCrossingEachOtherKeepApart) {
     EXPECT_GT(closest, 0.8f - 0.15f) << "sum of the radii less a tolerance";
     for (NavAgent* a : agents)
         EXPECT_LT(a->remainingDistance(), 1.0f) << "got through: " << a->gameObject().name();
+}
+
+// One standing is out of the crowd's update but not out of its way: a walker sent through the spot
+// where it stands goes round it, and it is neither shoved aside nor overlapped.
+TEST(NavWorld, AWalkerGoesRoundOneStandingInItsWayWithoutShovingIt) {
+    NavField field(false);
+    NavAgent& standing = field.agent("Standing", {0.0f, 0.0f, 0.0f});
+    NavAgent& walker = field.agent("Walker", {-8.0f, 0.0f, 0.05f});
+    walker.setDestination({8.0f, 0.0f, 0.0f});
+    const glm::vec3 stood = standing.transform().position();
+    float closest = 1e9f;
+    for (int f = 0; f < 15 * 50; ++f) {
+        field.frame();
+        closest = std::min(
+            closest, NavField::flatDistance(walker.transform().position(), standing.transform().position()));
+    }
+    EXPECT_LT(walker.remainingDistance(), 0.3f) << "got past";
+    EXPECT_GT(closest, 0.8f - 0.15f) << "sum of the radii less a tolerance";
+    EXPECT_EQ(standing.transform().position(), stood);
+    EXPECT_EQ(standing.velocity(), glm::vec3(0.0f));
+
+    standing.setDestination({0.0f, 0.0f, 6.0f}); // and it walks when sent
+    for (int f = 0; f < 5 * 50; ++f)
+        field.frame();
+    EXPECT_LT(standing.remainingDistance(), 0.3f);
 }
 
 TEST(NavWorld, AStoppedAgentStandsAndWalksOnWhenStarted) {

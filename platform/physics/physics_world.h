@@ -37,6 +37,11 @@ struct RaycastHit {
 
 enum class QueryTriggers { Ignore, Collide };
 
+// Routes Bullet's own allocations through `allocate` (a malloc, as blocks go back with std::free), so
+// a program that counts its heap allocations sees the physics library's too; small blocks are reused.
+// Set once, before the first world is made, as Bullet frees a block with the function of the moment.
+void setPhysicsAllocator(void* (*allocate)(std::size_t size));
+
 struct PhysicsStats {
     std::size_t bodies = 0;      // simulated bodies (dynamic and kinematic)
     std::size_t awakeBodies = 0; // dynamic bodies not asleep

@@ -45,6 +45,7 @@ private:
     std::vector<eng::Handle<WallTrigers>> m_walls;
     std::vector<eng::Handle<ComplexDestroyable>> m_objects;
     std::vector<Freed> m_freed;
+    std::size_t m_pieces = 0; // of everything watched so far, what m_freed has room for
 };
 
 } // namespace game

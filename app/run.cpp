@@ -79,6 +79,8 @@ public:
         const auto start = Clock::now();
         if (m_ms.empty())
             m_begin = start;
+        if (m_trace) // the allocation trace's frame marks (see main.cpp)
+            std::fprintf(stderr, "frame %zu %s\n", m_ms.size(), engine.scenes().activeScene().c_str());
         engine.runFrame(kFixedFrame);
         m_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (g_heapAllocations)
@@ -126,6 +128,7 @@ private:
     using Clock = std::chrono::steady_clock;
     std::vector<double> m_ms;
     std::vector<std::uint64_t> m_allocations; // heap allocations in each frame
+    bool m_trace = std::getenv("BOOSTRUN_ALLOCATION_TRACE") != nullptr;
     double m_drawCalls = 0.0;
     double m_instances = 0.0;
     double m_sceneMs = 0.0;
@@ -248,6 +251,7 @@ int run(const Options& options, const LineSink& autoplayReport) {
 
     const std::uint64_t seed = options.seed.value_or(seedFromClock());
     eng::Engine engine(seed);
+    engine.setHeapCounter(g_heapAllocations); // for the inspector (F1)
     startMedia(engine, options, dataDir);
     eng::PhysicsWorld physics(engine);
     if (options.contentDir)

@@ -31,11 +31,13 @@ public:
             ++cls;
         std::lock_guard lock(m_mutex);
         Block* block = nullptr;
-        if (cls < kClasses && m_free[cls]) {
+        if (cls < kClasses) {
+            if (!m_free[cls] && !refill(cls, kRefill))
+                return nullptr;
             block = m_free[cls];
             m_free[cls] = block->next;
         } else {
-            block = static_cast<Block*>(m_allocate(cls < kClasses ? kSizes[cls] : want));
+            block = static_cast<Block*>(m_allocate(want));
             if (!block)
                 return nullptr;
         }
@@ -55,7 +57,13 @@ public:
         block->next = m_free[cls];
         m_free[cls] = block;
     }
-    void setSource(void* (*allocate)(std::size_t)) { m_allocate = allocate; }
+    // Blocks for a first run's pairs come at once, so even its frames rarely need more.
+    void setSource(void* (*allocate)(std::size_t)) {
+        m_allocate = allocate;
+        std::lock_guard lock(m_mutex);
+        for (std::size_t cls = 0; cls < kClasses; ++cls)
+            refill(cls, kFirstFill);
+    }
 
 private:
     union Block {
@@ -65,6 +73,22 @@ private:
     static constexpr std::size_t kHeader = 16; // keeps the block as aligned as malloc's
     static constexpr std::size_t kClasses = 4;
     static constexpr std::array<std::size_t, kClasses> kSizes{64, 128, 192, 272};
+    static constexpr std::size_t kFirstFill = 1024; // about 650 KB in all
+    static constexpr std::size_t kRefill = 256;
+
+    // Carves one allocation into blocks, which stay on the free lists for good.
+    bool refill(std::size_t cls, std::size_t count) {
+        char* chunk = static_cast<char*>(m_allocate(kSizes[cls] * count));
+        if (!chunk)
+            return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            auto* block = reinterpret_cast<Block*>(chunk + i * kSizes[cls]);
+            block->next = m_free[cls];
+            m_free[cls] = block;
+        }
+        return true;
+    }
+
     std::mutex m_mutex;
     std::array<Block*, kClasses> m_free{};
     void* (*m_allocate)(std::size_t) = nullptr;
@@ -93,7 +117,7 @@ namespace physics_detail {
 namespace {
 template <class Array> void makeRoom(Array& array, int need) {
     if (array.capacity() < need)
-        array.reserve(std::max(need, array.capacity() + array.capacity() / 2 + 16));
+        array.reserve(std::max(need, 2 * array.capacity()));
 }
 } // namespace
 
@@ -102,12 +126,16 @@ btScalar RoomySolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, i
                                                    btTypedConstraint** constraints, int numConstraints,
                                                    const btContactSolverInfo& info, btIDebugDraw* debug) {
     // At most four points a manifold, two friction directions a point and six rows a joint.
-    const int points = 4 * numManifolds;
-    makeRoom(m_tmpSolverBodyPool, numBodies + 1);
+    // The first room is what a few broken walls need at once.
+    const int points = std::max(4 * numManifolds, 2048);
+    makeRoom(m_tmpSolverBodyPool, std::max(numBodies + 1, 512));
+    makeRoom(m_tmpSolverContactConstraintPool, points);
+    makeRoom(m_tmpSolverContactFrictionConstraintPool, points);
     makeRoom(m_orderTmpConstraintPool, points);
     makeRoom(m_orderFrictionConstraintPool, 2 * points);
-    makeRoom(m_tmpConstraintSizesPool, numConstraints);
-    makeRoom(m_orderNonContactConstraintPool, 6 * numConstraints);
+    makeRoom(m_tmpConstraintSizesPool, std::max(numConstraints, 64));
+    makeRoom(m_tmpSolverNonContactConstraintPool, 6 * std::max(numConstraints, 64));
+    makeRoom(m_orderNonContactConstraintPool, 6 * std::max(numConstraints, 64));
     return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
         bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debug);
 }

@@ -179,12 +179,13 @@ void runPaced(eng::Engine& engine, const eng::Desktop* desktop) {
 // the display's pace so it can be watched. With --screenshot it runs on fixed frames in the window
 // too and takes the picture at frame --frames (default 1) while it plays on.
 int runAutoplay(eng::Engine& engine, eng::Desktop* desktop, const Options& options, std::uint64_t seed,
-                const LineSink& report) {
+                const LineSink& report, const RunWatch& watch) {
     eng::ScriptedInput input;
     AutoplayBot::Settings settings;
     settings.runs = *options.autoplay;
     settings.seed = seed;
     settings.takeVideos = options.autoplayVideo;
+    settings.lingerFrames = watch.autoplayLinger;
     AutoplayBot bot(input, settings);
     if (report)
         bot.setReport(report);
@@ -207,6 +208,8 @@ int runAutoplay(eng::Engine& engine, eng::Desktop* desktop, const Options& optio
                 times.run(engine, desktop);
             else
                 engine.runFrame(kFixedFrame);
+            if (watch.afterFrame)
+                watch.afterFrame(engine);
         }
     }
     if (options.bench)
@@ -228,7 +231,7 @@ void setHeapAllocationCounter(std::uint64_t (*count)()) {
     g_heapAllocations = count;
 }
 
-int run(const Options& options, const LineSink& autoplayReport) {
+int run(const Options& options, const LineSink& autoplayReport, const RunWatch& watch) {
     eng::log::setVerbose(options.verbose);
     const std::filesystem::path dataDir = eng::resolveDataDir(options.dataDir);
     std::optional<eng::FolderLock> folderLock;
@@ -322,7 +325,7 @@ int run(const Options& options, const LineSink& autoplayReport) {
         };
     int exitCode = 0;
     if (options.autoplay) {
-        exitCode = runAutoplay(engine, desktop.get(), options, seed, autoplayReport);
+        exitCode = runAutoplay(engine, desktop.get(), options, seed, autoplayReport, watch);
     } else if (options.bench) {
         exitCode = runBench(engine, desktop.get(), options.frames.value_or(kBenchFrames), startScene);
     } else if (options.screenshot) {

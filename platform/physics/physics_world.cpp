@@ -108,6 +108,10 @@ void physicsFree(void* p) {
 } // namespace
 
 void setPhysicsAllocator(void* (*allocate)(std::size_t size)) {
+    if (!allocate) {
+        btAlignedAllocSetCustom(nullptr, nullptr);
+        return;
+    }
     smallBlocks().setSource(allocate);
     btAlignedAllocSetCustom(&physicsAllocate, &physicsFree);
 }

@@ -39,7 +39,8 @@ enum class QueryTriggers { Ignore, Collide };
 
 // Routes Bullet's own allocations through `allocate` (a malloc, as blocks go back with std::free), so
 // a program that counts its heap allocations sees the physics library's too; small blocks are reused.
-// Set once, before the first world is made, as Bullet frees a block with the function of the moment.
+// nullptr gives Bullet back its own allocator. Only while no world is alive (before the first one, in
+// a program), as Bullet frees each block with the function of the moment.
 void setPhysicsAllocator(void* (*allocate)(std::size_t size));
 
 struct PhysicsStats {

@@ -62,7 +62,8 @@ public:
         m_allocate = allocate;
         std::lock_guard lock(m_mutex);
         for (std::size_t cls = 0; cls < kClasses; ++cls)
-            refill(cls, kFirstFill);
+            if (!m_free[cls])
+                refill(cls, kFirstFill);
     }
 
 private:

@@ -27,6 +27,11 @@ void DebrisCleaner::Add(eng::GameObject& piece) {
     m_freed.push_back({&piece, scene().time().time()});
 }
 
+void DebrisCleaner::Expect(std::size_t pieces) {
+    m_pieces += pieces;
+    m_freed.reserve(m_pieces);
+}
+
 void DebrisCleaner::addPieces(const std::vector<eng::Handle<eng::GameObject>>& pieces) {
     const double now = scene().time().time();
     for (const auto& piece : pieces)

@@ -10,6 +10,7 @@
 #include "platform/scene/transform.h"
 #include "ui/game_bar_manager.h"
 #include "vehicle/ufo.h"
+#include "world/debris_cleaner.h"
 
 #include <array>
 
@@ -148,7 +149,15 @@ void Destroyable::SetDestroy() {
     const glm::quat identity{1.0f, 0.0f, 0.0f, 0.0f};
     if (m_DestroySfx)
         scene().instantiate(m_DestroySfx, at, identity);
-    if (m_DestroyableDebris) {
+    if (eng::GameObject* ready = m_DebrisReady.get()) {
+        ready->transform().setPosition(at);
+        ready->transform().setRotation(identity);
+        ready->transform().setLocalScale(transform().localScale());
+        ready->setActive(true);
+        m_DebrisReady = {};
+        if (DebrisCleaner* cleaner = m_Cleaner.get())
+            cleaner->Add(*ready);
+    } else if (m_DestroyableDebris) {
         eng::GameObject& debris = scene().instantiate(m_DestroyableDebris, at, identity);
         debris.transform().setLocalScale(transform().localScale());
     }

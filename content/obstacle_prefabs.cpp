@@ -275,7 +275,10 @@ eng::GameObject& buildBarrel(eng::Scene& scene, const LevelObject& data, game::D
     destroyable.m_DestroyableDebris = [cleanerHandle](eng::Scene& s) -> eng::GameObject& {
         return buildBarrelDebris(s, cleanerHandle);
     };
-    // The copy the burst lets out, made now so the burst makes no objects.
+    // The copies the burst lets out, made now so the burst makes no objects.
+    eng::GameObject& puff = buildPuff(scene);
+    puff.setActive(false);
+    destroyable.m_SfxReady = &puff;
     eng::GameObject& ready = buildBarrelDebris(scene, {});
     ready.setActive(false);
     destroyable.m_DebrisReady = &ready;

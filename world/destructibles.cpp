@@ -147,8 +147,14 @@ void Destroyable::SetDestroy() {
     const glm::vec3 p = transform().position();
     const glm::vec3 at{p.x, p.y + 1.0f, p.z};
     const glm::quat identity{1.0f, 0.0f, 0.0f, 0.0f};
-    if (m_DestroySfx)
+    if (eng::GameObject* sfx = m_SfxReady.get()) {
+        sfx->transform().setPosition(at);
+        sfx->transform().setRotation(identity);
+        sfx->setActive(true);
+        m_SfxReady = {};
+    } else if (m_DestroySfx) {
         scene().instantiate(m_DestroySfx, at, identity);
+    }
     if (eng::GameObject* ready = m_DebrisReady.get()) {
         ready->transform().setPosition(at);
         ready->transform().setRotation(identity);

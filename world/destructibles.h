@@ -93,9 +93,10 @@ public:
     eng::Handle<eng::GameObject> m_Destroyable;
     eng::Prefab m_DestroySfx;
     eng::Prefab m_DestroyableDebris;
-    // A debris copy built with the level and kept inactive, used instead of m_DestroyableDebris so the
-    // break makes no objects; it joins the cleaner when it is let out.
+    // A debris copy and an effect built with the level and kept inactive, used instead of the
+    // templates so the break makes no objects; the debris joins the cleaner when it is let out.
     eng::Handle<eng::GameObject> m_DebrisReady;
+    eng::Handle<eng::GameObject> m_SfxReady;
     eng::Handle<DebrisCleaner> m_Cleaner;
     bool b_MegaBallDestriy = true;
 

@@ -215,7 +215,7 @@ public:
     static bool shouldPair(const Actor& a, const Actor& b);
 
 private:
-    Actor& newActor();
+    Actor& newActor(std::size_t colliders = 1);
     void removeActor(Actor& actor);
     void linkRider(Actor& rider);
     void unlinkRider(Actor& rider);

@@ -255,7 +255,7 @@ void WorldImpl::flushPending() {
         rb.m_pending = false;
         const bool want = rb.isActiveAndEnabled();
         if (want && !rb.m_actor) {
-            Actor& a = newActor();
+            Actor& a = newActor(4);
             a.isBody = true;
             a.rigidbody = &rb;
             a.transform = &rb.transform();

@@ -156,11 +156,13 @@ void WorldImpl::bodyDestroyed(Rigidbody& b) {
 
 // ---- building ----------------------------------------------------------------------------------
 
-Actor& WorldImpl::newActor() {
+Actor& WorldImpl::newActor(std::size_t colliders) {
     auto owned = std::make_unique<Actor>();
     Actor& a = *owned;
     a.body.setUserPointer(&a);
-    a.colliders.reserve(1); // so a body's collider switched on later (at a break) finds room
+    // Room made at load, so a collider switched on later (at a break, or the vehicle's flight
+    // collider) joins without the list growing.
+    a.colliders.reserve(colliders);
     a.serial = m_nextActorSerial++;
     a.index = m_actors.size();
     m_actors.push_back(std::move(owned));

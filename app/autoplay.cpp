@@ -246,6 +246,8 @@ void AutoplayBot::menu(eng::Engine& engine) {
         play = widgetOf(bar->m_TapToPlayLight.get());
     else if (shown(bar->m_TapToPlay.get()))
         play = widgetOf(bar->m_TapToPlay.get());
+    if (play && linger())
+        return;
     if (!tap(engine, play))
         return;
     m_run = AutoplayRun{};
@@ -317,6 +319,15 @@ void AutoplayBot::runUp(eng::Engine& engine) {
     }
 }
 
+bool AutoplayBot::linger() {
+    if (m_lingered < m_settings.lingerFrames) {
+        ++m_lingered;
+        return true;
+    }
+    m_lingered = 0;
+    return false;
+}
+
 void AutoplayBot::results(eng::Engine& engine) {
     game::GameBarManager* bar = game::GameBarManager::instance;
     game::GameParameter* state = game::GameParameter::instace;
@@ -343,6 +354,8 @@ void AutoplayBot::results(eng::Engine& engine) {
         choice = close;
     if (!choice || !shown(&choice->gameObject()) || engine.ui().widgetAt(centre(*choice)) != choice)
         return; // the buttons are still being revealed
+    if (linger())
+        return;
     if (won) {
         m_run.score = state->iScores;
         m_run.record = m_run.score > m_bestBefore;

@@ -49,6 +49,9 @@ public:
         std::uint64_t seed = 1;
         bool takeVideos = false;     // the x3 coins video on a won run, when one is ready
         double runTimeLimit = 180.0; // game seconds before a run counts as stuck
+        // Frames it waits with Play ready in the menu, and with the results' buttons ready, before
+        // it presses them, as a player looking at them would.
+        int lingerFrames = 0;
     };
 
     // Feeds `input`, which must be added to the engine after this bot.
@@ -80,6 +83,8 @@ private:
     bool tap(eng::Engine& engine, eng::ui::Widget* widget);
     void hold(eng::Engine& engine, eng::ui::Widget* widget, bool down);
     void fail(eng::Engine& engine, const std::string& why);
+    // True while it waits out lingerFrames at a button; false once it may press.
+    bool linger();
 
     eng::ScriptedInput& m_input;
     Settings m_settings;
@@ -106,6 +111,7 @@ private:
     long long m_spent = 0;             // what the upgrades cost
     bool m_shopping = false;           // on the way to the upgrades, or in them
     std::string m_bought;              // bought since the last run started
+    int m_lingered = 0;                // frames waited at the button in front of it
 };
 
 } // namespace app

@@ -2,8 +2,29 @@
 #include "app/options.h"
 #include "app/run.h"
 #include "platform/engine/heap_count.h"
+#include "platform/physics/physics_world.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <execinfo.h>
+#include <unistd.h>
+
+namespace {
+
+// With BOOSTRUN_ALLOCATION_TRACE set, every allocation writes its size and call stack to stderr
+// (and --bench marks each frame), to find what a frame allocates: the addresses are offsets into
+// the executable for addr2line. Written without allocating, straight to the file descriptor.
+void traceAllocation(std::size_t size) {
+    void* frames[40];
+    const int n = backtrace(frames, 40);
+    char line[64];
+    const int length = std::snprintf(line, sizeof line, "allocation %zu\n", size);
+    if (length > 0 && write(STDERR_FILENO, line, static_cast<std::size_t>(length)) < 0)
+        return;
+    backtrace_symbols_fd(frames, n, STDERR_FILENO);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     const app::ParseResult parsed = app::parseOptions(argc, argv);
@@ -12,5 +33,11 @@ int main(int argc, char** argv) {
         return parsed.exitCode;
     }
     app::setHeapAllocationCounter(&eng::heapAllocations); // for --bench
+    eng::setPhysicsAllocator(&eng::countedAllocation);    // Bullet's allocations count too
+    if (std::getenv("BOOSTRUN_ALLOCATION_TRACE")) {
+        void* first[1];
+        backtrace(first, 1); // loads the unwinder now, not inside the first traced allocation
+        eng::setAllocationHook(&traceAllocation);
+    }
     return app::run(*parsed.options);
 }

@@ -79,6 +79,8 @@ public:
         const auto start = Clock::now();
         if (m_ms.empty())
             m_begin = start;
+        if (m_trace) // the allocation trace's frame marks (see main.cpp)
+            std::fprintf(stderr, "frame %zu %s\n", m_ms.size(), engine.scenes().activeScene().c_str());
         engine.runFrame(kFixedFrame);
         m_ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
         if (g_heapAllocations)
@@ -126,6 +128,7 @@ private:
     using Clock = std::chrono::steady_clock;
     std::vector<double> m_ms;
     std::vector<std::uint64_t> m_allocations; // heap allocations in each frame
+    bool m_trace = std::getenv("BOOSTRUN_ALLOCATION_TRACE") != nullptr;
     double m_drawCalls = 0.0;
     double m_instances = 0.0;
     double m_sceneMs = 0.0;
@@ -176,12 +179,13 @@ void runPaced(eng::Engine& engine, const eng::Desktop* desktop) {
 // the display's pace so it can be watched. With --screenshot it runs on fixed frames in the window
 // too and takes the picture at frame --frames (default 1) while it plays on.
 int runAutoplay(eng::Engine& engine, eng::Desktop* desktop, const Options& options, std::uint64_t seed,
-                const LineSink& report) {
+                const LineSink& report, const RunWatch& watch) {
     eng::ScriptedInput input;
     AutoplayBot::Settings settings;
     settings.runs = *options.autoplay;
     settings.seed = seed;
     settings.takeVideos = options.autoplayVideo;
+    settings.lingerFrames = watch.autoplayLinger;
     AutoplayBot bot(input, settings);
     if (report)
         bot.setReport(report);
@@ -204,6 +208,8 @@ int runAutoplay(eng::Engine& engine, eng::Desktop* desktop, const Options& optio
                 times.run(engine, desktop);
             else
                 engine.runFrame(kFixedFrame);
+            if (watch.afterFrame)
+                watch.afterFrame(engine);
         }
     }
     if (options.bench)
@@ -225,7 +231,7 @@ void setHeapAllocationCounter(std::uint64_t (*count)()) {
     g_heapAllocations = count;
 }
 
-int run(const Options& options, const LineSink& autoplayReport) {
+int run(const Options& options, const LineSink& autoplayReport, const RunWatch& watch) {
     eng::log::setVerbose(options.verbose);
     const std::filesystem::path dataDir = eng::resolveDataDir(options.dataDir);
     std::optional<eng::FolderLock> folderLock;
@@ -248,6 +254,7 @@ int run(const Options& options, const LineSink& autoplayReport) {
 
     const std::uint64_t seed = options.seed.value_or(seedFromClock());
     eng::Engine engine(seed);
+    engine.setHeapCounter(g_heapAllocations); // for the inspector (F1)
     startMedia(engine, options, dataDir);
     eng::PhysicsWorld physics(engine);
     if (options.contentDir)
@@ -318,7 +325,7 @@ int run(const Options& options, const LineSink& autoplayReport) {
         };
     int exitCode = 0;
     if (options.autoplay) {
-        exitCode = runAutoplay(engine, desktop.get(), options, seed, autoplayReport);
+        exitCode = runAutoplay(engine, desktop.get(), options, seed, autoplayReport, watch);
     } else if (options.bench) {
         exitCode = runBench(engine, desktop.get(), options.frames.value_or(kBenchFrames), startScene);
     } else if (options.screenshot) {

@@ -275,6 +275,16 @@ eng::GameObject& buildBarrel(eng::Scene& scene, const LevelObject& data, game::D
     destroyable.m_DestroyableDebris = [cleanerHandle](eng::Scene& s) -> eng::GameObject& {
         return buildBarrelDebris(s, cleanerHandle);
     };
+    // The copies the burst lets out, made now so the burst makes no objects.
+    eng::GameObject& puff = buildPuff(scene);
+    puff.setActive(false);
+    destroyable.m_SfxReady = &puff;
+    eng::GameObject& ready = buildBarrelDebris(scene, {});
+    ready.setActive(false);
+    destroyable.m_DebrisReady = &ready;
+    destroyable.m_Cleaner = cleanerHandle;
+    if (cleaner)
+        cleaner->Expect(1);
     auto& payer = root.addComponent<game::ComplexDestroyable>();
     payer.en_CoinsReward = static_cast<game::enum_CoinsReward>(data.reward);
     payer.en_CrashSound = static_cast<game::enum_CrashSound>(data.crashSound);

@@ -10,16 +10,26 @@
 
 namespace game {
 
+// Watching happens as the level is built; the room for the pieces is made then, not at the break.
 void DebrisCleaner::Watch(WallTrigers& wall) {
     m_walls.emplace_back(&wall);
+    m_pieces += wall.b_ComplexObject ? wall.m_ComplexObject.size() : wall.m_Rigidbody.size();
+    m_freed.reserve(m_pieces);
 }
 
 void DebrisCleaner::Watch(ComplexDestroyable& object) {
     m_objects.emplace_back(&object);
+    m_pieces += object.m_ComplexObject.size();
+    m_freed.reserve(m_pieces);
 }
 
 void DebrisCleaner::Add(eng::GameObject& piece) {
     m_freed.push_back({&piece, scene().time().time()});
+}
+
+void DebrisCleaner::Expect(std::size_t pieces) {
+    m_pieces += pieces;
+    m_freed.reserve(m_pieces);
 }
 
 void DebrisCleaner::addPieces(const std::vector<eng::Handle<eng::GameObject>>& pieces) {

@@ -28,6 +28,8 @@ public:
     void Watch(ComplexDestroyable& object);
     // A piece (or a tree of pieces, such as a debris copy) that is free from now on.
     void Add(eng::GameObject& piece);
+    // Room for pieces that will be added later, made while the level is built.
+    void Expect(std::size_t pieces);
 
     std::size_t freedCount() const { return m_freed.size(); }
     std::size_t watchedCount() const { return m_walls.size() + m_objects.size(); }
@@ -45,6 +47,7 @@ private:
     std::vector<eng::Handle<WallTrigers>> m_walls;
     std::vector<eng::Handle<ComplexDestroyable>> m_objects;
     std::vector<Freed> m_freed;
+    std::size_t m_pieces = 0; // of everything watched so far, what m_freed has room for
 };
 
 } // namespace game

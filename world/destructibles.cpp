@@ -10,6 +10,7 @@
 #include "platform/scene/transform.h"
 #include "ui/game_bar_manager.h"
 #include "vehicle/ufo.h"
+#include "world/debris_cleaner.h"
 
 #include <array>
 
@@ -146,9 +147,23 @@ void Destroyable::SetDestroy() {
     const glm::vec3 p = transform().position();
     const glm::vec3 at{p.x, p.y + 1.0f, p.z};
     const glm::quat identity{1.0f, 0.0f, 0.0f, 0.0f};
-    if (m_DestroySfx)
+    if (eng::GameObject* sfx = m_SfxReady.get()) {
+        sfx->transform().setPosition(at);
+        sfx->transform().setRotation(identity);
+        sfx->setActive(true);
+        m_SfxReady = {};
+    } else if (m_DestroySfx) {
         scene().instantiate(m_DestroySfx, at, identity);
-    if (m_DestroyableDebris) {
+    }
+    if (eng::GameObject* ready = m_DebrisReady.get()) {
+        ready->transform().setPosition(at);
+        ready->transform().setRotation(identity);
+        ready->transform().setLocalScale(transform().localScale());
+        ready->setActive(true);
+        m_DebrisReady = {};
+        if (DebrisCleaner* cleaner = m_Cleaner.get())
+            cleaner->Add(*ready);
+    } else if (m_DestroyableDebris) {
         eng::GameObject& debris = scene().instantiate(m_DestroyableDebris, at, identity);
         debris.transform().setLocalScale(transform().localScale());
     }

@@ -84,6 +84,8 @@ private:
     void CoinsReward();
 };
 
+class DebrisCleaner;
+
 // An intact object replaced by debris and an effect when the driver ("Player") touches it. Pays
 // nothing.
 class Destroyable : public eng::Component {
@@ -91,6 +93,11 @@ public:
     eng::Handle<eng::GameObject> m_Destroyable;
     eng::Prefab m_DestroySfx;
     eng::Prefab m_DestroyableDebris;
+    // A debris copy and an effect built with the level and kept inactive, used instead of the
+    // templates so the break makes no objects; the debris joins the cleaner when it is let out.
+    eng::Handle<eng::GameObject> m_DebrisReady;
+    eng::Handle<eng::GameObject> m_SfxReady;
+    eng::Handle<DebrisCleaner> m_Cleaner;
     bool b_MegaBallDestriy = true;
 
     void onTriggerEnter(eng::Collider& other) override;

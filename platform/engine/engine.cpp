@@ -66,6 +66,7 @@ bool Engine::start(std::string_view scene) {
 }
 
 void Engine::runFrame(double realSeconds) {
+    const std::uint64_t allocationsBefore = m_heapCounter ? m_heapCounter() : 0;
     const int steps = m_time.beginFrame(realSeconds);
     // Playback follows the game clock; the ad service and haptics run on real time, so an advert's
     // countdown and a rumble go on while the game is paused.
@@ -94,11 +95,21 @@ void Engine::runFrame(double realSeconds) {
     for (EngineSystem* s : m_systems)
         s->onDraw(*this);
     m_scene.flushDestroyed();
-    if (m_scenes.hasPendingLoad()) {
+    const bool loads = m_scenes.hasPendingLoad();
+    if (loads) {
         m_scenes.applyPendingLoad();
         // Copies that remove themselves on creation go before the first frame of the new scene.
         m_scene.flushDestroyed();
     }
+    if (m_heapCounter)
+        countAllocations(allocationsBefore, loads);
+}
+
+void Engine::countAllocations(std::uint64_t before, bool loaded) {
+    m_lastAllocations = m_heapCounter() - before;
+    m_worstAllocations = loaded ? 0 : std::max(m_worstAllocations, m_lastAllocations);
+    m_counters->set(kLastFrameAllocations, static_cast<double>(m_lastAllocations));
+    m_counters->set(kWorstAllocationsSinceLoad, static_cast<double>(m_worstAllocations));
 }
 
 void Engine::routePointersToUi() {

@@ -77,7 +77,19 @@ public:
     bool openUrl(std::string_view url);
     void setUrlOpener(UrlOpener opener) { m_urlOpener = std::move(opener); }
 
+    // The program's count of heap allocations so far (heapAllocations in heap_count.h, in a program
+    // that links eng_heap_count); with it each frame's allocations are measured and published as the
+    // counters kLastFrameAllocations and kWorstAllocationsSinceLoad for the inspector.
+    using HeapCounter = std::uint64_t (*)();
+    void setHeapCounter(HeapCounter count) { m_heapCounter = count; }
+    static constexpr std::string_view kLastFrameAllocations = "heap.allocations.lastFrame";
+    // The frame that loads a scene builds it and is left out; the worst of the frames after it.
+    static constexpr std::string_view kWorstAllocationsSinceLoad = "heap.allocations.worstSinceLoad";
+    std::uint64_t lastFrameAllocations() const { return m_lastAllocations; }
+    std::uint64_t worstAllocationsSinceLoad() const { return m_worstAllocations; }
+
 private:
+    void countAllocations(std::uint64_t before, bool loaded);
     void routePointersToUi();
 
     // Declared before the scene, so components can still reach them while the scene is torn down.
@@ -97,6 +109,9 @@ private:
     UrlOpener m_urlOpener;
     std::vector<EngineSystem*> m_systems;
     bool m_quit = false;
+    HeapCounter m_heapCounter = nullptr;
+    std::uint64_t m_lastAllocations = 0;
+    std::uint64_t m_worstAllocations = 0;
 };
 
 } // namespace eng

@@ -7,15 +7,27 @@
 namespace {
 
 std::atomic<std::uint64_t> g_allocations{0};
+std::atomic<eng::AllocationHook> g_hook{nullptr};
+thread_local bool t_inHook = false;
+
+void observe(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    // The hook may allocate itself (a stack trace's first use does); those are not reported again.
+    if (eng::AllocationHook hook = g_hook.load(std::memory_order_relaxed); hook && !t_inHook) {
+        t_inHook = true;
+        hook(size);
+        t_inHook = false;
+    }
+}
 
 void* countedMalloc(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    observe(size);
     return std::malloc(size == 0 ? 1 : size);
 }
 
 void* countedAligned(std::size_t size, std::align_val_t align) {
     const auto a = static_cast<std::size_t>(align);
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    observe(size);
     return std::aligned_alloc(a, (size + a - 1) / a * a); // a whole number of alignments
 }
 
@@ -100,6 +112,10 @@ std::uint64_t heapAllocations() {
 
 void* countedAllocation(std::size_t size) {
     return countedMalloc(size);
+}
+
+void setAllocationHook(AllocationHook hook) {
+    g_hook.store(hook, std::memory_order_relaxed);
 }
 
 } // namespace eng

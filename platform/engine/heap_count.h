@@ -13,4 +13,8 @@ std::uint64_t heapAllocations();
 // For libraries with their own allocation hooks (Bullet): malloc, counted like operator new.
 void* countedAllocation(std::size_t size);
 
+// Called on every counted allocation while set (nullptr: none), to find where a frame allocates.
+using AllocationHook = void (*)(std::size_t size);
+void setAllocationHook(AllocationHook hook);
+
 } // namespace eng

@@ -94,9 +94,13 @@ void BoxCollider::setSize(const glm::vec3& size) {
     shapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> BoxCollider::makeShape(const glm::vec3& scale) const {
+namespace {
+enum ShapeKind { kBox, kSphere, kCapsuleX, kCapsuleY, kCapsuleZ, kCylinderX, kCylinderY, kCylinderZ };
+} // namespace
+
+Collider::ShapeKey BoxCollider::shapeKey(const glm::vec3& scale) const {
     const glm::vec3 half = glm::max(glm::abs(m_size * scale) * 0.5f, glm::vec3(kMinExtent));
-    return std::make_unique<btBoxShape>(physics_detail::toBt(half));
+    return {kBox, half.x, half.y, half.z};
 }
 
 void SphereCollider::setRadius(float radius) {
@@ -106,9 +110,9 @@ void SphereCollider::setRadius(float radius) {
     shapeChanged();
 }
 
-std::unique_ptr<btCollisionShape> SphereCollider::makeShape(const glm::vec3& scale) const {
+Collider::ShapeKey SphereCollider::shapeKey(const glm::vec3& scale) const {
     const float s = std::max(maxAbs(scale.x, scale.y), std::abs(scale.z));
-    return std::make_unique<btSphereShape>(std::max(m_radius * s, kMinExtent));
+    return {kSphere, std::max(m_radius * s, kMinExtent)};
 }
 
 namespace {
@@ -148,33 +152,43 @@ void RoundCollider::scaledExtents(const glm::vec3& scale, float& radius, float& 
     roundShapeExtents(m_direction, m_radius, m_height, scale, radius, height);
 }
 
-std::unique_ptr<btCollisionShape> CapsuleCollider::makeShape(const glm::vec3& scale) const {
+Collider::ShapeKey CapsuleCollider::shapeKey(const glm::vec3& scale) const {
     float r, h;
     scaledExtents(scale, r, h);
     const float cylinder = std::max(h - 2.0f * r, 0.0f); // the caps are part of the height
-    switch (direction()) {
-    case Axis::X:
-        return std::make_unique<btCapsuleShapeX>(r, cylinder);
-    case Axis::Z:
-        return std::make_unique<btCapsuleShapeZ>(r, cylinder);
-    case Axis::Y:
-        break;
-    }
-    return std::make_unique<btCapsuleShape>(r, cylinder);
+    return {kCapsuleX + static_cast<int>(direction()), r, cylinder};
 }
 
-std::unique_ptr<btCollisionShape> CylinderCollider::makeShape(const glm::vec3& scale) const {
+Collider::ShapeKey CylinderCollider::shapeKey(const glm::vec3& scale) const {
     float r, h;
     scaledExtents(scale, r, h);
-    switch (direction()) {
-    case Axis::X:
-        return std::make_unique<btCylinderShapeX>(btVector3(h * 0.5f, r, r));
-    case Axis::Z:
-        return std::make_unique<btCylinderShapeZ>(btVector3(r, r, h * 0.5f));
-    case Axis::Y:
+    return {kCylinderX + static_cast<int>(direction()), r, h};
+}
+
+namespace physics_detail {
+
+std::unique_ptr<btCollisionShape> makeShape(const Collider::ShapeKey& k) {
+    switch (k.kind) {
+    case kBox:
+        return std::make_unique<btBoxShape>(btVector3(k.a, k.b, k.c));
+    case kSphere:
+        return std::make_unique<btSphereShape>(k.a);
+    case kCapsuleX:
+        return std::make_unique<btCapsuleShapeX>(k.a, k.b);
+    case kCapsuleY:
+        return std::make_unique<btCapsuleShape>(k.a, k.b);
+    case kCapsuleZ:
+        return std::make_unique<btCapsuleShapeZ>(k.a, k.b);
+    case kCylinderX:
+        return std::make_unique<btCylinderShapeX>(btVector3(k.b * 0.5f, k.a, k.a));
+    case kCylinderZ:
+        return std::make_unique<btCylinderShapeZ>(btVector3(k.a, k.a, k.b * 0.5f));
+    default:
         break;
     }
-    return std::make_unique<btCylinderShape>(btVector3(r, h * 0.5f, r));
+    return std::make_unique<btCylinderShape>(btVector3(k.a, k.b * 0.5f, k.a));
 }
+
+} // namespace physics_detail
 
 } // namespace eng

@@ -29,6 +29,14 @@ class WorldImpl;
 
 class Collider : public Component {
 public:
+    // What a Bullet shape is made from: its kind and its extents after the object's scale. Colliders
+    // with equal keys share one shape (a wall's bricks, say), so a break makes no new shapes.
+    struct ShapeKey {
+        int kind = 0;
+        float a = 0.0f, b = 0.0f, c = 0.0f;
+        friend auto operator<=>(const ShapeKey&, const ShapeKey&) = default;
+    };
+
     ~Collider() override;
 
     // A trigger reports overlaps (onTriggerEnter/Exit) and never pushes anything.
@@ -49,7 +57,7 @@ public:
 protected:
     Collider();
     // The shape at the object's world scale, centred on the collider's origin.
-    virtual std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const = 0;
+    virtual ShapeKey shapeKey(const glm::vec3& scale) const = 0;
     // A changed size takes effect at the next physics step.
     void shapeChanged();
 
@@ -61,9 +69,9 @@ private:
     bool m_trigger = false;
 
     // Kept by the world while the collider is part of the simulation.
-    std::unique_ptr<btCollisionShape> m_shape;
-    physics_detail::Actor* m_actor = nullptr; // the Bullet object carrying this collider's shape
-    int m_childIndex = -1;                    // index in the actor's compound, -1 when the shape is direct
+    std::shared_ptr<btCollisionShape> m_shape; // shared with the world's shape cache
+    physics_detail::Actor* m_actor = nullptr;  // the Bullet object carrying this collider's shape
+    int m_childIndex = -1;                     // index in the actor's compound, -1 when the shape is direct
     bool m_pending = false;
     std::size_t m_pendingAt = 0; // its place in the world's pending list, to leave it in one step
     bool m_inWorld = false;
@@ -77,7 +85,7 @@ public:
     void setSize(const glm::vec3& size);
 
 protected:
-    std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;
+    ShapeKey shapeKey(const glm::vec3& scale) const override;
 
 private:
     glm::vec3 m_size{1.0f};
@@ -90,7 +98,7 @@ public:
     void setRadius(float radius);
 
 protected:
-    std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;
+    ShapeKey shapeKey(const glm::vec3& scale) const override;
 
 private:
     float m_radius = 0.5f;
@@ -128,7 +136,7 @@ public:
     // height() is the full height, end caps included; a shape never gets less than the diameter.
 
 protected:
-    std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;
+    ShapeKey shapeKey(const glm::vec3& scale) const override;
 };
 
 class CylinderCollider final : public RoundCollider {
@@ -137,7 +145,7 @@ public:
     ~CylinderCollider() override;
 
 protected:
-    std::unique_ptr<btCollisionShape> makeShape(const glm::vec3& scale) const override;
+    ShapeKey shapeKey(const glm::vec3& scale) const override;
 };
 
 // One point of a new contact, seen from the side that receives the callback.

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <compare>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -59,6 +60,8 @@ inline void readPose(const Transform& t, glm::vec3& p, glm::quat& q) {
 }
 
 enum class Motion { Static, Kinematic, Dynamic };
+
+std::unique_ptr<btCollisionShape> makeShape(const Collider::ShapeKey& key);
 
 // A change count no transform has yet: the pose is read at the next step.
 inline constexpr std::uint64_t kUnseen = ~std::uint64_t{0};
@@ -109,8 +112,6 @@ struct Actor {
     Actor* nextRider = nullptr;
     std::vector<Collider*> colliders; // by compound child index; one entry when the shape is direct
     std::vector<JointSlot*> joints;
-    // Shapes of colliders that left the compound, kept until the compound is rebuilt without them.
-    std::vector<std::unique_ptr<btCollisionShape>> retired;
     bool rebuildQueued = false;
     bool pairsSwept = false; // its broadphase pairs were dropped ahead of its removal
     bool trigger = false;
@@ -175,6 +176,17 @@ struct Pair {
     std::uint64_t version = 0;
 };
 
+// Bullet's solver sizes some scratch arrays to the exact need of each step, so debris whose contacts
+// grow a few at a time reallocates them at every step that sets a new high. These grow by half again
+// ahead of the solver, which then finds room; the results do not change.
+class RoomySolver final : public btSequentialImpulseConstraintSolver {
+public:
+    btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                          btPersistentManifold** manifolds, int numManifolds,
+                                          btTypedConstraint** constraints, int numConstraints,
+                                          const btContactSolverInfo& info, btIDebugDraw* debug) override;
+};
+
 class WorldImpl {
 public:
     WorldImpl(PhysicsWorld& owner, Scene& scene);
@@ -203,7 +215,7 @@ public:
     static bool shouldPair(const Actor& a, const Actor& b);
 
 private:
-    Actor& newActor();
+    Actor& newActor(std::size_t colliders = 1);
     void removeActor(Actor& actor);
     void linkRider(Actor& rider);
     void unlinkRider(Actor& rider);
@@ -238,18 +250,25 @@ private:
     static void countPair(const Pair& p, int delta);
     void queueRebuild(Actor& actor);
     void applyForces();
+    std::shared_ptr<btCollisionShape> shapeFor(const Collider& c);
+    void pruneShapes();
 
     PhysicsWorld& m_owner;
     Scene& m_scene;
     btDefaultCollisionConfiguration m_config;
     btCollisionDispatcher m_dispatcher;
     btDbvtBroadphase m_broadphase;
-    btSequentialImpulseConstraintSolver m_solver;
+    RoomySolver m_solver;
     struct Filter : btOverlapFilterCallback {
         bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
     } m_filter;
     btDiscreteDynamicsWorld m_world;
 
+    // Every shape in use, by what it is made from. A shape that leaves a body stays here until the next
+    // prune, which runs before any collider is detached, so a body never points at a freed shape
+    // while it waits for its rebuild.
+    std::map<Collider::ShapeKey, std::shared_ptr<btCollisionShape>> m_shapes;
+    std::size_t m_shapesPruneAt = 256;
     std::vector<std::unique_ptr<Actor>> m_actors;
     std::vector<std::unique_ptr<JointSlot>> m_joints;
     std::vector<Collider*> m_pendingColliders;

@@ -8,11 +8,142 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
 
+#include <LinearMath/btAlignedAllocator.h>
+
 #include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <mutex>
 
 namespace eng {
 
+namespace {
+
+// Bullet makes and frees small arrays whenever a pair of shapes starts or stops touching (a compound's
+// child algorithms, for one). Blocks up to 256 bytes are kept on free lists by size, so play that
+// keeps meeting new pairs reuses them instead of going to the heap each time.
+class SmallBlocks {
+public:
+    void* allocate(std::size_t size) {
+        const std::size_t want = size + kHeader;
+        std::size_t cls = 0;
+        while (cls < kClasses && kSizes[cls] < want)
+            ++cls;
+        std::lock_guard lock(m_mutex);
+        Block* block = nullptr;
+        if (cls < kClasses) {
+            if (!m_free[cls] && !refill(cls, kRefill))
+                return nullptr;
+            block = m_free[cls];
+            m_free[cls] = block->next;
+        } else {
+            block = static_cast<Block*>(m_allocate(want));
+            if (!block)
+                return nullptr;
+        }
+        block->cls = cls;
+        return reinterpret_cast<char*>(block) + kHeader;
+    }
+    void release(void* p) {
+        if (!p)
+            return;
+        auto* block = reinterpret_cast<Block*>(static_cast<char*>(p) - kHeader);
+        const std::size_t cls = block->cls;
+        if (cls >= kClasses) {
+            std::free(block);
+            return;
+        }
+        std::lock_guard lock(m_mutex);
+        block->next = m_free[cls];
+        m_free[cls] = block;
+    }
+    // Blocks for a first run's pairs come at once, so even its frames rarely need more.
+    void setSource(void* (*allocate)(std::size_t)) {
+        m_allocate = allocate;
+        std::lock_guard lock(m_mutex);
+        for (std::size_t cls = 0; cls < kClasses; ++cls)
+            if (!m_free[cls])
+                refill(cls, kFirstFill);
+    }
+
+private:
+    union Block {
+        std::size_t cls; // while in use
+        Block* next;     // while free
+    };
+    static constexpr std::size_t kHeader = 16; // keeps the block as aligned as malloc's
+    static constexpr std::size_t kClasses = 4;
+    static constexpr std::array<std::size_t, kClasses> kSizes{64, 128, 192, 272};
+    static constexpr std::size_t kFirstFill = 1024; // about 650 KB in all
+    static constexpr std::size_t kRefill = 256;
+
+    // Carves one allocation into blocks, which stay on the free lists for good.
+    bool refill(std::size_t cls, std::size_t count) {
+        char* chunk = static_cast<char*>(m_allocate(kSizes[cls] * count));
+        if (!chunk)
+            return false;
+        for (std::size_t i = 0; i < count; ++i) {
+            auto* block = reinterpret_cast<Block*>(chunk + i * kSizes[cls]);
+            block->next = m_free[cls];
+            m_free[cls] = block;
+        }
+        return true;
+    }
+
+    std::mutex m_mutex;
+    std::array<Block*, kClasses> m_free{};
+    void* (*m_allocate)(std::size_t) = nullptr;
+};
+
+SmallBlocks& smallBlocks() {
+    static SmallBlocks* blocks = new SmallBlocks; // outlives every world, and Bullet's statics
+    return *blocks;
+}
+void* physicsAllocate(std::size_t size) {
+    return smallBlocks().allocate(size);
+}
+void physicsFree(void* p) {
+    smallBlocks().release(p);
+}
+
+} // namespace
+
+void setPhysicsAllocator(void* (*allocate)(std::size_t size)) {
+    if (!allocate) {
+        btAlignedAllocSetCustom(nullptr, nullptr);
+        return;
+    }
+    smallBlocks().setSource(allocate);
+    btAlignedAllocSetCustom(&physicsAllocate, &physicsFree);
+}
+
 namespace physics_detail {
+
+namespace {
+template <class Array> void makeRoom(Array& array, int need) {
+    if (array.capacity() < need)
+        array.reserve(std::max(need, 2 * array.capacity()));
+}
+} // namespace
+
+btScalar RoomySolver::solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,
+                                                   btPersistentManifold** manifolds, int numManifolds,
+                                                   btTypedConstraint** constraints, int numConstraints,
+                                                   const btContactSolverInfo& info, btIDebugDraw* debug) {
+    // At most four points a manifold, two friction directions a point and six rows a joint.
+    // The first room is what a few broken walls need at once.
+    const int points = std::max(4 * numManifolds, 2048);
+    makeRoom(m_tmpSolverBodyPool, std::max(numBodies + 1, 512));
+    makeRoom(m_tmpSolverContactConstraintPool, points);
+    makeRoom(m_tmpSolverContactFrictionConstraintPool, points);
+    makeRoom(m_orderTmpConstraintPool, points);
+    makeRoom(m_orderFrictionConstraintPool, 2 * points);
+    makeRoom(m_tmpConstraintSizesPool, std::max(numConstraints, 64));
+    makeRoom(m_tmpSolverNonContactConstraintPool, 6 * std::max(numConstraints, 64));
+    makeRoom(m_orderNonContactConstraintPool, 6 * std::max(numConstraints, 64));
+    return btSequentialImpulseConstraintSolver::solveGroupCacheFriendlySetup(
+        bodies, numBodies, manifolds, numManifolds, constraints, numConstraints, info, debug);
+}
 
 namespace {
 constexpr std::size_t kPairsReserved = 2048;
@@ -114,6 +245,7 @@ void WorldImpl::adoptScene() {
 void WorldImpl::flushPending() {
     if (m_sweptActors != 0)
         restoreSwept();
+    pruneShapes(); // before anything leaves a body (see m_shapes)
     if (m_pendingBodies.empty() && m_pendingColliders.empty() && m_rebuild.empty() && m_pendingJoints.empty())
         return;
     for (std::size_t i = 0; i < m_pendingBodies.size(); ++i) {
@@ -123,7 +255,7 @@ void WorldImpl::flushPending() {
         rb.m_pending = false;
         const bool want = rb.isActiveAndEnabled();
         if (want && !rb.m_actor) {
-            Actor& a = newActor();
+            Actor& a = newActor(4);
             a.isBody = true;
             a.rigidbody = &rb;
             a.transform = &rb.transform();
@@ -145,7 +277,7 @@ void WorldImpl::flushPending() {
                 c->m_actor = nullptr;
                 c->m_childIndex = -1;
                 c->m_inWorld = false;
-                a.retired.push_back(std::move(c->m_shape));
+                c->m_shape.reset();
                 colliderChanged(*c);
             }
             a.colliders.clear();

@@ -37,6 +37,12 @@ struct RaycastHit {
 
 enum class QueryTriggers { Ignore, Collide };
 
+// Routes Bullet's own allocations through `allocate` (a malloc, as blocks go back with std::free), so
+// a program that counts its heap allocations sees the physics library's too; small blocks are reused.
+// nullptr gives Bullet back its own allocator. Only while no world is alive (before the first one, in
+// a program), as Bullet frees each block with the function of the moment.
+void setPhysicsAllocator(void* (*allocate)(std::size_t size));
+
 struct PhysicsStats {
     std::size_t bodies = 0;      // simulated bodies (dynamic and kinematic)
     std::size_t awakeBodies = 0; // dynamic bodies not asleep

@@ -105,7 +105,6 @@ void WorldImpl::colliderDestroyed(Collider& c) {
             for (Collider*& slot : a->colliders)
                 if (slot == &c)
                     slot = nullptr;
-            a->retired.push_back(std::move(c.m_shape));
             // Rebuild at once: the compound must not keep a shape of a collider that is gone.
             if (a->rigidbody->isDestroying())
                 removeFromWorld(*a);
@@ -157,10 +156,13 @@ void WorldImpl::bodyDestroyed(Rigidbody& b) {
 
 // ---- building ----------------------------------------------------------------------------------
 
-Actor& WorldImpl::newActor() {
+Actor& WorldImpl::newActor(std::size_t colliders) {
     auto owned = std::make_unique<Actor>();
     Actor& a = *owned;
     a.body.setUserPointer(&a);
+    // Room made at load, so a collider switched on later (at a break, or the vehicle's flight
+    // collider) joins without the list growing.
+    a.colliders.reserve(colliders);
     a.serial = m_nextActorSerial++;
     a.index = m_actors.size();
     m_actors.push_back(std::move(owned));
@@ -328,7 +330,7 @@ void WorldImpl::detachCollider(Collider& c) {
         for (Collider*& slot : a->colliders)
             if (slot == &c)
                 slot = nullptr;
-        a->retired.push_back(std::move(c.m_shape));
+        c.m_shape.reset(); // the cache keeps it for the body until its rebuild
         queueRebuild(*a);
     } else {
         removeActor(*a);
@@ -339,12 +341,32 @@ void WorldImpl::detachCollider(Collider& c) {
     c.m_inWorld = false;
 }
 
+std::shared_ptr<btCollisionShape> WorldImpl::shapeFor(const Collider& c) {
+    const Collider::ShapeKey key = c.shapeKey(lossyScale(c.transform()));
+    if (auto it = m_shapes.find(key); it != m_shapes.end())
+        return it->second;
+    std::shared_ptr<btCollisionShape> shape = makeShape(key);
+    m_shapes.emplace(key, shape);
+    return shape;
+}
+
+void WorldImpl::pruneShapes() {
+    if (m_shapes.size() <= m_shapesPruneAt)
+        return;
+    std::erase_if(m_shapes, [](const auto& entry) { return entry.second.use_count() == 1; });
+    m_shapesPruneAt = std::max<std::size_t>(256, 2 * m_shapes.size());
+}
+
 void WorldImpl::attachCollider(Collider& c) {
-    c.m_shape = c.makeShape(lossyScale(c.transform()));
+    c.m_shape = shapeFor(c);
     Rigidbody* rb = bodyFor(c);
     c.m_inWorld = true;
     if (rb && !c.isTrigger()) {
         Actor& a = *rb->m_actor;
+        // A collider that comes back to its body (a brick let go) takes the place it left: the rebuild
+        // drops the empty slots anyway, in the same order, and the list need not grow.
+        if (a.colliders.size() == a.colliders.capacity())
+            std::erase(a.colliders, nullptr);
         a.colliders.push_back(&c);
         c.m_actor = &a;
         queueRebuild(a);
@@ -458,7 +480,6 @@ void WorldImpl::rebuildBody(Actor& actor) {
         actor.body.setCollisionShape(compound.get());
         actor.compound = std::move(compound); // the old one goes only now, after the body let go of it
     }
-    actor.retired.clear();
 
     applyProperties(rb, actor);
     const btTransform pose = makeTransform(bodyPos, bodyRot);

@@ -42,6 +42,10 @@ void DebugPanel::draw(Engine& engine, const RenderStats& stats) {
                 stats.drawCalls, stats.shadowDrawCalls, stats.particleDrawCalls, stats.instances,
                 static_cast<long long>(stats.triangles), stats.samples);
     ImGui::Text("particles %d", stats.particles);
+    if (engine.counters().has(Engine::kLastFrameAllocations))
+        ImGui::Text("heap allocations %llu last frame, %llu at most since the scene loaded",
+                    static_cast<unsigned long long>(engine.lastFrameAllocations()),
+                    static_cast<unsigned long long>(engine.worstAllocationsSinceLoad()));
     ImGui::Checkbox("shapes (waypoint paths: red where a collider blocks the way)", &m_showShapes);
 
     if (ImGui::CollapsingHeader("Counters", ImGuiTreeNodeFlags_DefaultOpen)) {

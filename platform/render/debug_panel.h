@@ -1,5 +1,6 @@
-// The debug inspector (F1): frame times, the object tree with transforms and active flags, and the
-// engine's counters (draw calls, physics, ...). Drawn with ImGui inside the renderer's frame.
+// The debug inspector (F1): frame times, heap allocations per frame (where the program counts them),
+// the object tree with transforms and active flags, and the engine's counters (draw calls, physics,
+// ...). Drawn with ImGui inside the renderer's frame.
 #pragma once
 
 #include <array>

@@ -4,7 +4,12 @@
 
 namespace eng {
 
-Scene::Scene(const Time& time, Engine* engine) : m_time(time), m_engine(engine) {}
+Scene::Scene(const Time& time, Engine* engine) : m_time(time), m_engine(engine) {
+    // The two lists trade places at each flush, so both need room before the first run ends a
+    // component of its own (the driver's animator, say).
+    m_pendingComponentDestroy.reserve(64);
+    m_dyingComponents.reserve(64);
+}
 
 Scene::~Scene() {
     clearAll();

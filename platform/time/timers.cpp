@@ -12,10 +12,15 @@ void Timers::run(double now) {
     if (m_entries.empty())
         return;
     m_due.clear();
-    auto notDue = std::stable_partition(m_entries.begin(), m_entries.end(),
-                                        [now](const Entry& e) { return e.deadline > now; });
-    std::move(notDue, m_entries.end(), std::back_inserter(m_due));
-    m_entries.erase(notDue, m_entries.end());
+    // A stable partition by hand: std::stable_partition takes a scratch buffer from the heap.
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].deadline <= now)
+            m_due.push_back(std::move(m_entries[i]));
+        else if (kept++ != i)
+            m_entries[kept - 1] = std::move(m_entries[i]);
+    }
+    m_entries.erase(m_entries.begin() + static_cast<std::ptrdiff_t>(kept), m_entries.end());
     std::sort(m_due.begin(), m_due.end(), [](const Entry& a, const Entry& b) {
         return a.deadline != b.deadline ? a.deadline < b.deadline : a.sequence < b.sequence;
     });

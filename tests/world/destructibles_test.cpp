@@ -13,6 +13,7 @@
 #include "ui/game_bar_manager.h"
 #include "ui/menu_numbers.h"
 #include "vehicle/ufo.h"
+#include "world/debris_cleaner.h"
 
 #include <gtest/gtest.h>
 
@@ -319,6 +320,45 @@ TEST_F(DestructibleTest, DestroyableIsReplacedByItsDebrisAndEffectWhenTheDriverT
     for (const auto& e : haptics->entries())
         owned += e.request.type == eng::HapticType::MediumImpact && e.request.alsoRumble;
     EXPECT_EQ(owned, 1);
+}
+
+TEST_F(DestructibleTest, DestroyableLetsOutItsReadyDebrisAndEffectInsteadOfMakingThem) {
+    eng::GameObject& o = engine.scene().createObject("Barrel");
+    o.transform().setLocalPosition({1, 2, 30});
+    o.transform().setLocalScale({2, 2, 2});
+    auto& barrel = o.addComponent<Destroyable>();
+    eng::GameObject& intact = engine.scene().createObject("Intact", &o.transform());
+    barrel.m_Destroyable = &intact;
+    int made = 0;
+    barrel.m_DestroyableDebris = [&](eng::Scene& s) -> eng::GameObject& {
+        ++made;
+        return s.createObject("Debris");
+    };
+    eng::GameObject& ready = engine.scene().createObject("ReadyDebris");
+    ready.setActive(false);
+    barrel.m_DebrisReady = &ready;
+    eng::GameObject& puff = engine.scene().createObject("ReadyPuff");
+    puff.setActive(false);
+    barrel.m_SfxReady = &puff;
+    barrel.m_DestroySfx = [&](eng::Scene& s) -> eng::GameObject& {
+        ++made;
+        return s.createObject("Puff");
+    };
+    auto& cleaner = engine.scene().createObject("Cleaner").addComponent<DebrisCleaner>();
+    barrel.m_Cleaner = &cleaner;
+    frames(1);
+    const std::size_t before = engine.scene().objects().size();
+
+    barrel.onTriggerEnter(body("Player"));
+    EXPECT_EQ(made, 0) << "no debris and no effect are made at the burst";
+    EXPECT_TRUE(ready.activeSelf());
+    EXPECT_TRUE(puff.activeSelf());
+    EXPECT_EQ(puff.transform().position(), glm::vec3(1, 3, 30));
+    EXPECT_EQ(ready.transform().position(), glm::vec3(1, 3, 30));
+    EXPECT_EQ(ready.transform().localScale(), glm::vec3(2, 2, 2));
+    EXPECT_EQ(cleaner.freedCount(), 1u) << "the cleaner takes it away in time, as a made copy";
+    EXPECT_EQ(engine.scene().objects().size(), before + 1) << "only the touching body was added";
+    EXPECT_TRUE(intact.isDestroying());
 }
 
 TEST_F(DestructibleTest, DestroyableWithoutTemplatesOnlyRemovesTheIntactObject) {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace {
 
@@ -67,5 +68,66 @@ TEST(SteadyState, StepAndContactDiffDoNotAllocate) {
     }
     btAlignedAllocSetCustom(nullptr, nullptr);
 }
+
+// A break lets go of a row of bricks held in the air, as a wall's trigger does: either the kinematic
+// bricks turn dynamic, or their colliders, switched off until then, are switched on. The first row
+// warms Bullet's pools and is cleared away; letting go of a second row like it allocates nothing: its
+// bricks share the shape the first row made, their bodies have room for their colliders, and Bullet's
+// small blocks (broadphase proxies, pair algorithms) come back from the game's allocator.
+enum class LetGo { MadeDynamic, CollidersSwitchedOn };
+
+class BreakAllocations : public ::testing::TestWithParam<LetGo> {};
+
+TEST_P(BreakAllocations, SecondRowLetGoWithoutAllocating) {
+    eng::setPhysicsAllocator(&test::countedAllocation); // as the game sets it
+    {
+        test::PhysicsScene s;
+        s.makeFloor();
+        constexpr int kBricks = 12;
+        auto row = [&](float z) {
+            std::vector<eng::Rigidbody*> bricks;
+            for (int i = 0; i < kBricks; ++i) {
+                eng::Rigidbody& b = s.makeBox("brick", {1.1f * i, 3.0f, z}, 0.5f);
+                b.setKinematic(true);
+                if (GetParam() == LetGo::CollidersSwitchedOn)
+                    b.gameObject().getComponent<eng::BoxCollider>()->setEnabled(false);
+                bricks.push_back(&b);
+            }
+            return bricks;
+        };
+        auto letGo = [&](const std::vector<eng::Rigidbody*>& bricks) {
+            for (eng::Rigidbody* b : bricks) {
+                b->setKinematic(false);
+                if (GetParam() == LetGo::CollidersSwitchedOn)
+                    b->gameObject().getComponent<eng::BoxCollider>()->setEnabled(true);
+            }
+        };
+        const std::vector<eng::Rigidbody*> first = row(0.0f), second = row(10.0f);
+        s.step(5);
+        letGo(first);
+        s.simulate(1.0);
+        for (eng::Rigidbody* b : first)
+            s.scene().destroy(b->gameObject());
+        s.step(5);
+
+        long allocations = 0;
+        {
+            test::AllocationCounter counter;
+            letGo(second);
+            s.simulate(1.0);
+            allocations = counter.count();
+        }
+        EXPECT_EQ(allocations, 0);
+        for (eng::Rigidbody* b : second)
+            EXPECT_LT(b->position().y, 1.0f) << "the measured bricks did fall to the floor";
+    }
+    eng::setPhysicsAllocator(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(SteadyState, BreakAllocations,
+                         ::testing::Values(LetGo::MadeDynamic, LetGo::CollidersSwitchedOn),
+                         [](const ::testing::TestParamInfo<LetGo>& info) {
+                             return info.param == LetGo::MadeDynamic ? "MadeDynamic" : "CollidersSwitchedOn";
+                         });
 
 } // namespace

@@ -244,7 +244,8 @@ void WorldImpl::sleepWhenStill(Actor& actor, bool moved, float dt) {
     if (!body.isActive() || body.getActivationState() == DISABLE_DEACTIVATION)
         return;
     actor.stillTime += dt;
-    if (actor.stillTime >= kKinematicSleepDelay) {
+    // One that detects no collisions has nothing to look for around it: it sleeps at once.
+    if (!actor.detect || actor.stillTime >= kKinematicSleepDelay) {
         actor.stillTime = 0.0f; // woken later, it looks around for as long again
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));

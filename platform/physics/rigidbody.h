@@ -90,7 +90,8 @@ public:
 
     // A body whose speed stays below the threshold (m/s, and rad/s for turning) for two seconds falls
     // asleep and costs nothing until something wakes it. 0 keeps it awake. A kinematic body sleeps
-    // the same way while its transform stays put, and wakes when it is moved.
+    // the same way while its transform stays put, and wakes when it is moved; one that detects no
+    // collisions (a piece held in an intact obstacle) sleeps from its first still step.
     float sleepThreshold() const { return m_sleepThreshold; }
     void setSleepThreshold(float threshold);
     bool isSleeping() const;

@@ -33,6 +33,21 @@ TEST_F(SleepTest, StillKinematicBodyFallsAsleepAndWakesWhenMoved) {
     EXPECT_NEAR(s.physics.lineCast({0, 10, 0}, {0, 0, 0})->point.y, 6.5f, 1e-3f) << "its collider moved";
 }
 
+// Nothing can touch it, so there is nothing to look for: a held piece costs nothing from its first
+// step, and wakes for as long as it is carried.
+TEST_F(SleepTest, KinematicBodyThatDetectsNothingSleepsFromItsFirstStep) {
+    eng::Rigidbody& held = kinematicBox({0, 5, 0});
+    held.setDetectCollisions(false);
+    steps(1);
+    EXPECT_TRUE(held.isSleeping());
+    held.transform().setPosition({0, 6, 0});
+    steps(1);
+    EXPECT_FALSE(held.isSleeping()) << "moved, it wakes";
+    steps(1);
+    EXPECT_TRUE(held.isSleeping()) << "left still again, it sleeps again";
+    EXPECT_EQ(held.position(), glm::vec3(0, 6, 0));
+}
+
 TEST_F(SleepTest, KinematicWithZeroThresholdStaysAwake) {
     eng::Rigidbody& held = kinematicBox({0, 5, 0});
     held.setSleepThreshold(0.0f);

@@ -352,6 +352,7 @@ void WorldImpl::attachCollider(Collider& c) {
     }
     Actor& a = newActor();
     a.colliders.push_back(&c);
+    a.transform = &c.transform();
     a.rigidbody = rb;
     if (rb)
         linkRider(a);

@@ -49,4 +49,10 @@ void RagdollHandler::SetRagdoll_State(bool b_RegDol, const glm::vec3& v_Velosity
         PelvisRigidbodies->setVelocity(v_Velosity * kPelvisThrow);
 }
 
+void RagdollHandler::SetRest() {
+    for (const auto& body : rigRigidbodies)
+        if (body && !body->isKinematic())
+            body->sleep();
+}
+
 } // namespace game

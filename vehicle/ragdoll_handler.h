@@ -23,6 +23,10 @@ public:
     void onStart() override;
 
     void SetRagdoll_State(bool b_RegDol, const glm::vec3& v_Velosity);
+    // Lays the thrown figure to rest where it lies: once the run has ended on it, it sleeps and costs
+    // nothing. A figure on joints keeps twitching its thin limbs, so Bullet would never let it sleep
+    // by itself; anything that hits it wakes it.
+    void SetRest();
 
     // What was collected, in hierarchy order; for debug views and tests.
     const std::vector<eng::Handle<eng::Collider>>& colliders() const { return rigColliders; }

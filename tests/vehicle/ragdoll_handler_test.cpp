@@ -90,6 +90,40 @@ INSTANTIATE_TEST_SUITE_P(
         ReleaseCase{"standing still", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}),
     [](const auto& info) { return test::caseName(info.param.name); });
 
+// Laid to rest, every thrown limb sleeps at once where it is; a hit wakes the figure again. A figure
+// still carried is left to the vehicle.
+TEST_F(RagdollHandlerTest, RestPutsTheThrownFigureToSleepAndAHitWakesIt) {
+    Figure f = figure();
+    auto& handler = f.root->addComponent<game::RagdollHandler>();
+    handler.PelvisRigidbodies = f.pelvis;
+    frames(1);
+    handler.SetRest();
+    frames(1);
+    EXPECT_FALSE(f.pelvis->isSleeping()) << "carried: kinematic, not put to sleep";
+
+    handler.SetRagdoll_State(true, {0.0f, 0.0f, 0.5f});
+    frames(2);
+    handler.SetRest();
+    frames(1);
+    const glm::vec3 at = f.head->transform().position();
+    frames(10);
+    for (const auto& body : handler.rigidbodies()) {
+        EXPECT_TRUE(body->isSleeping()) << body->gameObject().name();
+        EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
+    }
+    EXPECT_EQ(f.head->transform().position(), at);
+
+    eng::GameObject& ball = scene().createObject("ball");
+    ball.transform().setPosition(f.pelvis->transform().position() + glm::vec3(-2.0f, 0.0f, 0.0f));
+    ball.addComponent<eng::SphereCollider>().setRadius(0.2f);
+    auto& ballBody = ball.addComponent<eng::Rigidbody>();
+    ballBody.setUseGravity(false);
+    ballBody.setVelocity({10.0f, 0.0f, 0.0f});
+    frames(20);
+    EXPECT_FALSE(f.pelvis->isSleeping()) << "hit, it wakes";
+    EXPECT_NE(f.pelvis->velocity(), glm::vec3(0.0f));
+}
+
 TEST_F(RagdollHandlerTest, PelvisOutsideTheFigureStillGetsTheLargerThrow) {
     Figure f = figure();
     auto& handler = f.root->addComponent<game::RagdollHandler>();

@@ -116,6 +116,7 @@ struct Actor {
     bool trigger = false;
     bool detect = true;
     bool inWorld = false;
+    bool heldOut = false;     // a kinematic body that detects nothing, left out of Bullet's world
     std::size_t index = 0;    // in the world's actor list
     std::uint64_t serial = 0; // never reused, unlike addresses
     glm::vec3 preVelocity{0.0f};

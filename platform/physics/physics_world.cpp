@@ -261,6 +261,8 @@ void WorldImpl::preStep(float dt) {
     m_awakeTouching = 0;
     for (auto& owned : m_actors) {
         Actor& a = *owned;
+        if (a.heldOut)
+            continue; // it joins at its pose of the moment it is let go
         const bool wasAwake = a.awakeBeforeStep;
         if (!a.isBody || a.motion != Motion::Dynamic) {
             const bool moved = followTransform(a);
@@ -422,6 +424,7 @@ PhysicsStats WorldImpl::stats() const {
     for (const auto& a : m_actors) {
         if (a->isBody) {
             ++s.bodies;
+            s.heldOut += a->heldOut ? 1 : 0;
             if (a->motion == Motion::Dynamic && a->body.isActive())
                 ++s.awakeBodies;
         } else if (a->motion == Motion::Static) {

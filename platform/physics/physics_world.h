@@ -40,6 +40,7 @@ enum class QueryTriggers { Ignore, Collide };
 struct PhysicsStats {
     std::size_t bodies = 0;      // simulated bodies (dynamic and kinematic)
     std::size_t awakeBodies = 0; // dynamic bodies not asleep
+    std::size_t heldOut = 0;     // kinematic bodies that detect nothing: not simulated at all
     std::size_t staticColliders = 0;
     std::size_t contactPairs = 0; // collider pairs in contact or overlapping after the last step
     // Contact manifolds and touching pairs the last step looked through for its callbacks: pairs whose

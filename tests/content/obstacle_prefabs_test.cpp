@@ -79,8 +79,7 @@ TEST_P(WallWiring, TriggerCoversEveryBrickAndTheDataReachesTheWall) {
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->isKinematic());
         EXPECT_FALSE(body->detectCollisions());
-        // Held still it costs nothing from the build on; a moving wall carries its bricks each step.
-        EXPECT_EQ(body->isSleeping(), data.velocity == glm::vec3(0.0f));
+        EXPECT_TRUE(body->isSleeping()) << "held, a brick is not simulated, carried or not";
         const glm::vec3 half = 0.5f * brick->transform().localScale();
         const glm::vec3 p = brick->transform().position();
         for (int axis = 0; axis < 3; ++axis) {
@@ -89,6 +88,7 @@ TEST_P(WallWiring, TriggerCoversEveryBrickAndTheDataReachesTheWall) {
         }
         EXPECT_GE(p.y - half.y, -1e-4f) << "stands on the ground";
     }
+    EXPECT_EQ(physics.stats().heldOut, bricks.size());
     // In front of the wall, so the bricks are bodies before the vehicle meets them.
     EXPECT_LT(lo.z, data.z - kBrickDepth * 0.5f - 0.5f);
 }
@@ -140,6 +140,7 @@ TEST_F(ObstaclePrefabTest, HeldBricksSleepUntilTheWallBreaksThenAllWake) {
         EXPECT_FALSE(body->isSleeping()) << "every freed brick takes part in the fall";
     }
     EXPECT_EQ(physics.stats().awakeBodies, wall.m_ComplexObject.size());
+    EXPECT_EQ(physics.stats().heldOut, 0u);
 }
 
 TEST_F(ObstaclePrefabTest, ObjectsCarryTheComponentsTheirTagRulesNeed) {

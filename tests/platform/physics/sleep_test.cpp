@@ -35,19 +35,32 @@ TEST_F(SleepTest, StillKinematicBodyFallsAsleepAndWakesWhenMoved) {
     EXPECT_NEAR(s.physics.lineCast({0, 10, 0}, {0, 0, 0})->point.y, 6.5f, 1e-3f) << "its collider moved";
 }
 
-// Nothing can touch it, so there is nothing to look for: a held piece costs nothing from its first
-// step, and wakes for as long as it is carried.
-TEST_F(SleepTest, KinematicBodyThatDetectsNothingSleepsFromItsFirstStep) {
+// Nothing can touch it and only its transform moves it, so Bullet need not know it: a held piece
+// costs nothing, carried or not, and joins the world where it was carried once it detects or falls.
+TEST_F(SleepTest, KinematicBodyThatDetectsNothingIsHeldOutUntilItDetectsOrFalls) {
     eng::Rigidbody& held = kinematicBox({0, 5, 0});
     held.setDetectCollisions(false);
+    eng::Rigidbody& dropped = kinematicBox({4, 5, 0});
+    dropped.setDetectCollisions(false);
     steps(1);
     EXPECT_TRUE(held.isSleeping());
+    EXPECT_EQ(s.physics.stats().heldOut, 2u);
     held.transform().setPosition({0, 6, 0});
+    dropped.transform().setPosition({4, 6, 0});
+    steps(3);
+    EXPECT_TRUE(held.isSleeping()) << "carried, it still costs nothing";
+
+    held.setDetectCollisions(true);
+    dropped.setKinematic(false);
     steps(1);
-    EXPECT_FALSE(held.isSleeping()) << "moved, it wakes";
-    steps(1);
-    EXPECT_TRUE(held.isSleeping()) << "left still again, it sleeps again";
-    EXPECT_EQ(held.position(), glm::vec3(0, 6, 0));
+    EXPECT_EQ(s.physics.stats().heldOut, 0u);
+    EXPECT_FALSE(held.isSleeping()) << "detecting, it looks around";
+    const auto hit = s.physics.lineCast({0, 10, 0}, {0, 0, 0});
+    ASSERT_TRUE(hit);
+    EXPECT_NEAR(hit->point.y, 6.5f, 1e-3f) << "it joins where it was carried";
+    steps(10);
+    EXPECT_LT(dropped.position().y, 6.0f) << "let go, it falls from where it was carried";
+    EXPECT_GT(dropped.position().y, 5.0f);
 }
 
 TEST_F(SleepTest, KinematicWithZeroThresholdStaysAwake) {

@@ -42,6 +42,8 @@ void RagdollHandler::SetRagdoll_State(bool b_RegDol, const glm::vec3& v_Velosity
             continue;
         body->setMass(kLimbMass);
         body->setKinematic(!b_RegDol);
+        // Carried, a limb touches nothing, so the physics world need not simulate it at all.
+        body->setDetectCollisions(b_RegDol);
         body->setVelocity(v_Velosity);
     }
     // The pelvis last, so it keeps the larger share even when it is one of the listed bodies.

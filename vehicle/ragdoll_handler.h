@@ -1,6 +1,7 @@
-// Switches the driver figure between riding in the vehicle (limb colliders off, limb bodies kinematic,
-// so it moves with the car and can be animated) and rag-doll (colliders on, bodies simulated, thrown
-// with a velocity). The vehicle throws the driver once per run.
+// Switches the driver figure between riding in the vehicle (limb colliders off, limb bodies kinematic
+// and detecting nothing, so it moves with the car, can be animated and costs the physics nothing) and
+// rag-doll (colliders on, bodies simulated, thrown with a velocity). The vehicle throws the driver once per
+// run.
 #pragma once
 
 #include "platform/physics/collider.h"

@@ -28,8 +28,10 @@ TEST_F(RagdollHandlerTest, SetUpCarriesEveryActiveLimbAndLeavesInactiveBranchesA
         EXPECT_FALSE(collider->enabled()) << collider->gameObject().name();
     for (const auto& body : handler.rigidbodies()) {
         EXPECT_TRUE(body->isKinematic()) << body->gameObject().name();
+        EXPECT_FALSE(body->detectCollisions()) << "carried, it costs the physics nothing";
         EXPECT_FLOAT_EQ(body->mass(), 0.3f) << body->gameObject().name();
     }
+    EXPECT_EQ(physics.stats().heldOut, 3u);
 
     EXPECT_FALSE(f.spare->isKinematic()) << "the inactive branch is not part of the figure";
     EXPECT_FLOAT_EQ(f.spare->mass(), 2.0f);
@@ -68,6 +70,7 @@ TEST_P(RagdollRelease, LimbsTakeTheThrowAndThePelvisATenthMore) {
         EXPECT_TRUE(collider->enabled()) << collider->gameObject().name();
     for (const auto& body : handler.rigidbodies()) {
         EXPECT_FALSE(body->isKinematic()) << body->gameObject().name();
+        EXPECT_TRUE(body->detectCollisions()) << body->gameObject().name();
         EXPECT_FLOAT_EQ(body->mass(), 0.3f) << "the mass is the same in both modes";
     }
     expectNear(f.pelvis->velocity(), c.pelvis);
@@ -98,8 +101,9 @@ TEST_F(RagdollHandlerTest, RestPutsTheThrownFigureToSleepAndAHitWakesIt) {
     handler.PelvisRigidbodies = f.pelvis;
     frames(1);
     handler.SetRest();
+    f.root->transform().setPosition(f.root->transform().position() + glm::vec3(0.0f, 0.0f, 1.0f));
     frames(1);
-    EXPECT_FALSE(f.pelvis->isSleeping()) << "carried: kinematic, not put to sleep";
+    EXPECT_TRUE(f.pelvis->isKinematic()) << "carried, it is left to the vehicle";
 
     handler.SetRagdoll_State(true, {0.0f, 0.0f, 0.5f});
     frames(2);

@@ -213,8 +213,10 @@ void WorldImpl::addToWorld(Actor& actor) {
 }
 
 void WorldImpl::removeFromWorld(Actor& actor) {
-    if (!actor.inWorld)
+    if (!actor.inWorld) {
+        detachJointsOf(actor); // a body held out of the world still holds its joints' links
         return;
+    }
     wakeOverlapping(actor); // what rested on it must notice it went
     ++m_structureVersion;
     detachJointsOf(actor);

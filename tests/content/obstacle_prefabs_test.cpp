@@ -137,7 +137,7 @@ TEST_F(ObstaclePrefabTest, HeldBricksSleepUntilTheWallBreaksThenAllWake) {
     for (const auto& b : wall.m_ComplexObject) {
         auto* body = b->getComponent<eng::Rigidbody>();
         EXPECT_FALSE(body->isKinematic());
-        EXPECT_FALSE(body->isSleeping()) << "every freed brick takes part in the fall";
+        EXPECT_FALSE(body->isSleeping()) << "every freed brick falls with the rest";
     }
     EXPECT_EQ(physics.stats().awakeBodies, wall.m_ComplexObject.size());
     EXPECT_EQ(physics.stats().heldOut, 0u);

@@ -12,6 +12,7 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -136,4 +137,21 @@ BENCHMARK(BM_Paired)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int steps = 0, mode = 0;
+    if (bench::stepsRequested(argc, argv, steps, mode)) {
+        RawScene raw(mode != 0);
+        OurScene ours(mode != 0);
+        settle(raw);
+        settle(ours);
+        bench::countedSteps(raw, ours, steps);
+        std::printf("%d steps, %zu bodies awake\n", steps, ours.physics().stats().awakeBodies);
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

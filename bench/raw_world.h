@@ -6,7 +6,9 @@
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -71,6 +73,32 @@ template <typename Raw, typename Ours> void timePairedSteps(benchmark::State& st
     state.counters["raw_us"] = rawUs;
     state.counters["ours_us"] = ourUs;
     state.counters["ratio"] = ourUs / rawUs;
+}
+
+// One step of either side, kept out of line so callgrind can count each on its own:
+//   valgrind --tool=callgrind --toggle-collect='*stepOurs*' --toggle-collect='*stepRaw*' BENCH --steps N
+template <typename Raw> [[gnu::noinline]] void stepRaw(Raw& raw) {
+    raw.step();
+}
+template <typename Ours> [[gnu::noinline]] void stepOurs(Ours& ours) {
+    ours.step();
+}
+
+// Both sides stepped in turn `steps` times, outside the benchmark's timing.
+template <typename Raw, typename Ours> void countedSteps(Raw& raw, Ours& ours, int steps) {
+    for (int i = 0; i < steps; ++i) {
+        stepRaw(raw);
+        stepOurs(ours);
+    }
+}
+
+// `--steps N [mode]` as the first arguments: the mode and step count; otherwise nothing.
+inline bool stepsRequested(int argc, char** argv, int& steps, int& mode) {
+    if (argc < 3 || std::string_view(argv[1]) != "--steps")
+        return false;
+    steps = std::atoi(argv[2]);
+    mode = argc >= 4 ? std::atoi(argv[3]) : 0;
+    return true;
 }
 
 } // namespace bench

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <vector>
@@ -258,4 +259,24 @@ BENCHMARK(BM_VehicleAndWall)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicroseco
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    int steps = 0, mode = 0;
+    if (bench::stepsRequested(argc, argv, steps, mode)) {
+        OurScene ours(mode);
+        RawScene raw(ours);
+        for (int i = 0; i < kSettleSteps; ++i) {
+            raw.step();
+            ours.step();
+        }
+        bench::countedSteps(raw, ours, steps);
+        std::printf("%d steps, %zu bodies awake (raw %zu)\n", steps, ours.physics.stats().awakeBodies,
+                    raw.awakeBodies());
+        return 0;
+    }
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

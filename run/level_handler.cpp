@@ -88,8 +88,10 @@ void LevelHandler::onUpdate() {
         f_FinishDelayTime = scene().time().time() + kResultsDelay + (b_NewRecord ? kRecordResultsDelay : 0.0);
         break;
     case enumLevelHandlerState::LEVEL_FINISH:
-        if (!b_ShowResults && f_FinishDelayTime < scene().time().time())
+        if (!b_ShowResults && f_FinishDelayTime < scene().time().time()) {
             ShowResults(false);
+            ufo->Rest(); // nothing of the run moves under the results
+        }
         if (GameBarManager::instance)
             GameBarManager::instance->HideNitro();
         break;
@@ -202,8 +204,10 @@ void LevelHandler::UpdatePlay(Ufo& ufo, float dt) {
 
     // Without a driver body the run can only end at the finish.
     const eng::Rigidbody* driver = ufo.m_RegDolRigidbody.get();
-    if (ufo.b_FreeRegDol && driver && glm::length(driver->velocity()) < kWinSpeed)
+    if (ufo.b_FreeRegDol && driver && glm::length(driver->velocity()) < kWinSpeed) {
         Win(ufo);
+        ufo.RestRagDol(); // the run ends on the driver's rest: it lies still from now on
+    }
 
     if (ufo.b_Landing) {
         eng::AudioSource* sound = a_UfoEngine.get();

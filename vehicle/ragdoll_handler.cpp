@@ -42,11 +42,19 @@ void RagdollHandler::SetRagdoll_State(bool b_RegDol, const glm::vec3& v_Velosity
             continue;
         body->setMass(kLimbMass);
         body->setKinematic(!b_RegDol);
+        // Carried, a limb touches nothing, so the physics world need not simulate it at all.
+        body->setDetectCollisions(b_RegDol);
         body->setVelocity(v_Velosity);
     }
     // The pelvis last, so it keeps the larger share even when it is one of the listed bodies.
     if (!rigRigidbodies.empty() && PelvisRigidbodies)
         PelvisRigidbodies->setVelocity(v_Velosity * kPelvisThrow);
+}
+
+void RagdollHandler::SetRest() {
+    for (const auto& body : rigRigidbodies)
+        if (body && !body->isKinematic())
+            body->sleep();
 }
 
 } // namespace game

@@ -1,6 +1,7 @@
-// Switches the driver figure between riding in the vehicle (limb colliders off, limb bodies kinematic,
-// so it moves with the car and can be animated) and rag-doll (colliders on, bodies simulated, thrown
-// with a velocity). The vehicle throws the driver once per run.
+// Switches the driver figure between riding in the vehicle (limb colliders off, limb bodies kinematic
+// and detecting nothing, so it moves with the car, can be animated and costs the physics nothing) and
+// rag-doll (colliders on, bodies simulated, thrown with a velocity). The vehicle throws the driver once per
+// run.
 #pragma once
 
 #include "platform/physics/collider.h"
@@ -23,6 +24,10 @@ public:
     void onStart() override;
 
     void SetRagdoll_State(bool b_RegDol, const glm::vec3& v_Velosity);
+    // Lays the thrown figure to rest where it lies: once the run has ended on it, it sleeps and costs
+    // nothing. A figure on joints keeps twitching its thin limbs, so Bullet would never let it sleep
+    // by itself; anything that hits it wakes it.
+    void SetRest();
 
     // What was collected, in hierarchy order; for debug views and tests.
     const std::vector<eng::Handle<eng::Collider>>& colliders() const { return rigColliders; }

@@ -150,6 +150,7 @@ void Ufo::Undock(eng::Handle<eng::GameObject>& booster) {
         object->transform().setParent(nullptr, true);
         if (eng::Rigidbody* body = object->getComponent<eng::Rigidbody>())
             body->setKinematic(false);
+        m_DroppedBoosters.emplace_back(object);
     }
     booster.reset();
 }
@@ -183,6 +184,24 @@ void Ufo::ReleaseRagDol() {
         ragdoll->SetRagdoll_State(true, glm::vec3(v.x, v.y + 1.0f, v.z));
     driver->transform().setParent(nullptr, true);
     b_FlyBodyAlign = false;
+}
+
+void Ufo::RestRagDol() {
+    eng::GameObject* driver = m_RegDol.get();
+    if (!b_FreeRegDol || !driver)
+        return;
+    if (RagdollHandler* ragdoll = driver->getComponent<RagdollHandler>())
+        ragdoll->SetRest();
+}
+
+void Ufo::Rest() {
+    RestRagDol();
+    if (m_UfoRigidbody)
+        m_UfoRigidbody->sleep();
+    for (const auto& booster : m_DroppedBoosters)
+        if (eng::GameObject* object = booster.get())
+            if (eng::Rigidbody* body = object->getComponent<eng::Rigidbody>())
+                body->sleep();
 }
 
 } // namespace game

@@ -78,6 +78,11 @@ public:
     void BoosterUndock();
     void SetBoosterFx(bool b_BoosterEnable);
     void ReleaseRagDol();
+    // The run is over: the vehicle, the boosters it dropped and the thrown driver sleep where they
+    // are, so the results cost no simulation. A hit wakes whatever it touches.
+    void Rest();
+    // Only the thrown driver, at the moment the run ends on its rest.
+    void RestRagDol();
 
     // Whether the switch from the run-up collider to the flight colliders is still to come; for
     // debug views and tests.
@@ -86,10 +91,12 @@ public:
 private:
     void UpdateAcceleration(float dt);
     void UpdateFly(double clock);
-    static void Undock(eng::Handle<eng::GameObject>& booster);
+    void Undock(eng::Handle<eng::GameObject>& booster);
 
     float f_ChangeColliderTime = 0.5f;
     bool b_ChangeCollider = true;
+    // Boosters that fell away, to be laid to rest with the vehicle; handles, as the level may clear them.
+    std::vector<eng::Handle<eng::GameObject>> m_DroppedBoosters;
     float f_CurentBoostTime = 0.0f; // kept with the other boost fields; the level owns the boost time
 };
 

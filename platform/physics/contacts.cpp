@@ -26,16 +26,18 @@ void WorldImpl::dropPairsOf(const Collider& c) {
     // Every collider going away in the same destruction leaves here at once, so a scene that goes
     // takes one pass over the pairs instead of one per collider.
     auto gone = [&c](const Collider* side) { return side == &c || side->isDestroying(); };
-    m_removalWork += m_touching.size();
+    m_removalWork += m_touching.size() + m_parked.size();
     m_dropped.clear();
-    std::erase_if(m_touching, [&](const Pair& p) {
+    auto drop = [&](const Pair& p) {
         if (!gone(p.a) && !gone(p.b))
             return false;
         countPair(p, -1);
         if (p.trigger)
             m_dropped.push_back(p);
         return true;
-    });
+    };
+    std::erase_if(m_touching, drop);
+    std::erase_if(m_parked, drop);
     // The one going away hears nothing more; the other side learns that it left, unless its object
     // goes too.
     const bool wasBusy = m_busy;
@@ -53,47 +55,24 @@ void WorldImpl::dropPairsOf(const Collider& c) {
 
 void WorldImpl::collectPairs() {
     m_current.clear();
+    m_contactWork = 0;
     // Only the pairs Bullet looked at: it leaves those whose sides both slept (or are static)
     // untouched, and diffPairs keeps them as they were.
+    // Nothing that can touch was awake: Bullet looked at no pair.
+    if (m_awakeTouching == 0)
+        return;
     const int n = m_dispatcher.getNumManifolds();
+    m_contactWork += static_cast<std::size_t>(n);
+    btPersistentManifold** manifolds = m_dispatcher.getInternalManifoldPointer();
     for (int i = 0; i < n; ++i) {
-        const btPersistentManifold* m = m_dispatcher.getManifoldByIndexInternal(i);
-        const int points = m->getNumContacts();
-        if (points == 0)
+        const btPersistentManifold* m = manifolds[i];
+        // Most manifolds of a world at rest belong to sleeping pairs: passed over here, inline.
+        if (m->getNumContacts() == 0)
             continue;
-        const Actor* s0 = actorOf(m->getBody0());
-        const Actor* s1 = actorOf(m->getBody1());
-        if (!s0->awakeBeforeStep && !s1->awakeBeforeStep)
-            continue;
-        int deepest = 0;
-        for (int k = 1; k < points; ++k)
-            if (m->getContactPoint(k).getDistance() < m->getContactPoint(deepest).getDistance())
-                deepest = k;
-        const btManifoldPoint& pt = m->getContactPoint(deepest);
         const Actor* a0 = actorOf(m->getBody0());
         const Actor* a1 = actorOf(m->getBody1());
-        if (!a0 || !a1)
-            continue;
-        Collider* c0 = a0->colliderAt(pt.m_index0);
-        Collider* c1 = a1->colliderAt(pt.m_index1);
-        if (!c0 || !c1 || c0 == c1)
-            continue;
-        // Ordered by the colliders' scene ids, which a scripted run hands out the same every time.
-        if (c1->id().key() < c0->id().key())
-            std::swap(c0, c1);
-        Pair p;
-        p.key = PairKey{c0->id().key(), c1->id().key()};
-        p.a = c0;
-        p.b = c1;
-        p.manifold = m;
-        p.distance = pt.getDistance();
-        p.trigger = c0->isTrigger() || c1->isTrigger();
-        p.actorA = p.a->m_actor;
-        p.actorB = p.b->m_actor;
-        p.serialA = p.actorA->serial;
-        p.serialB = p.actorB->serial;
-        p.version = m_structureVersion;
-        m_current.push_back(p);
+        if (a0 && a1 && (a0->awakeBeforeStep || a1->awakeBeforeStep))
+            collectManifold(*m, *a0, *a1);
     }
     std::sort(m_current.begin(), m_current.end(), [](const Pair& x, const Pair& y) {
         return x.key < y.key || (x.key == y.key && x.distance < y.distance);
@@ -104,29 +83,85 @@ void WorldImpl::collectPairs() {
                     m_current.end());
 }
 
+void WorldImpl::collectManifold(const btPersistentManifold& manifold, const Actor& a0, const Actor& a1) {
+    const btPersistentManifold* m = &manifold;
+    const int points = m->getNumContacts();
+    int deepest = 0;
+    for (int k = 1; k < points; ++k)
+        if (m->getContactPoint(k).getDistance() < m->getContactPoint(deepest).getDistance())
+            deepest = k;
+    const btManifoldPoint& pt = m->getContactPoint(deepest);
+    Collider* c0 = a0.colliderAt(pt.m_index0);
+    Collider* c1 = a1.colliderAt(pt.m_index1);
+    if (!c0 || !c1 || c0 == c1)
+        return;
+    // Ordered by the colliders' scene ids, which a scripted run hands out the same every time.
+    if (c1->id().key() < c0->id().key())
+        std::swap(c0, c1);
+    Pair p;
+    p.key = PairKey{c0->id().key(), c1->id().key()};
+    p.a = c0;
+    p.b = c1;
+    p.manifold = m;
+    p.distance = pt.getDistance();
+    p.trigger = c0->isTrigger() || c1->isTrigger();
+    p.actorA = p.a->m_actor;
+    p.actorB = p.b->m_actor;
+    p.serialA = p.actorA->serial;
+    p.serialB = p.actorB->serial;
+    p.version = m_structureVersion;
+    m_current.push_back(p);
+}
+
+bool WorldImpl::resting(Pair& p) const {
+    // A pair both of whose sides sleep (or are static) cannot have changed, while both colliders
+    // remain on the same Bullet objects.
+    if (p.version == m_structureVersion) // no Bullet object went away since: the pointers hold
+        return !p.actorA->awakeBeforeStep && !p.actorB->awakeBeforeStep;
+    auto still = [](const Collider* c, std::uint64_t serial) {
+        return c->m_inWorld && c->m_actor && c->m_actor->serial == serial && c->m_actor->inWorld &&
+               !c->m_actor->awakeBeforeStep;
+    };
+    if (!still(p.a, p.serialA) || !still(p.b, p.serialB))
+        return false;
+    p.actorA = p.a->m_actor;
+    p.actorB = p.b->m_actor;
+    p.version = m_structureVersion;
+    return true;
+}
+
+void WorldImpl::unpark() {
+    // The pairs that may have changed go back into the sorted list to be diffed with the rest.
+    const std::size_t before = m_touching.size();
+    m_contactWork += m_parked.size();
+    std::size_t kept = 0;
+    for (Pair& p : m_parked) {
+        if (resting(p))
+            m_parked[kept++] = p;
+        else
+            m_touching.push_back(p);
+    }
+    m_parked.resize(kept);
+    m_parkedVersion = m_structureVersion;
+    if (m_touching.size() == before)
+        return;
+    auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
+    const auto middle = m_touching.begin() + static_cast<std::ptrdiff_t>(before);
+    std::sort(middle, m_touching.end(), byKey);
+    std::inplace_merge(m_touching.begin(), middle, m_touching.end(), byKey);
+}
+
 void WorldImpl::diffPairs() {
+    if (!m_parked.empty() && (m_woke || m_parkedVersion != m_structureVersion))
+        unpark();
+    m_woke = false;
+    m_contactWork += m_touching.size();
     m_next.clear();
     m_exits.clear();
     m_enters.clear();
     auto dying = [](const Pair& p) {
         return p.a->isDestroying() || p.b->isDestroying() || p.a->gameObject().isDestroying() ||
                p.b->gameObject().isDestroying();
-    };
-    // A pair both of whose sides sleep (or are static) cannot have changed: it is not collected
-    // again, and stays as it was while both colliders remain on the same Bullet objects.
-    auto resting = [this](Pair& p) {
-        if (p.version == m_structureVersion) // no Bullet object went away since: the pointers hold
-            return !p.actorA->awakeBeforeStep && !p.actorB->awakeBeforeStep;
-        auto still = [](const Collider* c, std::uint64_t serial) {
-            return c->m_inWorld && c->m_actor && c->m_actor->serial == serial && c->m_actor->inWorld &&
-                   !c->m_actor->awakeBeforeStep;
-        };
-        if (!still(p.a, p.serialA) || !still(p.b, p.serialB))
-            return false;
-        p.actorA = p.a->m_actor;
-        p.actorB = p.b->m_actor;
-        p.version = m_structureVersion;
-        return true;
     };
     auto enters = [&](const Pair& cur) { return cur.distance <= kEnterDistance && !dying(cur); };
     // Most steps change nothing: the list is only copied from the first change on.
@@ -141,8 +176,11 @@ void WorldImpl::diffPairs() {
     while (i < m_touching.size() || j < m_current.size()) {
         if (j == m_current.size() || (i < m_touching.size() && m_touching[i].key < m_current[j].key)) {
             if (resting(m_touching[i])) {
-                if (copying)
-                    m_next.push_back(m_touching[i]);
+                // Not collected again until a side wakes: it waits outside the diff.
+                change(i);
+                if (m_parked.empty())
+                    m_parkedVersion = m_structureVersion;
+                m_parked.push_back(m_touching[i]);
             } else {
                 change(i);
                 countPair(m_touching[i], -1);

@@ -90,7 +90,7 @@ struct Actor {
     Actor& operator=(const Actor&) = delete;
 
     // Read at every step, kept together ahead of the large Bullet object.
-    Transform* transform = nullptr; // a body actor's object transform
+    Transform* transform = nullptr; // the object it follows: the body's, or the collider's
     Motion motion = Motion::Static;
     bool isBody = false;          // a Rigidbody's own actor (not a static or trigger collider)
     bool awakeBeforeStep = false; // as Bullet saw it when it looked for contacts
@@ -117,6 +117,7 @@ struct Actor {
     bool trigger = false;
     bool detect = true;
     bool inWorld = false;
+    bool heldOut = false;     // a kinematic body that detects nothing, left out of Bullet's world
     std::size_t index = 0;    // in the world's actor list
     std::uint64_t serial = 0; // never reused, unlike addresses
     glm::vec3 preVelocity{0.0f};
@@ -237,10 +238,14 @@ private:
     void sleepWhenStill(Actor& actor, bool moved, float dt);
     void poseFromTransform(const Actor& actor, glm::vec3& p, glm::quat& q) const;
     void preStep(float dt);
+    void followBody(Actor& a);
     void postStep();
     void writeBack(Actor& actor);
     void collectPairs();
+    void collectManifold(const btPersistentManifold& manifold, const Actor& a0, const Actor& a1);
     void diffPairs();
+    bool resting(Pair& p) const;
+    void unpark();
     void deliverTrigger(const Pair& p, bool enter);
     void deliverCollision(const Pair& p);
     void deliverToSide(Collider& self, Collider& other, bool trigger, bool enter, const Collision* collision);
@@ -278,6 +283,13 @@ private:
     std::vector<Rigidbody*> m_forced;
     std::vector<Pair> m_current;
     std::vector<Pair> m_touching; // pairs whose enter has been delivered, sorted by key
+    // Pairs in touch whose sides both slept when last looked at: left out of the diff until a side
+    // that can touch wakes or a Bullet object leaves the world (then each is checked again).
+    std::vector<Pair> m_parked;
+    std::uint64_t m_parkedVersion = 0;
+    bool m_woke = false;             // an actor that can touch something woke since the last diff
+    std::size_t m_awakeTouching = 0; // actors that can touch something, awake before this step
+    std::size_t m_contactWork = 0;
     std::vector<Pair> m_next;
     std::vector<Pair> m_exits;
     std::vector<Pair> m_enters;

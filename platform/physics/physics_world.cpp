@@ -177,7 +177,7 @@ WorldImpl::WorldImpl(PhysicsWorld& owner, Scene& scene)
     m_world.setForceUpdateAllAabbs(false);
     // The step's working lists start at the size of a run with a broken wall or two, so the first
     // crash does not grow them frame after frame; they keep what they reach.
-    for (auto* pairs : {&m_current, &m_touching, &m_next})
+    for (auto* pairs : {&m_current, &m_touching, &m_next, &m_parked})
         pairs->reserve(kPairsReserved);
     for (auto* pairs : {&m_exits, &m_enters, &m_dropped})
         pairs->reserve(kPairsReserved / 4);
@@ -220,8 +220,9 @@ WorldImpl::~WorldImpl() {
             b->m_pending = false;
     for (Rigidbody* b : m_forced)
         b->m_forceQueued = false;
-    for (const Pair& p : m_touching)
-        p.a->m_touchingPairs = p.b->m_touchingPairs = 0;
+    for (const auto* pairs : {&m_touching, &m_parked})
+        for (const Pair& p : *pairs)
+            p.a->m_touchingPairs = p.b->m_touchingPairs = 0;
     m_actors.clear();
 }
 
@@ -335,7 +336,7 @@ void WorldImpl::applyForces() {
 }
 
 bool WorldImpl::followTransform(Actor& actor) {
-    const Transform& t = actor.isBody ? actor.rigidbody->transform() : actor.colliders[0]->transform();
+    const Transform& t = *actor.transform;
     if (t.changeCount() == actor.seenChanges)
         return false;
     glm::vec3 p;
@@ -376,7 +377,8 @@ void WorldImpl::sleepWhenStill(Actor& actor, bool moved, float dt) {
     if (!body.isActive() || body.getActivationState() == DISABLE_DEACTIVATION)
         return;
     actor.stillTime += dt;
-    if (actor.stillTime >= kKinematicSleepDelay) {
+    // One that detects no collisions has nothing to look for around it: it sleeps at once.
+    if (!actor.detect || actor.stillTime >= kKinematicSleepDelay) {
         actor.stillTime = 0.0f; // woken later, it looks around for as long again
         body.setLinearVelocity(btVector3(0, 0, 0));
         body.setAngularVelocity(btVector3(0, 0, 0));
@@ -388,52 +390,62 @@ void WorldImpl::preStep(float dt) {
     flushPending();
     applyForces();
     m_moved.clear();
+    m_awakeTouching = 0;
     for (auto& owned : m_actors) {
         Actor& a = *owned;
+        if (a.heldOut)
+            continue; // it joins at its pose of the moment it is let go
+        const bool wasAwake = a.awakeBeforeStep;
         if (!a.isBody || a.motion != Motion::Dynamic) {
             const bool moved = followTransform(a);
             if (a.rigidbody)
                 sleepWhenStill(a, moved, dt);
             a.awakeBeforeStep = a.body.isActive();
-            continue;
-        }
-        btRigidBody& body = a.body;
-        const Transform& t = *a.transform;
-        glm::vec3 p;
-        glm::quat q;
-        if (t.changeCount() != a.seenChanges) {
-            readPose(t, p, q);
-            a.seenChanges = t.changeCount();
         } else {
-            p = a.lastPosition;
-            q = a.lastRotation;
-        }
-        if (p != a.lastPosition || q != a.lastRotation) {
-            if (finite(p) && std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) &&
-                std::isfinite(q.z)) {
-                // Game code moved the object: the body jumps there and keeps its velocity.
-                const btTransform pose = makeTransform(t.position(), t.rotation());
-                body.setWorldTransform(pose);
-                body.setInterpolationWorldTransform(pose);
-                body.activate(true);
-                a.lastPosition = p;
-                a.lastRotation = q;
-            } else {
-                log::warn("physics: '{}' was moved to a non-finite pose; put back", t.gameObject().name());
-                a.transform->setPosition(toGlm(body.getWorldTransform().getOrigin()));
-                a.transform->setRotation(toGlm(body.getWorldTransform().getRotation()));
-                readPose(t, a.lastPosition, a.lastRotation);
-                a.seenChanges = t.changeCount();
+            const Transform& t = *a.transform;
+            if (t.changeCount() != a.seenChanges)
+                followBody(a);
+            btRigidBody& body = a.body;
+            a.awakeBeforeStep = body.isActive();
+            if (a.awakeBeforeStep) {
+                m_moved.push_back(&a); // written back even if it falls asleep in this step
+                a.preVelocity = toGlm(body.getLinearVelocity());
+                a.preAngularVelocity = toGlm(body.getAngularVelocity());
+            } else if (wasAwake) {
+                a.preVelocity = a.preAngularVelocity = glm::vec3(0.0f);
             }
         }
-        a.awakeBeforeStep = body.isActive();
-        if (a.awakeBeforeStep) {
-            m_moved.push_back(&a); // written back even if it falls asleep in this step
-            a.preVelocity = toGlm(body.getLinearVelocity());
-            a.preAngularVelocity = toGlm(body.getAngularVelocity());
-        } else {
-            a.preVelocity = a.preAngularVelocity = glm::vec3(0.0f);
+        if (a.awakeBeforeStep && a.detect && !a.colliders.empty()) {
+            ++m_awakeTouching;
+            if (!wasAwake)
+                m_woke = true; // its parked pairs may change now: the diff looks at them again
         }
+    }
+}
+
+void WorldImpl::followBody(Actor& a) {
+    btRigidBody& body = a.body;
+    const Transform& t = *a.transform;
+    glm::vec3 p;
+    glm::quat q;
+    readPose(t, p, q);
+    a.seenChanges = t.changeCount();
+    if (p == a.lastPosition && q == a.lastRotation)
+        return;
+    if (finite(p) && std::isfinite(q.w) && std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z)) {
+        // Game code moved the object: the body jumps there and keeps its velocity.
+        const btTransform pose = makeTransform(t.position(), t.rotation());
+        body.setWorldTransform(pose);
+        body.setInterpolationWorldTransform(pose);
+        body.activate(true);
+        a.lastPosition = p;
+        a.lastRotation = q;
+    } else {
+        log::warn("physics: '{}' was moved to a non-finite pose; put back", t.gameObject().name());
+        a.transform->setPosition(toGlm(body.getWorldTransform().getOrigin()));
+        a.transform->setRotation(toGlm(body.getWorldTransform().getRotation()));
+        readPose(t, a.lastPosition, a.lastRotation);
+        a.seenChanges = t.changeCount();
     }
 }
 
@@ -544,13 +556,15 @@ PhysicsStats WorldImpl::stats() const {
     for (const auto& a : m_actors) {
         if (a->isBody) {
             ++s.bodies;
+            s.heldOut += a->heldOut ? 1 : 0;
             if (a->motion == Motion::Dynamic && a->body.isActive())
                 ++s.awakeBodies;
         } else if (a->motion == Motion::Static) {
             ++s.staticColliders;
         }
     }
-    s.contactPairs = m_touching.size();
+    s.contactPairs = m_touching.size() + m_parked.size();
+    s.contactWork = m_contactWork;
     s.removalWork = m_removalWork;
     return s;
 }

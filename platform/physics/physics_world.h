@@ -46,8 +46,12 @@ void setPhysicsAllocator(void* (*allocate)(std::size_t size));
 struct PhysicsStats {
     std::size_t bodies = 0;      // simulated bodies (dynamic and kinematic)
     std::size_t awakeBodies = 0; // dynamic bodies not asleep
+    std::size_t heldOut = 0;     // kinematic bodies that detect nothing: not simulated at all
     std::size_t staticColliders = 0;
     std::size_t contactPairs = 0; // collider pairs in contact or overlapping after the last step
+    // Contact manifolds and touching pairs the last step looked through for its callbacks: pairs whose
+    // sides all sleep are passed over, so a world at rest looks through none.
+    std::size_t contactWork = 0;
     // Pairs and actors looked through as objects left the world (ours, and Bullet's, which looks
     // through all of its pairs for each object removed), since the world was made: work that must
     // grow only in proportion to what leaves.

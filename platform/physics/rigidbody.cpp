@@ -259,7 +259,7 @@ void Rigidbody::addRelativeTorque(const glm::vec3& torque, ForceMode mode) {
 }
 
 bool Rigidbody::isSleeping() const {
-    return m_actor && m_actor->body.getActivationState() == ISLAND_SLEEPING;
+    return m_actor && (m_actor->heldOut || m_actor->body.getActivationState() == ISLAND_SLEEPING);
 }
 
 void Rigidbody::wakeUp() {

@@ -50,7 +50,8 @@ public:
     void setMass(float mass);
     bool isKinematic() const { return m_kinematic; }
     // A kinematic body let go of keeps the velocity it was moved with (a booster dropped from a
-    // speeding car flies on and falls).
+    // speeding car flies on and falls). One that detects no collisions is not simulated at all while
+    // it stays kinematic (it only follows its transform), and starts from rest when let go.
     void setKinematic(bool kinematic);
     bool useGravity() const { return m_useGravity; }
     void setUseGravity(bool useGravity);
@@ -90,7 +91,8 @@ public:
 
     // A body whose speed stays below the threshold (m/s, and rad/s for turning) for two seconds falls
     // asleep and costs nothing until something wakes it. 0 keeps it awake. A kinematic body sleeps
-    // the same way while its transform stays put, and wakes when it is moved.
+    // the same way while its transform stays put, and wakes when it is moved; one that detects no
+    // collisions (a piece held in an intact obstacle) counts as asleep throughout.
     float sleepThreshold() const { return m_sleepThreshold; }
     void setSleepThreshold(float threshold);
     bool isSleeping() const;

@@ -215,8 +215,10 @@ void WorldImpl::addToWorld(Actor& actor) {
 }
 
 void WorldImpl::removeFromWorld(Actor& actor) {
-    if (!actor.inWorld)
+    if (!actor.inWorld) {
+        detachJointsOf(actor); // a body held out of the world still holds its joints' links
         return;
+    }
     wakeOverlapping(actor); // what rested on it must notice it went
     ++m_structureVersion;
     detachJointsOf(actor);
@@ -374,6 +376,7 @@ void WorldImpl::attachCollider(Collider& c) {
     }
     Actor& a = newActor();
     a.colliders.push_back(&c);
+    a.transform = &c.transform();
     a.rigidbody = rb;
     if (rb)
         linkRider(a);
@@ -487,10 +490,18 @@ void WorldImpl::rebuildBody(Actor& actor) {
     actor.body.setInterpolationWorldTransform(pose);
     readPose(bt, actor.lastPosition, actor.lastRotation);
     actor.seenChanges = bt.changeCount(); // bt.position() above read its world matrix
-    addToWorld(actor);
-    if (actor.motion == Motion::Dynamic)
-        actor.body.activate(true);
-    wakeOverlapping(actor);
+    // A kinematic body that detects nothing can touch nothing and is moved by its transform alone:
+    // Bullet need not know it (a piece held in an intact wall) until it detects or falls.
+    const bool wasHeldOut = actor.heldOut;
+    actor.heldOut = actor.motion == Motion::Kinematic && !actor.detect;
+    if (actor.heldOut) {
+        actor.awakeBeforeStep = false;
+    } else {
+        addToWorld(actor);
+        if (actor.motion == Motion::Dynamic || wasHeldOut)
+            actor.body.activate(true);
+        wakeOverlapping(actor);
+    }
     for (auto& slot : m_joints) {
         ConeTwistJoint& j = *slot->joint;
         if (&j.gameObject() == &rb.gameObject() || j.connectedBody() == &rb)

@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace content {
 namespace {
 
@@ -54,7 +56,7 @@ class WallWiring : public ObstaclePrefabTest, public testing::WithParamInterface
 TEST_P(WallWiring, TriggerCoversEveryBrickAndTheDataReachesTheWall) {
     const LevelWall& data = GetParam().wall;
     eng::GameObject& root = buildBrickWall(engine.scene(), data);
-    steps(1);
+    steps(2); // a moving wall has carried its bricks once
     auto* wall = root.getComponent<game::WallTrigers>();
     ASSERT_NE(wall, nullptr);
     EXPECT_EQ(static_cast<int>(wall->en_CoinsReward), data.reward);
@@ -77,6 +79,7 @@ TEST_P(WallWiring, TriggerCoversEveryBrickAndTheDataReachesTheWall) {
         ASSERT_NE(body, nullptr);
         EXPECT_TRUE(body->isKinematic());
         EXPECT_FALSE(body->detectCollisions());
+        EXPECT_TRUE(body->isSleeping()) << "held, a brick is not simulated, carried or not";
         const glm::vec3 half = 0.5f * brick->transform().localScale();
         const glm::vec3 p = brick->transform().position();
         for (int axis = 0; axis < 3; ++axis) {
@@ -85,6 +88,7 @@ TEST_P(WallWiring, TriggerCoversEveryBrickAndTheDataReachesTheWall) {
         }
         EXPECT_GE(p.y - half.y, -1e-4f) << "stands on the ground";
     }
+    EXPECT_EQ(physics.stats().heldOut, bricks.size());
     // In front of the wall, so the bricks are bodies before the vehicle meets them.
     EXPECT_LT(lo.z, data.z - kBrickDepth * 0.5f - 0.5f);
 }
@@ -116,6 +120,27 @@ TEST_F(ObstaclePrefabTest, MovingWallCarriesItsBricksUntilItBreaks) {
     EXPECT_NEAR(root.transform().position().z - wallFreed, 6.0f, 0.05f) << "the wall itself moves on";
     EXPECT_LT(brick.transform().position().z - freed, 1.0f)
         << "a broken brick slides to a stop, not dragged along";
+}
+
+TEST_F(ObstaclePrefabTest, HeldBricksSleepUntilTheWallBreaksThenAllWake) {
+    eng::GameObject& floor = engine.scene().createObject("Floor");
+    floor.transform().setPosition({0, -0.5f, 0});
+    floor.addComponent<eng::BoxCollider>().setSize({100, 1, 200});
+    eng::GameObject& root = buildBrickWall(engine.scene(), {0.0f, 30.0f, 4, 3, 1, 0, glm::vec3(0.0f)});
+    auto& wall = *root.getComponent<game::WallTrigers>();
+    steps(1);
+    for (const auto& b : wall.m_ComplexObject)
+        ASSERT_TRUE(b->getComponent<eng::Rigidbody>()->isSleeping()) << "the premise: held asleep";
+
+    wall.onTriggerEnter(tagged("RagDol"));
+    steps(1);
+    for (const auto& b : wall.m_ComplexObject) {
+        auto* body = b->getComponent<eng::Rigidbody>();
+        EXPECT_FALSE(body->isKinematic());
+        EXPECT_FALSE(body->isSleeping()) << "every freed brick falls with the rest";
+    }
+    EXPECT_EQ(physics.stats().awakeBodies, wall.m_ComplexObject.size());
+    EXPECT_EQ(physics.stats().heldOut, 0u);
 }
 
 TEST_F(ObstaclePrefabTest, ObjectsCarryTheComponentsTheirTagRulesNeed) {
@@ -198,7 +223,15 @@ TEST_F(ObstaclePrefabTest, VehicleBreaksWallAndCrateIsPaidAndThePiecesSettleThen
     EXPECT_GT(knocked, 4) << "the impact carries bricks along";
 
     car.setVelocity(glm::vec3(0.0f)); // it slides out, as the game's car does
-    steps(400);                       // 8 s more: settled
+    // How long the last piece takes depends on the tumble: one that slides far and tips over late
+    // keeps its island (what lies against it) awake for two seconds more. Settled within 20 s.
+    auto asleep = [&bricks] {
+        return std::all_of(bricks.begin(), bricks.end(), [](const eng::Handle<eng::GameObject>& b) {
+            return b->getComponent<eng::Rigidbody>()->isSleeping();
+        });
+    };
+    for (int i = 0; i < 1000 && !asleep(); ++i)
+        steps(1);
     for (const auto& b : bricks) {
         auto* body = b->getComponent<eng::Rigidbody>();
         EXPECT_FALSE(body->isKinematic());

@@ -9,6 +9,7 @@
 #include "support/globals.h"
 #include "support/run_fixture.h"
 #include "support/temp_dir.h"
+#include "vehicle/ufo_booster.h"
 
 #include <gtest/gtest.h>
 
@@ -593,6 +594,50 @@ TEST_P(ResultsDelay, ShowsTheWinPanelAfterTheDelayWithASuccessPulse) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, ResultsDelay, ::testing::Values(DelayCase{50, 1.4}, DelayCase{10, 1.7}),
                          [](const auto& info) { return info.param.best > 30 ? "plain" : "after_a_record"; });
+
+// The run ends on the driver's rest: from that frame the driver sleeps; the vehicle, still rolling,
+// and the boosters it dropped sleep once the results show. A crash (the recovery may fly on) does not.
+TEST_F(Run, TheDriverRestsAtTheWinAndTheVehicleAndItsBoostersWhenTheResultsShow) {
+    build();
+    flyReleased();
+    press();
+    while (ufo->b_BoostDock && state() == State::LEVEL_PLAY)
+        frame(); // boosts until the boosters drop and the driver is thrown
+    release();
+    ASSERT_TRUE(ufo->b_FreeRegDol) << "the premise: the boost ran out";
+    std::vector<eng::Rigidbody*> boosters;
+    for (const auto& o : scene().objects())
+        if (o->getComponent<game::UfoBooster>())
+            boosters.push_back(o->getComponent<eng::Rigidbody>());
+    ASSERT_EQ(boosters.size(), 2u);
+    // The small vehicle keeps its bodies awake for exact velocities; the game's may sleep.
+    pelvis->setSleepThreshold(0.8f);
+    body->setSleepThreshold(0.8f);
+    pelvis->setVelocity(glm::vec3(0.05f, 0.0f, 0.0f));
+    body->setVelocity({0.0f, 0.0f, 12.0f});
+    frame();
+    ASSERT_EQ(state(), State::LEVEL_WIN);
+    EXPECT_TRUE(pelvis->isSleeping()) << "the driver lies still from the frame the run ends on it";
+    EXPECT_FALSE(body->isSleeping()) << "the vehicle rolls on until the results";
+    while (!level->b_ShowResults && engine.time().time() < 10.0)
+        frame();
+    ASSERT_TRUE(level->b_ShowResults);
+    frame();
+    EXPECT_TRUE(body->isSleeping());
+    EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
+    for (eng::Rigidbody* b : boosters)
+        EXPECT_TRUE(b->isSleeping()) << "a dropped booster";
+}
+
+TEST_F(Run, ACrashLeavesTheVehicleAwakeUnderItsPanel) {
+    build();
+    flyReleased();
+    body->setVelocity({0.0f, 0.0f, 12.0f});
+    level->en_LevelHandlerState = State::LEVEL_CRASH;
+    frames(3);
+    ASSERT_TRUE(level->b_ShowResults);
+    EXPECT_FALSE(body->isSleeping()) << "a continue flies on from where it was";
+}
 
 struct LineCase {
     int best;

@@ -28,8 +28,10 @@ TEST_F(RagdollHandlerTest, SetUpCarriesEveryActiveLimbAndLeavesInactiveBranchesA
         EXPECT_FALSE(collider->enabled()) << collider->gameObject().name();
     for (const auto& body : handler.rigidbodies()) {
         EXPECT_TRUE(body->isKinematic()) << body->gameObject().name();
+        EXPECT_FALSE(body->detectCollisions()) << "carried, it costs the physics nothing";
         EXPECT_FLOAT_EQ(body->mass(), 0.3f) << body->gameObject().name();
     }
+    EXPECT_EQ(physics.stats().heldOut, 3u);
 
     EXPECT_FALSE(f.spare->isKinematic()) << "the inactive branch is not part of the figure";
     EXPECT_FLOAT_EQ(f.spare->mass(), 2.0f);
@@ -68,6 +70,7 @@ TEST_P(RagdollRelease, LimbsTakeTheThrowAndThePelvisATenthMore) {
         EXPECT_TRUE(collider->enabled()) << collider->gameObject().name();
     for (const auto& body : handler.rigidbodies()) {
         EXPECT_FALSE(body->isKinematic()) << body->gameObject().name();
+        EXPECT_TRUE(body->detectCollisions()) << body->gameObject().name();
         EXPECT_FLOAT_EQ(body->mass(), 0.3f) << "the mass is the same in both modes";
     }
     expectNear(f.pelvis->velocity(), c.pelvis);
@@ -89,6 +92,41 @@ INSTANTIATE_TEST_SUITE_P(
             "sideways and down", {-4.0f, -2.0f, 12.5f}, {-4.0f, -2.0f, 12.5f}, {-4.4f, -2.2f, 13.75f}},
         ReleaseCase{"standing still", {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 0.0f}}),
     [](const auto& info) { return test::caseName(info.param.name); });
+
+// Laid to rest, every thrown limb sleeps at once where it is; a hit wakes the figure again. A figure
+// still carried is left to the vehicle.
+TEST_F(RagdollHandlerTest, RestPutsTheThrownFigureToSleepAndAHitWakesIt) {
+    Figure f = figure();
+    auto& handler = f.root->addComponent<game::RagdollHandler>();
+    handler.PelvisRigidbodies = f.pelvis;
+    frames(1);
+    handler.SetRest();
+    f.root->transform().setPosition(f.root->transform().position() + glm::vec3(0.0f, 0.0f, 1.0f));
+    frames(1);
+    EXPECT_TRUE(f.pelvis->isKinematic()) << "carried, it is left to the vehicle";
+
+    handler.SetRagdoll_State(true, {0.0f, 0.0f, 0.5f});
+    frames(2);
+    handler.SetRest();
+    frames(1);
+    const glm::vec3 at = f.head->transform().position();
+    frames(10);
+    for (const auto& body : handler.rigidbodies()) {
+        EXPECT_TRUE(body->isSleeping()) << body->gameObject().name();
+        EXPECT_EQ(body->velocity(), glm::vec3(0.0f));
+    }
+    EXPECT_EQ(f.head->transform().position(), at);
+
+    eng::GameObject& ball = scene().createObject("ball");
+    ball.transform().setPosition(f.pelvis->transform().position() + glm::vec3(-2.0f, 0.0f, 0.0f));
+    ball.addComponent<eng::SphereCollider>().setRadius(0.2f);
+    auto& ballBody = ball.addComponent<eng::Rigidbody>();
+    ballBody.setUseGravity(false);
+    ballBody.setVelocity({10.0f, 0.0f, 0.0f});
+    frames(20);
+    EXPECT_FALSE(f.pelvis->isSleeping()) << "hit, it wakes";
+    EXPECT_NE(f.pelvis->velocity(), glm::vec3(0.0f));
+}
 
 TEST_F(RagdollHandlerTest, PelvisOutsideTheFigureStillGetsTheLargerThrow) {
     Figure f = figure();

@@ -145,20 +145,20 @@ void Ufo::BoosterAdd() {
     b_BoostDock = true;
 }
 
-void Ufo::Undock(eng::Handle<eng::GameObject>& booster) {
+void Ufo::Undock(eng::Handle<eng::GameObject>& booster, eng::Handle<eng::GameObject>& dropped) {
     if (eng::GameObject* object = booster.get()) {
         object->transform().setParent(nullptr, true);
         if (eng::Rigidbody* body = object->getComponent<eng::Rigidbody>())
             body->setKinematic(false);
-        m_DroppedBoosters.emplace_back(object);
+        dropped = eng::Handle<eng::GameObject>(object);
     }
     booster.reset();
 }
 
 void Ufo::BoosterUndock() {
     b_BoostDock = false;
-    Undock(m_LeftBooster);
-    Undock(m_RightBooster);
+    Undock(m_LeftBooster, m_DroppedBoosters[0]);
+    Undock(m_RightBooster, m_DroppedBoosters[1]);
 }
 
 void Ufo::SetBoosterFx(bool b_BoosterEnable) {

@@ -14,6 +14,7 @@
 
 #include <glm/glm.hpp>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -91,12 +92,13 @@ public:
 private:
     void UpdateAcceleration(float dt);
     void UpdateFly(double clock);
-    void Undock(eng::Handle<eng::GameObject>& booster);
+    void Undock(eng::Handle<eng::GameObject>& booster, eng::Handle<eng::GameObject>& dropped);
 
     float f_ChangeColliderTime = 0.5f;
     bool b_ChangeCollider = true;
-    // Boosters that fell away, to be laid to rest with the vehicle; handles, as the level may clear them.
-    std::vector<eng::Handle<eng::GameObject>> m_DroppedBoosters;
+    // Boosters that fell away (left, right), to be laid to rest with the vehicle; handles, as the level
+    // may clear them. A fixed pair, so dropping them allocates nothing in the middle of a flight.
+    std::array<eng::Handle<eng::GameObject>, 2> m_DroppedBoosters;
     float f_CurentBoostTime = 0.0f; // kept with the other boost fields; the level owns the boost time
 };
 

@@ -5,6 +5,7 @@
 #include "platform/scene/game_object.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace eng::physics_detail {
 
@@ -148,7 +149,10 @@ void WorldImpl::unpark() {
     auto byKey = [](const Pair& x, const Pair& y) { return x.key < y.key; };
     const auto middle = m_touching.begin() + static_cast<std::ptrdiff_t>(before);
     std::sort(middle, m_touching.end(), byKey);
-    std::inplace_merge(m_touching.begin(), middle, m_touching.end(), byKey);
+    // Merged through the diff's own reserved list: std::inplace_merge takes a heap buffer each time.
+    m_next.clear();
+    std::merge(m_touching.begin(), middle, middle, m_touching.end(), std::back_inserter(m_next), byKey);
+    m_touching.swap(m_next);
 }
 
 void WorldImpl::diffPairs() {

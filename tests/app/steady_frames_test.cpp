@@ -48,6 +48,7 @@ struct Frame {
     // What changes when something joins or leaves the physics world.
     std::uint64_t removalWork = 0;
     std::size_t bodies = 0;
+    std::size_t heldOut = 0; // held pieces join Bullet when they are let go
     std::size_t staticColliders = 0;
 };
 
@@ -78,6 +79,8 @@ TEST(SteadyFrames, AutoplayAllocatesNothingAwayFromLoadsAndBreaks) {
             const eng::PhysicsStats s = physics->stats();
             f.removalWork = s.removalWork;
             f.bodies = s.bodies;
+            f.heldOut = s.heldOut;
+            f.heldOut = s.heldOut;
             f.staticColliders = s.staticColliders;
         }
         if (frames.size() < frames.capacity())
@@ -100,7 +103,7 @@ TEST(SteadyFrames, AutoplayAllocatesNothingAwayFromLoadsAndBreaks) {
         const Frame& before = frames[i - 1];
         sinceLoad = f.loads != before.loads ? 0 : sinceLoad + 1;
         const bool event = f.removalWork != before.removalWork || f.bodies != before.bodies ||
-                           f.staticColliders != before.staticColliders;
+                           f.heldOut != before.heldOut || f.staticColliders != before.staticColliders;
         sinceEvent = event ? 0 : sinceEvent + 1;
         const bool runUp = f.phase == Phase::RunUp;
         runsStarted += runUp && !wasRunUp;

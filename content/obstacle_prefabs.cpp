@@ -27,7 +27,8 @@ constexpr glm::vec4 kStone{0.55f, 0.55f, 0.54f, 1.0f};
 
 // A small deterministic variation, so neighbouring pieces never share one flat colour.
 float hashed(int a, int b) {
-    std::uint32_t h = static_cast<std::uint32_t>(a * 73856093) ^ static_cast<std::uint32_t>(b * 19349663);
+    // Multiplied unsigned: the same bits as before, without a signed overflow on wide walls.
+    std::uint32_t h = static_cast<std::uint32_t>(a) * 73856093u ^ static_cast<std::uint32_t>(b) * 19349663u;
     h ^= h >> 13;
     h *= 0x5bd1e995u;
     h ^= h >> 15;

@@ -65,6 +65,7 @@ struct ParticleKey {
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vertices = 0;
+    GLuint colours = 0;
     GLuint indices = 0;
     GLsizei indexCount = 0;
     // The shadow pass needs positions only: corners shared by several faces are one vertex there,
@@ -77,6 +78,18 @@ struct GpuMesh {
     glm::vec3 centre{0.0f}; // bounding sphere in mesh space
     float radius = 0.0f;
     std::weak_ptr<const Mesh> source; // expired: the slot may be reused
+};
+
+// Exact positions as keys: welding only joins corners that are bit for bit the same.
+struct PositionHash {
+    std::size_t operator()(const glm::vec3& p) const {
+        std::uint32_t bits[3];
+        const glm::vec3 q = p + glm::vec3(0.0f); // -0 and 0 are equal keys: one hash
+        std::memcpy(bits, &q, sizeof(bits));
+        return (static_cast<std::size_t>(bits[0]) * 73856093u) ^
+               (static_cast<std::size_t>(bits[1]) * 19349663u) ^
+               (static_cast<std::size_t>(bits[2]) * 83492791u);
+    }
 };
 
 struct Item {
@@ -115,6 +128,7 @@ struct Frustum {
 void deleteMesh(GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vertices);
+    glDeleteBuffers(1, &m.colours);
     glDeleteBuffers(1, &m.indices);
     glDeleteVertexArrays(1, &m.shadowVao);
     glDeleteBuffers(1, &m.shadowVertices);
@@ -162,6 +176,9 @@ struct Renderer::Impl {
     std::vector<Batch> shadowBatches;
     std::vector<glm::vec3> weldPositions; // scratch of uploads
     std::vector<std::uint32_t> weldIndices;
+    std::vector<std::uint32_t> weldRemap;
+    std::unordered_map<glm::vec3, std::uint32_t, PositionHash> weldFound;
+    std::vector<glm::u8vec4> white;
     std::vector<ParticleSource> particleSources;
     std::vector<GpuParticle> particleScratch; // gathered in scene order
     std::vector<ParticleKey> particleOrder;
@@ -328,6 +345,7 @@ void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vertices);
+        glGenBuffers(1, &gpu.colours);
         glGenBuffers(1, &gpu.indices);
         glGenVertexArrays(1, &gpu.shadowVao);
         glGenBuffers(1, &gpu.shadowVertices);
@@ -349,25 +367,38 @@ void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {
     glEnableVertexAttribArray(gl::kNormal);
     glVertexAttribPointer(gl::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    // A mesh without colours of its own is white, so the material's colour shows as it is.
+    const std::vector<glm::u8vec4>* colours = &mesh.colours();
+    if (colours->empty()) {
+        white.assign(mesh.vertices().size(), glm::u8vec4(255));
+        colours = &white;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.colours);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colours->size() * sizeof(glm::u8vec4)),
+                 colours->data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(gl::kVertexColor);
+    glVertexAttribPointer(gl::kVertexColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(glm::u8vec4), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
                  mesh.indices().data(), GL_STATIC_DRAW);
     instanced(gl::kModel, gl::kParams);
 
-    // Equal positions welded for the shadow pass (meshes are small: a linear search will do).
+    // Equal positions welded for the shadow pass; a baked mesh of scenery has thousands, so they are
+    // found by hashing rather than searching.
     weldPositions.clear();
     weldIndices.clear();
-    std::vector<std::uint32_t> remap(mesh.vertices().size());
+    weldRemap.resize(mesh.vertices().size());
+    weldFound.clear();
     for (std::size_t i = 0; i < mesh.vertices().size(); ++i) {
         const glm::vec3& p = mesh.vertices()[i].position;
-        const auto same = std::find(weldPositions.begin(), weldPositions.end(), p);
-        remap[i] = static_cast<std::uint32_t>(same - weldPositions.begin());
-        if (same == weldPositions.end())
+        const auto [at, added] = weldFound.try_emplace(p, static_cast<std::uint32_t>(weldPositions.size()));
+        weldRemap[i] = at->second;
+        if (added)
             weldPositions.push_back(p);
     }
     for (std::uint32_t index : mesh.indices())
-        weldIndices.push_back(remap[index]);
+        weldIndices.push_back(weldRemap[index]);
     glBindVertexArray(gpu.shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.shadowVertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(weldPositions.size() * sizeof(glm::vec3)),

@@ -2,11 +2,14 @@
 // overlays. Each test looks at the pixels of a real frame.
 #include "support/gl_fixture.h"
 
+#include "platform/render/mesh_builder.h"
+
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/widget.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <imgui.h>
 
 #include <functional>
@@ -42,6 +45,28 @@ TEST_F(Renderer, AWallOf500BricksIsAHandfulOfDrawCalls) {
         object(PrimitiveType::Sphere, {i * 0.2f - 5, 5, 0}, {0, 0, 1, 1});
     frame();
     EXPECT_LE(stats().drawCalls, oneBrick + 2) << "a second mesh adds its own draw (and its shadow)";
+}
+
+TEST_F(Renderer, ABakedMeshIsOneInstanceWithEachPartInItsOwnColour) {
+    camera();
+    eng::MeshBuilder parts;
+    const eng::Mesh& box = *eng::Mesh::primitive(PrimitiveType::Box);
+    parts.add(box, glm::translate(glm::mat4(1.0f), {1.0f, 0.0f, 4.0f}), {1, 0, 0, 1});
+    parts.add(box, glm::translate(glm::mat4(1.0f), {-1.0f, 0.0f, 4.0f}), {0, 1, 0, 1});
+    eng::MeshRenderer& baked = engine.scene().createObject("baked").addComponent<eng::MeshRenderer>();
+    baked.mesh = parts.build();
+    baked.material.unlit = true;
+    const eng::Picture& p = frame();
+    EXPECT_EQ(stats().instances, 1);
+    // +x is to the right of the picture; the material's white leaves the parts' colours as they are.
+    EXPECT_TRUE(test::isRed(test::rgb(p, 212, 120))) << "right part";
+    const Rgb left = test::rgb(p, 108, 120);
+    EXPECT_TRUE(left.g > 200 && left.r < 60 && left.b < 60) << "left part";
+    // The material's colour still tints the whole mesh.
+    baked.material.color = {0.5f, 0.5f, 0.5f, 1.0f};
+    const Rgb dimmed = test::rgb(frame(), 212, 120);
+    EXPECT_NEAR(dimmed.r, 128, 8);
+    EXPECT_LT(dimmed.g, 30);
 }
 
 struct HiddenCase {

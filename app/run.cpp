@@ -5,6 +5,7 @@
 #include "app/autoplay.h"
 #include "app/media.h"
 #include "app/settings_file.h"
+#include "app/track_bench.h"
 #include "content/level_data.h"
 #include "content/scenes.h"
 #include "core/game_parameter.h"
@@ -330,6 +331,10 @@ int run(const Options& options, const LineSink& autoplayReport) {
     } else {
         runPaced(engine, desktop.get());
     }
+    // The bench goes on to the level's frame along a short and a long track.
+    if (options.bench && exitCode == 0 && running(engine) &&
+        !runTrackBench(engine, desktop.get(), engine.ui().localisation().contentFolder(), options.level))
+        exitCode = 1;
     engine.removeSystem(physicsCounters);
     eng::log::info("boostrun stopped after {} frames", engine.time().frameCount());
     return exitCode;

@@ -433,7 +433,11 @@ std::uint32_t Renderer::Impl::meshSlot(const std::shared_ptr<const Mesh>& mesh) 
             meshes.emplace_back();
         meshSlots[mesh.get()] = slot;
     }
+    const auto start = std::chrono::steady_clock::now();
     upload(meshes[slot], *mesh);
+    ++stats.uploads;
+    stats.uploadMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     meshes[slot].source = mesh;
     return slot;
 }

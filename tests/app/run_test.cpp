@@ -9,6 +9,7 @@
 #include "support/temp_dir.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <gtest/gtest.h>
 
 namespace {
@@ -139,3 +140,31 @@ TEST_F(RunTest, UnknownStartSceneExitsTwo) {
 }
 
 } // namespace
+
+// --bench goes on to the first level's frame along a 500 m and a 5 km track, at the start, the
+// middle and the end, with and without its land; the long track keeps no more objects alive.
+TEST_F(RunTest, TheBenchComparesTheFrameAlongAShortAndALongTrack) {
+    app::Options o = headless(app::StoreKind::Prefs);
+    o.bench = true;
+    o.frames = 5;
+    testing::internal::CaptureStdout();
+    const int code = app::run(o);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0);
+    for (const char* length : {"500", "5000"})
+        for (const char* place : {"start", "middle", "end"})
+            for (const char* land : {":", " without land:"}) {
+                const std::string line =
+                    std::string("bench track \"Level_01\" ") + length + " m " + place + " headless" + land;
+                EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+            }
+    const std::string against = "5000 m against 500 m headless";
+    ASSERT_NE(out.find(against), std::string::npos) << out;
+    const std::size_t at = out.find("peak objects ", out.find(against));
+    ASSERT_NE(at, std::string::npos) << out;
+    std::size_t longPeak = 0, shortPeak = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "peak objects %zu against %zu", &longPeak, &shortPeak), 2) << out;
+    EXPECT_GT(shortPeak, 1000u) << "the level scene itself was counted";
+    EXPECT_LE(static_cast<double>(longPeak), 1.1 * static_cast<double>(shortPeak))
+        << "a longer track keeps more objects alive";
+}

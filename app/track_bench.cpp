@@ -48,6 +48,7 @@ struct Figures {
     std::size_t objects = 0; // live scene objects at the end
     std::size_t peakObjects = 0;
     double triangles = 0.0; // mean per frame
+    double drawCalls = 0.0; // mean per frame
 
     std::vector<double> threadTimes;
     void add(double wall, double cpu, bool scan, std::size_t liveObjects, const eng::RenderStats* render) {
@@ -55,6 +56,7 @@ struct Figures {
         worstThreadMs = std::max(worstThreadMs, cpu);
         if (render) {
             triangles += static_cast<double>(render->triangles);
+            drawCalls += render->drawCalls;
             uploads += render->uploads;
             worstUploadMs = std::max(worstUploadMs, render->uploadMs);
         }
@@ -76,6 +78,7 @@ struct Figures {
         frameMs /= frames;
         threadMs /= frames;
         triangles /= frames;
+        drawCalls /= frames;
         std::sort(threadTimes.begin(), threadTimes.end());
         medianThreadMs = threadTimes[threadTimes.size() / 2];
     }
@@ -163,9 +166,10 @@ void print(const std::string& what, const Figures& f) {
     std::printf(
         "bench track %s: %d frames, frame mean %.3f ms, worst %.3f ms; main thread mean %.3f ms, "
         "median %.3f ms, worst %.3f ms; %d land scans, the worst of them %.3f ms (main thread %.3f ms); "
-        "%d mesh uploads, at most %.3f ms in a frame; %.0f triangles; %zu objects live, at most %zu\n",
+        "%d mesh uploads, at most %.3f ms in a frame; %.0f triangles in %.1f draw calls; %zu objects live, "
+        "at most %zu\n",
         what.c_str(), f.frames, f.frameMs, f.worstMs, f.threadMs, f.medianThreadMs, f.worstThreadMs, f.scans,
-        f.worstScanMs, f.worstScanThreadMs, f.uploads, f.worstUploadMs, f.triangles, f.objects,
+        f.worstScanMs, f.worstScanThreadMs, f.uploads, f.worstUploadMs, f.triangles, f.drawCalls, f.objects,
         f.peakObjects);
 }
 

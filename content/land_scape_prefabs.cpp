@@ -48,6 +48,7 @@ struct Shapes {
     eng::Mesh box = *eng::Mesh::primitive(eng::PrimitiveType::Box);
     eng::Mesh crown = eng::Mesh::sphere(10, 6);
     eng::Mesh hill = eng::Mesh::sphere(20, 10);
+    eng::Mesh farHill = eng::Mesh::sphere(10, 6);
     eng::Mesh round = eng::Mesh::cylinder(8);
     eng::Mesh top{{{{-0.5f, 0.0f, -0.5f}, {0, 1, 0}},
                    {{-0.5f, 0.0f, 0.5f}, {0, 1, 0}},
@@ -61,7 +62,7 @@ const Shapes& shapes() {
     return s;
 }
 
-enum class Shape { Box, Crown, Hill, Round, Top };
+enum class Shape { Box, Crown, Hill, FarHill, Round, Top };
 
 const eng::Mesh& meshOf(Shape shape) {
     const Shapes& s = shapes();
@@ -70,6 +71,8 @@ const eng::Mesh& meshOf(Shape shape) {
         return s.crown;
     case Shape::Hill:
         return s.hill;
+    case Shape::FarHill:
+        return s.farHill;
     case Shape::Round:
         return s.round;
     case Shape::Top:
@@ -84,22 +87,38 @@ const eng::Mesh& meshOf(Shape shape) {
 // the track: what stands farther out than this never has its shadow seen and is left out of the map.
 constexpr float kShadowsWithin = 40.0f;
 
-// What a patch is built into: its root, its length behind the root, and its dice. Its parts are baked
-// into two meshes in the root's space, those that throw shadows and those that do not: a patch is
+// Beyond this a patch is a few pixels tall: drawn without its small things (posts, fans, reeds,
+// windows) and with boxes for its round shapes.
+constexpr float kFarDetailFrom = 80.0f;
+
+// Which of a patch's two looks a part belongs to: both, the near one, or the far one (where it stands
+// in for a near part).
+enum class Detail { Both, Near, Far };
+
+// What a patch is built into: its length behind the root and its dice. Its parts are baked into meshes
+// in the root's space, those that throw shadows and those that do not, each near and far: a patch is
 // then two draws and three objects, however many houses and trees stand on it.
 struct Patch {
     float length;
     const LandColours& colours;
     Dice dice;
-    eng::MeshBuilder casting;
-    eng::MeshBuilder flat;
+    eng::MeshBuilder casting, flat;
+    eng::MeshBuilder farCasting, farFlat;
 
     void part(Shape shape, const glm::vec3& at, const glm::vec3& size, const glm::vec3& colour,
-              bool shadows = true, const glm::quat& turn = glm::quat(1.0f, 0.0f, 0.0f, 0.0f)) {
+              bool shadows = true, const glm::quat& turn = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+              Detail detail = Detail::Both) {
         const glm::mat4 placement =
             glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(turn) * glm::scale(glm::mat4(1.0f), size);
-        (shadows && std::abs(at.x) < kShadowsWithin ? casting : flat)
-            .add(meshOf(shape), placement, rgb(colour));
+        const bool casts = shadows && std::abs(at.x) < kShadowsWithin;
+        if (detail != Detail::Far)
+            (casts ? casting : flat).add(meshOf(shape), placement, rgb(colour));
+        if (detail != Detail::Near)
+            (casts ? farCasting : farFlat).add(meshOf(shape), placement, rgb(colour));
+    }
+    // Only in the near look.
+    void small(Shape shape, const glm::vec3& at, const glm::vec3& size, const glm::vec3& colour) {
+        part(shape, at, size, colour, false, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Detail::Near);
     }
     // A flat strip of land on one side, from `fromX` to `toX` out from the track, over the whole patch.
     void strip(float side, float fromX, float toX, float y, const glm::vec3& colour) {
@@ -124,17 +143,26 @@ constexpr float kRoundTreesWithin = 36.0f;
 
 void tree(Patch& p, const glm::vec3& at, float size, const glm::vec3& leaves) {
     const bool round = std::abs(at.x) < kRoundTreesWithin;
-    p.part(round ? Shape::Round : Shape::Box, at + glm::vec3(0.0f, 1.2f * size, 0.0f),
-           {0.45f * size, round ? 1.2f * size : 2.4f * size, 0.45f * size}, kWood);
+    const glm::vec3 trunkAt = at + glm::vec3(0.0f, 1.2f * size, 0.0f);
+    const glm::vec3 boxTrunk{0.45f * size, 2.4f * size, 0.45f * size};
     const glm::vec3 crownAt = at + glm::vec3(0.0f, 3.4f * size, 0.0f);
+    const glm::vec3 boxCrown{2.4f * size, 3.2f * size, 2.4f * size};
+    const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
     if (round) {
-        p.part(Shape::Crown, crownAt, {3.0f * size, 3.6f * size, 3.0f * size}, leaves);
+        p.part(Shape::Round, trunkAt, {0.45f * size, 1.2f * size, 0.45f * size}, kWood, true, upright,
+               Detail::Near);
+        p.part(Shape::Crown, crownAt, {3.0f * size, 3.6f * size, 3.0f * size}, leaves, true, upright,
+               Detail::Near);
+        p.part(Shape::Box, trunkAt, boxTrunk, kWood, true, upright, Detail::Far);
+        p.part(Shape::Box, crownAt, boxCrown, leaves, true, upright, Detail::Far);
         return;
     }
+    p.part(Shape::Box, trunkAt, boxTrunk, kWood);
     const float turn = p.dice.range(0.0f, 45.0f);
     for (float angle : {turn, turn + 45.0f})
-        p.part(Shape::Box, crownAt, {2.4f * size, 3.2f * size, 2.4f * size}, leaves, true,
-               glm::quat(glm::radians(glm::vec3(0.0f, angle, 0.0f))));
+        p.part(Shape::Box, crownAt, boxCrown, leaves, true,
+               glm::quat(glm::radians(glm::vec3(0.0f, angle, 0.0f))),
+               angle == turn ? Detail::Both : Detail::Near);
 }
 
 void fields(Patch& p) {
@@ -154,12 +182,15 @@ void fields(Patch& p) {
         // A fence along the verge: posts every 4 m and two rails.
         const float fenceX = side * (kLandObjectsFrom - 1.5f);
         for (float z = -p.length + 2.0f; z < 0.0f; z += 4.0f)
-            p.part(Shape::Box, {fenceX, 0.6f, z}, {0.18f, 1.2f, 0.18f}, kWood, false);
+            p.small(Shape::Box, {fenceX, 0.6f, z}, {0.18f, 1.2f, 0.18f}, kWood);
         for (float y : {0.55f, 1.0f})
             p.part(Shape::Box, {fenceX, y, -0.5f * p.length}, {0.08f, 0.1f, p.length}, kWood, false);
-        if (p.dice.range(0.0f, 1.0f) < 0.6f)
-            p.part(Shape::Round, {side * p.dice.range(22.0f, 50.0f), 0.9f, p.along(p.dice.range(0.2f, 0.8f))},
-                   {1.8f, 0.9f, 1.8f}, crop * 0.9f);
+        if (p.dice.range(0.0f, 1.0f) < 0.6f) {
+            const glm::vec3 at{side * p.dice.range(22.0f, 50.0f), 0.9f, p.along(p.dice.range(0.2f, 0.8f))};
+            const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+            p.part(Shape::Round, at, {1.8f, 0.9f, 1.8f}, crop * 0.9f, true, upright, Detail::Near);
+            p.part(Shape::Box, at, {1.6f, 1.8f, 1.6f}, crop * 0.9f, true, upright, Detail::Far);
+        }
     }
 }
 
@@ -176,9 +207,9 @@ void house(Patch& p, const glm::vec3& at, float side) {
            glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
     // Door and windows on the side that faces the track.
     const float face = at.x - side * (0.5f * w + 0.03f);
-    p.part(Shape::Box, {face, 1.0f, at.z}, {0.08f, 2.0f, 1.1f}, kWood * 0.8f, false);
+    p.small(Shape::Box, {face, 1.0f, at.z}, {0.08f, 2.0f, 1.1f}, kWood * 0.8f);
     for (float dz : {-0.3f * d, 0.3f * d})
-        p.part(Shape::Box, {face, 0.62f * h, at.z + dz}, {0.08f, 0.9f, 0.9f}, {0.35f, 0.5f, 0.65f}, false);
+        p.small(Shape::Box, {face, 0.62f * h, at.z + dz}, {0.08f, 0.9f, 0.9f}, {0.35f, 0.5f, 0.65f});
 }
 
 void village(Patch& p) {
@@ -218,9 +249,12 @@ void rocks(Patch& p) {
         p.strip(side, kLandInner, kLandOuter, kLandY, p.ground() * 0.9f);
         // A hill far out, sunk into the ground so only its crown shows. Its shadow would fall on the
         // far land behind it, yet cover a wide stretch of the sun's map: it throws none.
-        p.part(Shape::Hill, {side * p.dice.range(50.0f, 75.0f), 0.0f, p.along(p.dice.range(0.3f, 0.7f))},
-               {p.dice.range(30.0f, 45.0f), p.dice.range(14.0f, 26.0f), p.length + p.dice.range(4.0f, 14.0f)},
-               p.ground() * 0.85f, false);
+        const glm::vec3 hillAt{side * p.dice.range(50.0f, 75.0f), 0.0f, p.along(p.dice.range(0.3f, 0.7f))};
+        const glm::vec3 hillSize{p.dice.range(30.0f, 45.0f), p.dice.range(14.0f, 26.0f),
+                                 p.length + p.dice.range(4.0f, 14.0f)};
+        const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+        p.part(Shape::Hill, hillAt, hillSize, p.ground() * 0.85f, false, upright, Detail::Near);
+        p.part(Shape::FarHill, hillAt, hillSize, p.ground() * 0.85f, false, upright, Detail::Far);
         const int stones = static_cast<int>(p.length / 4.0f);
         for (int k = 0; k < stones; ++k) {
             const float s = p.dice.range(0.8f, 3.2f);
@@ -244,17 +278,17 @@ void lake(Patch& p) {
         p.strip(side, kLandObjectsFrom + 1.0f, 80.0f, kLandY, water);
         p.strip(side, 80.0f, kLandOuter, kLandY, p.ground() * 0.9f);
         for (int k = 0; k < static_cast<int>(p.length / 5.0f); ++k)
-            p.part(Shape::Box,
-                   {side * p.dice.range(kLandObjectsFrom + 0.5f, kLandObjectsFrom + 3.0f), 0.6f,
-                    p.along(p.dice.range(0.0f, 1.0f))},
-                   {0.12f, 1.2f, 0.12f}, reed, false);
+            p.small(Shape::Box,
+                    {side * p.dice.range(kLandObjectsFrom + 0.5f, kLandObjectsFrom + 3.0f), 0.6f,
+                     p.along(p.dice.range(0.0f, 1.0f))},
+                    {0.12f, 1.2f, 0.12f}, reed);
         if (p.dice.range(0.0f, 1.0f) < 0.5f) {
             // A jetty out into the water.
             const float z = p.along(p.dice.range(0.3f, 0.7f));
             p.part(Shape::Box, {side * (kLandObjectsFrom + 5.0f), 0.35f, z}, {9.0f, 0.15f, 1.6f}, kWood);
             for (float dx : {1.0f, 5.0f, 9.0f})
-                p.part(Shape::Box, {side * (kLandObjectsFrom + dx), 0.2f, z}, {0.2f, 0.6f, 0.2f},
-                       kWood * 0.7f, false);
+                p.small(Shape::Box, {side * (kLandObjectsFrom + dx), 0.2f, z}, {0.2f, 0.6f, 0.2f},
+                        kWood * 0.7f);
         }
     }
 }
@@ -272,9 +306,19 @@ void stands(Patch& p) {
             const float x = side * (kLandObjectsFrom + 2.0f + 2.0f * static_cast<float>(step));
             const float h = 0.8f * static_cast<float>(step + 1);
             p.part(Shape::Box, {x, 0.5f * h, -0.5f * p.length}, {2.0f, h, rowLength}, seat);
-            for (float z = -p.length + 1.5f; z < -0.5f; z += 2.4f + p.dice.range(0.0f, 1.6f))
-                p.part(Shape::Box, {x, h + 0.4f, z}, {0.45f, 0.8f, 0.45f},
-                       shirts[static_cast<std::size_t>(p.dice.pick(5))], false);
+            glm::vec3 crowd(0.0f);
+            int fans = 0;
+            for (float z = -p.length + 1.5f; z < -0.5f; z += 2.4f + p.dice.range(0.0f, 1.6f)) {
+                const glm::vec3 shirt = shirts[static_cast<std::size_t>(p.dice.pick(5))];
+                p.small(Shape::Box, {x, h + 0.4f, z}, {0.45f, 0.8f, 0.45f}, shirt);
+                crowd += shirt;
+                ++fans;
+            }
+            // From afar the row of fans is one band in their mixed colours.
+            if (fans > 0)
+                p.part(Shape::Box, {x, h + 0.3f, -0.5f * p.length}, {0.45f, 0.6f, rowLength - 2.0f},
+                       crowd / static_cast<float>(fans), false, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                       Detail::Far);
         }
         p.part(Shape::Box, {side * (kLandObjectsFrom + 4.0f), 4.4f, -0.5f * p.length},
                {7.0f, 0.2f, rowLength}, seat * 0.7f);
@@ -300,7 +344,7 @@ eng::GameObject& buildLandScapePatch(eng::Scene& scene, const LevelLandScapePatc
     eng::Scene::BuildBatch batch(scene);
     eng::GameObject& root = scene.createObject("LandScapePatch");
     root.transform().setPosition({0.0f, 0.0f, patch.toZ});
-    Patch p{patch.toZ - patch.fromZ, colours, Dice(seedOf(patch)), {}, {}};
+    Patch p{patch.toZ - patch.fromZ, colours, Dice(seedOf(patch)), {}, {}, {}, {}};
     switch (patch.kind) {
     case LandScapeKind::Fields:
         fields(p);
@@ -321,15 +365,17 @@ eng::GameObject& buildLandScapePatch(eng::Scene& scene, const LevelLandScapePatc
         stands(p);
         break;
     }
-    const auto baked = [&](const char* name, eng::MeshBuilder& parts, bool shadows) {
-        if (parts.empty())
+    const auto baked = [&](const char* name, eng::MeshBuilder& near, eng::MeshBuilder& far, bool shadows) {
+        if (near.empty())
             return;
         eng::MeshRenderer& r = scene.createObject(name, &root.transform()).addComponent<eng::MeshRenderer>();
-        r.mesh = parts.build();
+        r.mesh = near.build();
+        r.farMesh = far.build();
+        r.farFrom = kFarDetailFrom;
         r.castShadows = shadows;
     };
-    baked("Scenery", p.casting, true);
-    baked("Ground", p.flat, false);
+    baked("Scenery", p.casting, p.farCasting, true);
+    baked("Ground", p.flat, p.farFlat, false);
     return root;
 }
 

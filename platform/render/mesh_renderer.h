@@ -23,6 +23,10 @@ public:
         : mesh(Mesh::primitive(type)), material{color} {}
 
     std::shared_ptr<const Mesh> mesh = Mesh::primitive(PrimitiveType::Box);
+    // Drawn instead of `mesh` while every point of `mesh`'s box lies farther than `farFrom` from the
+    // camera: fewer triangles for what is only a few pixels across.
+    std::shared_ptr<const Mesh> farMesh;
+    float farFrom = 0.0f;
     Material material;
     bool castShadows = true;
     bool receiveShadows = true;

@@ -478,8 +478,15 @@ void Renderer::Impl::collect(const DrawRegistry& draws, Camera*& camera, Light*&
     opaque.clear();
     blended.clear();
     particleSources.clear();
+    // The deepest camera, the first of equals; the first light. The camera first: it picks the
+    // detail of what is drawn.
+    draws.cameras().forEach([&camera](Camera& c) {
+        if (c.isActiveAndEnabled() && (!camera || c.depth > camera->depth))
+            camera = &c;
+    });
+    const glm::vec3 eye = camera ? camera->transform().position() : glm::vec3(0.0f);
     // Listed components that are being destroyed wait for the end of the frame to leave the lists.
-    draws.meshes().forEach([this](MeshRenderer& r) {
+    draws.meshes().forEach([this, camera, &eye](MeshRenderer& r) {
         if (!r.isActiveAndEnabled() || !r.mesh || r.mesh->indices().empty())
             return;
         const glm::mat4& model = r.transform().localToWorld();
@@ -487,13 +494,23 @@ void Renderer::Impl::collect(const DrawRegistry& draws, Camera*& camera, Light*&
         // A zero scale has nothing to show and no normal matrix.
         if (std::abs(glm::determinant(linear)) < 1e-12f)
             return;
+        const std::shared_ptr<const Mesh>* shown = &r.mesh;
+        if (camera && r.farMesh && !r.farMesh->indices().empty()) {
+            // The nearest point of the mesh's box in the world, against the camera.
+            const glm::vec3 half = 0.5f * (r.mesh->boundsMax() - r.mesh->boundsMin());
+            const glm::vec3 centre(model * glm::vec4(r.mesh->boundsMin() + half, 1.0f));
+            const glm::mat3 reach(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
+            const glm::vec3 gap = glm::max(glm::abs(eye - centre) - reach * half, glm::vec3(0.0f));
+            if (glm::dot(gap, gap) > r.farFrom * r.farFrom)
+                shown = &r.farMesh;
+        }
         const glm::mat3 normal = glm::inverseTranspose(linear);
         const Material& m = r.material;
         GpuInstance instance{model,
                              {glm::vec4(normal[0], 0), glm::vec4(normal[1], 0), glm::vec4(normal[2], 0)},
                              m.color,
                              {m.unlit ? 1.0f : 0.0f, r.receiveShadows ? 1.0f : 0.0f, 0, 0}};
-        const std::uint32_t slot = meshSlot(r.mesh);
+        const std::uint32_t slot = meshSlot(*shown);
         const GpuMesh& gpu = meshes[slot];
         const float scale =
             std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
@@ -508,11 +525,6 @@ void Renderer::Impl::collect(const DrawRegistry& draws, Camera*& camera, Light*&
         const ParticleLook* look = ps.gameObject().getComponent<ParticleLook>();
         const bool additive = !look || look->blend == ParticleBlend::Additive;
         particleSources.push_back(ParticleSource{&ps, additive ? 1.0f : 0.0f});
-    });
-    // The deepest camera, the first of equals; the first light.
-    draws.cameras().forEach([&camera](Camera& c) {
-        if (c.isActiveAndEnabled() && (!camera || c.depth > camera->depth))
-            camera = &c;
     });
     draws.lights().forEach([&light](Light& l) {
         if (l.isActiveAndEnabled() && !light)

@@ -69,6 +69,30 @@ TEST_F(Renderer, ABakedMeshIsOneInstanceWithEachPartInItsOwnColour) {
     EXPECT_LT(dimmed.g, 30);
 }
 
+// The far look is drawn once the nearest point of the mesh's box is farther than farFrom: a long
+// thing reaching toward the camera keeps its detail though its middle is far.
+TEST_F(Renderer, AFarMeshStandsInOnlyWhenAllOfTheMeshIsFar) {
+    camera();
+    eng::MeshRenderer& r = object(PrimitiveType::Sphere, {0, 0, 5}, {1, 0, 0, 1});
+    r.farMesh = eng::Mesh::primitive(PrimitiveType::Box);
+    r.farFrom = 20.0f;
+    const auto sphere =
+        static_cast<std::int64_t>(eng::Mesh::primitive(PrimitiveType::Sphere)->triangleCount());
+    const auto box = static_cast<std::int64_t>(r.farMesh->triangleCount());
+    struct Place {
+        glm::vec3 at;
+        glm::vec3 scale;
+        std::int64_t triangles;
+    };
+    for (const Place& place : {Place{{0, 0, 5}, glm::vec3(1), sphere}, Place{{0, 0, 30}, glm::vec3(1), box},
+                               Place{{0, 0, 30}, {1, 1, 40}, sphere}, Place{{0, 0, 60}, {1, 1, 40}, box}}) {
+        r.transform().setLocalPosition(place.at);
+        r.transform().setLocalScale(place.scale);
+        frame();
+        EXPECT_EQ(stats().triangles, place.triangles) << place.at.z << ", " << place.scale.z << " long";
+    }
+}
+
 struct HiddenCase {
     const char* name;
     std::function<void(eng::MeshRenderer&, eng::GameObject& parent)> change;

@@ -95,15 +95,15 @@ constexpr float kFarDetailFrom = 80.0f;
 // in for a near part).
 enum class Detail { Both, Near, Far };
 
-// What a patch is built into: its length behind the root and its dice. Its parts are baked into meshes
-// in the root's space, those that throw shadows and those that do not, each near and far: a patch is
-// then two draws and three objects, however many houses and trees stand on it.
+// What a patch is built into: its length behind the root and its dice. Its parts are baked into one
+// mesh in the root's space for each look, near and far, with what throws shadows apart from what does
+// not: a patch is then one object and one draw (and one more into the sun's map), however many houses
+// and trees stand on it.
 struct Patch {
     float length;
     const LandColours& colours;
     Dice dice;
-    eng::MeshBuilder casting, flat;
-    eng::MeshBuilder farCasting, farFlat;
+    eng::MeshBuilder near, far;
 
     void part(Shape shape, const glm::vec3& at, const glm::vec3& size, const glm::vec3& colour,
               bool shadows = true, const glm::quat& turn = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
@@ -112,9 +112,9 @@ struct Patch {
             glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(turn) * glm::scale(glm::mat4(1.0f), size);
         const bool casts = shadows && std::abs(at.x) < kShadowsWithin;
         if (detail != Detail::Far)
-            (casts ? casting : flat).add(meshOf(shape), placement, rgb(colour));
+            near.add(meshOf(shape), placement, rgb(colour), casts);
         if (detail != Detail::Near)
-            (casts ? farCasting : farFlat).add(meshOf(shape), placement, rgb(colour));
+            far.add(meshOf(shape), placement, rgb(colour), casts);
     }
     // Only in the near look.
     void small(Shape shape, const glm::vec3& at, const glm::vec3& size, const glm::vec3& colour) {
@@ -344,7 +344,7 @@ eng::GameObject& buildLandScapePatch(eng::Scene& scene, const LevelLandScapePatc
     eng::Scene::BuildBatch batch(scene);
     eng::GameObject& root = scene.createObject("LandScapePatch");
     root.transform().setPosition({0.0f, 0.0f, patch.toZ});
-    Patch p{patch.toZ - patch.fromZ, colours, Dice(seedOf(patch)), {}, {}, {}, {}};
+    Patch p{patch.toZ - patch.fromZ, colours, Dice(seedOf(patch)), {}, {}};
     switch (patch.kind) {
     case LandScapeKind::Fields:
         fields(p);
@@ -365,17 +365,10 @@ eng::GameObject& buildLandScapePatch(eng::Scene& scene, const LevelLandScapePatc
         stands(p);
         break;
     }
-    const auto baked = [&](const char* name, eng::MeshBuilder& near, eng::MeshBuilder& far, bool shadows) {
-        if (near.empty())
-            return;
-        eng::MeshRenderer& r = scene.createObject(name, &root.transform()).addComponent<eng::MeshRenderer>();
-        r.mesh = near.build();
-        r.farMesh = far.build();
-        r.farFrom = kFarDetailFrom;
-        r.castShadows = shadows;
-    };
-    baked("Scenery", p.casting, p.farCasting, true);
-    baked("Ground", p.flat, p.farFlat, false);
+    eng::MeshRenderer& look = root.addComponent<eng::MeshRenderer>();
+    look.mesh = p.near.build();
+    look.farMesh = p.far.build();
+    look.farFrom = kFarDetailFrom;
     return root;
 }
 

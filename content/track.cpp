@@ -32,7 +32,9 @@ eng::GameObject& buildGround(eng::Scene& scene, float beginZ, float endZ, float 
     // The collider takes the object's scale: a unit box scaled to the track.
     eng::GameObject& ground = block(scene, "Ground", {0.0f, -0.5f, middleZ}, {width, 1.0f, length}, color);
     ground.addComponent<eng::BoxCollider>();
-    ground.getComponent<eng::MeshRenderer>()->castShadows = false;
+    auto& groundLook = *ground.getComponent<eng::MeshRenderer>();
+    groundLook.castShadows = false;
+    groundLook.drawnLast = true; // the land, the lane and the track cover much of it
     // A lane down the middle, so speed and direction read at a glance.
     block(scene, "Lane", {0.0f, 0.005f, middleZ}, {6.0f, 0.01f, length}, {0.55f, 0.52f, 0.46f, 1.0f});
     // Markers every 10 m on either side, baked into one object per 100 m: a 5 km track would otherwise

@@ -4,18 +4,23 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/vec2.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
 
 namespace eng {
 
-Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<glm::u8vec4> colours)
-    : m_vertices(std::move(vertices)), m_indices(std::move(indices)), m_colours(std::move(colours)) {
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<glm::u8vec4> colours,
+           std::size_t castingIndices)
+    : m_vertices(std::move(vertices)), m_indices(std::move(indices)), m_colours(std::move(colours)),
+      m_castingIndices(std::min(castingIndices, m_indices.size())) {
     if (m_indices.size() % 3 != 0)
         throw std::invalid_argument("mesh indices must come in triangles");
     if (!m_colours.empty() && m_colours.size() != m_vertices.size())
         throw std::invalid_argument("mesh colours must be one per vertex");
+    if (m_castingIndices % 3 != 0)
+        throw std::invalid_argument("mesh shadow-casting indices must come in triangles");
     for (std::uint32_t i : m_indices)
         if (i >= m_vertices.size())
             throw std::invalid_argument("mesh index past the last vertex");

@@ -9,7 +9,7 @@
 
 namespace eng {
 
-void MeshBuilder::add(const Mesh& part, const glm::mat4& placement, const glm::vec4& colour) {
+void MeshBuilder::add(const Mesh& part, const glm::mat4& placement, const glm::vec4& colour, bool casts) {
     const glm::mat3 linear(placement);
     const float det = glm::determinant(linear);
     if (part.indices().empty() || !(std::abs(det) > 1e-12f))
@@ -29,8 +29,8 @@ void MeshBuilder::add(const Mesh& part, const glm::mat4& placement, const glm::v
     for (std::size_t t = 0; t < idx.size(); t += 3) {
         // A mirror turns the winding over; swapping two corners turns it back.
         const std::uint32_t b = idx[t + 1], c = idx[t + 2];
-        m_indices.insert(m_indices.end(),
-                         {base + idx[t], base + (det < 0.0f ? c : b), base + (det < 0.0f ? b : c)});
+        std::vector<std::uint32_t>& out = casts ? m_indices : m_flatIndices;
+        out.insert(out.end(), {base + idx[t], base + (det < 0.0f ? c : b), base + (det < 0.0f ? b : c)});
     }
     ++m_parts;
 }
@@ -40,8 +40,11 @@ std::shared_ptr<const Mesh> MeshBuilder::build() {
         *this = MeshBuilder{};
         return nullptr;
     }
-    auto mesh =
-        std::make_shared<const Mesh>(std::move(m_vertices), std::move(m_indices), std::move(m_colours));
+    // The casting triangles first: the shadow pass draws only those.
+    const std::size_t casting = m_indices.size();
+    m_indices.insert(m_indices.end(), m_flatIndices.begin(), m_flatIndices.end());
+    auto mesh = std::make_shared<const Mesh>(std::move(m_vertices), std::move(m_indices),
+                                             std::move(m_colours), casting);
     *this = MeshBuilder{};
     return mesh;
 }

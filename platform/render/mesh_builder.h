@@ -16,10 +16,11 @@ namespace eng {
 
 class MeshBuilder {
 public:
-    // A placement that mirrors the part keeps its faces turned outwards.
-    void add(const Mesh& part, const glm::mat4& placement, const glm::vec4& colour);
+    // A placement that mirrors the part keeps its faces turned outwards. A part that does not cast
+    // throws no shadow, though the mesh's renderer casts them.
+    void add(const Mesh& part, const glm::mat4& placement, const glm::vec4& colour, bool casts = true);
 
-    bool empty() const { return m_indices.empty(); }
+    bool empty() const { return m_indices.empty() && m_flatIndices.empty(); }
     std::size_t partCount() const { return m_parts; }
 
     // The mesh of everything added so far, or null when nothing was; the builder starts empty again.
@@ -27,7 +28,8 @@ public:
 
 private:
     std::vector<Vertex> m_vertices;
-    std::vector<std::uint32_t> m_indices;
+    std::vector<std::uint32_t> m_indices; // the casting parts' triangles
+    std::vector<std::uint32_t> m_flatIndices;
     std::vector<glm::u8vec4> m_colours;
     std::size_t m_parts = 0;
 };

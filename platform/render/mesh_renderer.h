@@ -30,6 +30,9 @@ public:
     Material material;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Drawn after the other opaque things: for something large that most of the scene stands on (the
+    // ground), whose covered parts are then skipped by the depth test instead of shaded and drawn over.
+    bool drawnLast = false;
 
     // Joins and leaves the scene's list of what is drawn.
     void onEnable() override;

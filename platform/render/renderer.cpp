@@ -96,6 +96,7 @@ struct Item {
     std::uint32_t mesh;
     std::uint32_t instance;
     bool casts;
+    bool last; // drawn after the other opaque items
     float depth;
     glm::vec3 centre; // world bounding sphere
     float radius;
@@ -105,6 +106,7 @@ struct Batch {
     std::uint32_t mesh;
     std::uint32_t first;
     std::uint32_t count;
+    bool last;
 };
 
 // The six planes of a view volume, facing inwards (xyz: normal, w: offset).
@@ -397,8 +399,8 @@ void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {
         if (added)
             weldPositions.push_back(p);
     }
-    for (std::uint32_t index : mesh.indices())
-        weldIndices.push_back(weldRemap[index]);
+    for (std::size_t i = 0; i < mesh.castingIndexCount(); ++i)
+        weldIndices.push_back(weldRemap[mesh.indices()[i]]);
     glBindVertexArray(gpu.shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.shadowVertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(weldPositions.size() * sizeof(glm::vec3)),
@@ -514,8 +516,13 @@ void Renderer::Impl::collect(const DrawRegistry& draws, Camera*& camera, Light*&
         const GpuMesh& gpu = meshes[slot];
         const float scale =
             std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-        const Item item{slot, static_cast<std::uint32_t>(collected.size()),   r.castShadows,
-                        0.0f, glm::vec3(model * glm::vec4(gpu.centre, 1.0f)), gpu.radius * scale};
+        const Item item{slot,
+                        static_cast<std::uint32_t>(collected.size()),
+                        r.castShadows && gpu.shadowIndexCount > 0,
+                        r.drawnLast,
+                        0.0f,
+                        glm::vec3(model * glm::vec4(gpu.centre, 1.0f)),
+                        gpu.radius * scale};
         collected.push_back(instance);
         (m.color.a < 1.0f ? blended : opaque).push_back(item);
     });
@@ -546,7 +553,9 @@ void Renderer::Impl::makeBatches(const glm::vec3& eye, const Frustum& view, cons
 
     // Equal meshes side by side: each mesh is one instanced draw per pass.
     const auto byMesh = [](const Item& a, const Item& b) { return a.mesh < b.mesh; };
-    std::sort(opaque.begin(), opaque.end(), byMesh);
+    // Those drawn last after the rest, so their hidden parts fail the depth test before they are shaded.
+    std::sort(opaque.begin(), opaque.end(),
+              [](const Item& a, const Item& b) { return a.last != b.last ? b.last : a.mesh < b.mesh; });
     std::sort(casters.begin(), casters.end(), byMesh);
     // Blended ones far to near, so nearer glass covers farther.
     for (Item& item : blended)
@@ -559,10 +568,10 @@ void Renderer::Impl::makeBatches(const glm::vec3& eye, const Frustum& view, cons
         for (const Item& item : items) {
             const auto index = static_cast<std::uint32_t>(sorted.size());
             sorted.push_back(collected[item.instance]);
-            if (!batches.empty() && batches.back().mesh == item.mesh)
+            if (!batches.empty() && batches.back().mesh == item.mesh && batches.back().last == item.last)
                 ++batches.back().count;
             else
-                batches.push_back(Batch{item.mesh, index, 1});
+                batches.push_back(Batch{item.mesh, index, 1, item.last});
         }
     };
     build(opaque, opaqueBatches);

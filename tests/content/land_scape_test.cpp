@@ -50,7 +50,8 @@ TEST_P(PatchKinds, StaysBesideTheLaneInItsOwnStretchWithoutColliders) {
     const float length = patch.toZ - patch.fromZ;
     eng::GameObject& root = buildLandScapePatch(engine.scene(), patch, LandColours{});
     EXPECT_FLOAT_EQ(root.transform().position().z, 132.0f) << "the handler tests the patch's far end";
-    int objects = 0, renderers = 0, casting = 0;
+    int objects = 0, renderers = 0;
+    std::size_t castingTriangles = 0;
     std::size_t triangles = 0, leftSide = 0, rightSide = 0, onTrack = 0, pastGround = 0, outOfStretch = 0;
     std::set<std::uint32_t> colours;
     walk(root, [&](eng::GameObject& o) {
@@ -60,8 +61,8 @@ TEST_P(PatchKinds, StaysBesideTheLaneInItsOwnStretchWithoutColliders) {
         if (!r)
             return;
         ++renderers;
-        casting += r->castShadows ? 1 : 0;
         ASSERT_TRUE(r->mesh) << o.name();
+        castingTriangles += r->castShadows ? r->mesh->castingIndexCount() / 3 : 0;
         triangles += r->mesh->triangleCount();
         const glm::mat4& m = r->transform().localToWorld();
         for (std::size_t i = 0; i < r->mesh->vertices().size(); ++i) {
@@ -84,10 +85,10 @@ TEST_P(PatchKinds, StaysBesideTheLaneInItsOwnStretchWithoutColliders) {
     EXPECT_GE(colours.size(), 3u) << "its parts keep their own colours";
     EXPECT_GT(leftSide, 0u);
     EXPECT_GT(rightSide, 0u);
-    // Baked: the root and one object per draw (what throws shadows, what does not).
-    EXPECT_LE(objects, 3);
-    EXPECT_LE(renderers, 2);
-    EXPECT_LE(casting, 1);
+    // Baked: the root alone draws it all, and the flat land throws no shadow.
+    EXPECT_EQ(objects, 1);
+    EXPECT_EQ(renderers, 1);
+    EXPECT_LT(castingTriangles, triangles);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PatchKinds,

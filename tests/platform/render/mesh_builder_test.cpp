@@ -84,6 +84,23 @@ TEST(MeshBuilder, PartsFollowEachOtherEachInItsOwnColour) {
     EXPECT_TRUE(builder.empty()) << "a built builder starts again";
 }
 
+TEST(MeshBuilder, TheCastingPartsComeFirstForTheShadowPass) {
+    const Mesh& box = *Mesh::primitive(PrimitiveType::Box);
+    MeshBuilder builder;
+    builder.add(box, glm::mat4(1.0f), {1, 0, 0, 1}, false);
+    builder.add(box, glm::translate(glm::mat4(1.0f), {0, 5, 0}), {0, 1, 0, 1}, true);
+    const auto mesh = builder.build();
+    ASSERT_TRUE(mesh);
+    ASSERT_EQ(mesh->castingIndexCount(), box.indices().size());
+    // The casting box is the second part, so its corners are the upper ones.
+    for (std::size_t i = 0; i < mesh->castingIndexCount(); ++i)
+        ASSERT_GT(mesh->vertices()[mesh->indices()[i]].position.y, 4.0f) << i;
+    for (std::size_t i = mesh->castingIndexCount(); i < mesh->indices().size(); ++i)
+        ASSERT_LT(mesh->vertices()[mesh->indices()[i]].position.y, 1.0f) << i;
+    EXPECT_EQ(Mesh::primitive(PrimitiveType::Box)->castingIndexCount(), box.indices().size())
+        << "a mesh made without saying casts with all of it";
+}
+
 TEST(MeshBuilder, NothingOrAFlattenedPartBuildsNoMesh) {
     MeshBuilder builder;
     EXPECT_EQ(builder.build(), nullptr);
@@ -118,6 +135,7 @@ TEST(Mesh, RefusesColoursThatAreNotOnePerVertex) {
         {{0, 0, 0}, {0, 0, 1}}, {{1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}}};
     EXPECT_THROW(Mesh(three, {0, 1, 2}, {glm::u8vec4(255)}), std::invalid_argument);
     EXPECT_NO_THROW(Mesh(three, {0, 1, 2}, std::vector<glm::u8vec4>(3, glm::u8vec4(255))));
+    EXPECT_THROW(Mesh(three, {0, 1, 2}, {}, 2), std::invalid_argument) << "casting part of a triangle";
 }
 
 } // namespace

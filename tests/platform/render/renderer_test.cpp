@@ -93,6 +93,43 @@ TEST_F(Renderer, AFarMeshStandsInOnlyWhenAllOfTheMeshIsFar) {
     }
 }
 
+TEST_F(Renderer, WhatIsDrawnLastLosesToWhatLiesAtTheSameDepth) {
+    camera();
+    // Two boards of one mesh in one place: the first drawn keeps the pixel (the depth test passes only
+    // nearer), and the first listed is drawn first unless it is drawn last.
+    eng::MeshRenderer& ground = object(PrimitiveType::Box, {0, 0, 4}, {1, 0, 0, 1});
+    object(PrimitiveType::Box, {0, 0, 4}, {0, 1, 0, 1});
+    ASSERT_TRUE(test::isRed(test::rgb(frame(), 160, 120))) << "listed first, drawn first";
+    ground.drawnLast = true;
+    const Rgb c = test::rgb(frame(), 160, 120);
+    EXPECT_TRUE(c.g > 200 && c.r < 60) << int(c.r) << " " << int(c.g);
+}
+
+TEST_F(Renderer, APartBakedAsNotCastingThrowsNoShadow) {
+    eng::Camera& cam = camera();
+    cam.transform().setPosition({0, 10, 0});
+    cam.transform().setLocalEulerAngles({90, 0, 0});
+    eng::Light& sun = engine.scene().createObject("sun").addComponent<eng::Light>();
+    sun.transform().setLocalEulerAngles({45, 90, 0});
+    object(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, false).castShadows = false;
+    const auto slab = glm::scale(glm::translate(glm::mat4(1.0f), {-2, 1, 0}), {1, 0.2f, 1});
+    eng::MeshRenderer& baked = engine.scene().createObject("baked").addComponent<eng::MeshRenderer>();
+    for (const bool casts : {true, false}) {
+        eng::MeshBuilder parts;
+        parts.add(*eng::Mesh::primitive(PrimitiveType::Box), slab, {1, 0, 0, 1}, casts);
+        // A casting part far off, so the mesh always has something for the shadow pass.
+        parts.add(*eng::Mesh::primitive(PrimitiveType::Box), glm::translate(glm::mat4(1.0f), {0, -30, 0}),
+                  {1, 1, 1, 1}, true);
+        baked.mesh = parts.build();
+        // As in ObjectsCastShadowsOnTheGround: the slab's shadow falls 21 pixels left of the centre.
+        const Rgb ground = test::rgb(frame(), 139, 120);
+        if (casts)
+            EXPECT_LT(ground.g, 150) << "a casting part shadows the ground";
+        else
+            EXPECT_GT(ground.g, 150) << "a flat part lets the sun through";
+    }
+}
+
 struct HiddenCase {
     const char* name;
     std::function<void(eng::MeshRenderer&, eng::GameObject& parent)> change;

@@ -331,8 +331,9 @@ int run(const Options& options, const LineSink& autoplayReport) {
     } else {
         runPaced(engine, desktop.get());
     }
-    // The bench goes on to the level's frame along a short and a long track.
-    if (options.bench && exitCode == 0 && running(engine) &&
+    // The bench goes on to the level's frame along a short and a long track, also after the bot has
+    // asked to quit at the end of its play.
+    if (options.bench && exitCode == 0 && !g_stopRequested &&
         !runTrackBench(engine, desktop.get(), engine.ui().localisation().contentFolder(), options.level))
         exitCode = 1;
     engine.removeSystem(physicsCounters);

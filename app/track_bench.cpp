@@ -9,11 +9,12 @@
 #include "platform/render/renderer.h"
 #include "run/land_scape_handler.h"
 
+#include <sys/resource.h>
+
 #include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <vector>
 
 namespace app {
@@ -25,10 +26,15 @@ constexpr float kDriveSpeed = 200.0f; // to the next place, untimed: the looping
 constexpr float kTimedSpeed = 25.0f;  // the run-up's pace, through several of the land's scans
 constexpr std::array<const char*, 3> kPlaces{"start", "middle", "end"};
 
+// This thread's own CPU time, user and system: what the frame costs the main thread, apart from the
+// rasteriser's threads and from time spent waiting for them.
 double threadMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    const auto ms = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_usec) * 1e-3;
+    };
+    return ms(u.ru_utime) + ms(u.ru_stime);
 }
 
 struct Figures {

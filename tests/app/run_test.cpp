@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -139,14 +140,17 @@ TEST_F(RunTest, UnknownStartSceneExitsTwo) {
     EXPECT_EQ(app::run(o), 2);
 }
 
-} // namespace
-
 // --bench goes on to the first level's frame along a 500 m and a 5 km track, at the start, the
-// middle and the end, with and without its land; the long track keeps no more objects alive.
-TEST_F(RunTest, TheBenchComparesTheFrameAlongAShortAndALongTrack) {
+// middle and the end, with and without its land; the long track keeps no more objects alive. Also
+// after the bot's play, which ends by asking the game to quit.
+class BenchRun : public RunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BenchRun, ComparesTheFrameAlongAShortAndALongTrack) {
     app::Options o = headless(app::StoreKind::Prefs);
     o.bench = true;
     o.frames = 5;
+    if (GetParam() > 0)
+        o.autoplay = GetParam();
     testing::internal::CaptureStdout();
     const int code = app::run(o);
     const std::string out = testing::internal::GetCapturedStdout();
@@ -168,3 +172,10 @@ TEST_F(RunTest, TheBenchComparesTheFrameAlongAShortAndALongTrack) {
     EXPECT_LE(static_cast<double>(longPeak), 1.1 * static_cast<double>(shortPeak))
         << "a longer track keeps more objects alive";
 }
+
+INSTANTIATE_TEST_SUITE_P(AfterTheBenchScene, BenchRun, ::testing::Values(0),
+                         [](const auto&) { return std::string("start_scene"); });
+INSTANTIATE_TEST_SUITE_P(AfterTheBot, BenchRun, ::testing::Values(1),
+                         [](const auto&) { return std::string("autoplay"); });
+
+} // namespace

@@ -5,6 +5,7 @@
 #include "app/autoplay.h"
 #include "app/media.h"
 #include "app/settings_file.h"
+#include "app/track_bench.h"
 #include "content/level_data.h"
 #include "content/scenes.h"
 #include "core/game_parameter.h"
@@ -337,6 +338,11 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
     } else {
         runPaced(engine, desktop.get());
     }
+    // The bench goes on to the level's frame along a short and a long track, also after the bot has
+    // asked to quit at the end of its play.
+    if (options.bench && exitCode == 0 && !g_stopRequested &&
+        !runTrackBench(engine, desktop.get(), engine.ui().localisation().contentFolder(), options.level))
+        exitCode = 1;
     engine.removeSystem(physicsCounters);
     eng::log::info("boostrun stopped after {} frames", engine.time().frameCount());
     return exitCode;

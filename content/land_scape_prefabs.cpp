@@ -1,13 +1,18 @@
 #include "content/land_scape_prefabs.h"
 
-#include "content/primitives.h"
+#include "platform/render/mesh_builder.h"
+#include "platform/render/mesh_renderer.h"
 #include "run/land_scape_handler.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace content {
 namespace {
@@ -36,25 +41,89 @@ glm::vec4 rgb(const glm::vec3& c) {
     return {glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f)), 1.0f};
 }
 
-// What a patch is built into: its root, its length behind the root, and its dice.
+// The shapes the land is baked from. Crowns, trunks and bales have far fewer sides than the shared
+// primitives (a thousand triangles for a sphere three metres across); flat land is a single face, as
+// nothing ever sees its underside or its edges.
+struct Shapes {
+    eng::Mesh box = *eng::Mesh::primitive(eng::PrimitiveType::Box);
+    eng::Mesh crown = eng::Mesh::sphere(10, 6);
+    eng::Mesh hill = eng::Mesh::sphere(20, 10);
+    eng::Mesh farHill = eng::Mesh::sphere(10, 6);
+    eng::Mesh round = eng::Mesh::cylinder(8);
+    eng::Mesh top{{{{-0.5f, 0.0f, -0.5f}, {0, 1, 0}},
+                   {{-0.5f, 0.0f, 0.5f}, {0, 1, 0}},
+                   {{0.5f, 0.0f, 0.5f}, {0, 1, 0}},
+                   {{0.5f, 0.0f, -0.5f}, {0, 1, 0}}},
+                  {0, 1, 2, 0, 2, 3}};
+};
+
+const Shapes& shapes() {
+    static const Shapes s;
+    return s;
+}
+
+enum class Shape { Box, Crown, Hill, FarHill, Round, Top };
+
+const eng::Mesh& meshOf(Shape shape) {
+    const Shapes& s = shapes();
+    switch (shape) {
+    case Shape::Crown:
+        return s.crown;
+    case Shape::Hill:
+        return s.hill;
+    case Shape::FarHill:
+        return s.farHill;
+    case Shape::Round:
+        return s.round;
+    case Shape::Top:
+        return s.top;
+    case Shape::Box:
+        break;
+    }
+    return s.box;
+}
+
+// Shadows reach a few dozen metres from the camera (the sun's map covers no more), which looks along
+// the track: what stands farther out than this never has its shadow seen and is left out of the map.
+constexpr float kShadowsWithin = 40.0f;
+
+// Beyond this a patch is a few pixels tall: drawn without its small things (posts, fans, reeds,
+// windows) and with boxes for its round shapes.
+constexpr float kFarDetailFrom = 80.0f;
+
+// Which of a patch's two looks a part belongs to: both, the near one, or the far one (where it stands
+// in for a near part).
+enum class Detail { Both, Near, Far };
+
+// What a patch is built into: its length behind the root and its dice. Its parts are baked into one
+// mesh in the root's space for each look, near and far, with what throws shadows apart from what does
+// not: a patch is then one object and one draw (and one more into the sun's map), however many houses
+// and trees stand on it.
 struct Patch {
-    eng::Scene& scene;
-    eng::Transform& root;
     float length;
     const LandColours& colours;
     Dice dice;
+    eng::MeshBuilder near, far;
 
-    eng::MeshRenderer& part(const char* name, eng::PrimitiveType type, const glm::vec3& at,
-                            const glm::vec3& size, const glm::vec3& colour, bool shadows = true) {
-        eng::MeshRenderer& m = primitive(scene, name, type, at, rgb(colour), &root);
-        m.transform().setLocalScale(size);
-        m.castShadows = shadows;
-        return m;
+    void part(Shape shape, const glm::vec3& at, const glm::vec3& size, const glm::vec3& colour,
+              bool shadows = true, const glm::quat& turn = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+              Detail detail = Detail::Both) {
+        const glm::mat4 placement =
+            glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(turn) * glm::scale(glm::mat4(1.0f), size);
+        const bool casts = shadows && std::abs(at.x) < kShadowsWithin;
+        if (detail != Detail::Far)
+            near.add(meshOf(shape), placement, rgb(colour), casts);
+        if (detail != Detail::Near)
+            far.add(meshOf(shape), placement, rgb(colour), casts);
+    }
+    // Only in the near look.
+    void small(Shape shape, const glm::vec3& at, const glm::vec3& size, const glm::vec3& colour) {
+        part(shape, at, size, colour, false, glm::quat(1.0f, 0.0f, 0.0f, 0.0f), Detail::Near);
     }
     // A flat strip of land on one side, from `fromX` to `toX` out from the track, over the whole patch.
-    void strip(const char* name, float side, float fromX, float toX, float y, const glm::vec3& colour) {
-        part(name, eng::PrimitiveType::Box, {side * 0.5f * (fromX + toX), y, -0.5f * length},
-             {toX - fromX, 0.02f, length}, colour, false);
+    void strip(float side, float fromX, float toX, float y, const glm::vec3& colour) {
+        part(Shape::Top, {side * 0.5f * (fromX + toX), y + 0.01f, -0.5f * length},
+             {toX - fromX, 1.0f, length}, colour, false);
     }
     // Local z of a point `t` of the way along the patch (0 at its start).
     float along(float t) const { return -length + t * length; }
@@ -74,43 +143,54 @@ constexpr float kRoundTreesWithin = 36.0f;
 
 void tree(Patch& p, const glm::vec3& at, float size, const glm::vec3& leaves) {
     const bool round = std::abs(at.x) < kRoundTreesWithin;
-    p.part("Trunk", round ? eng::PrimitiveType::Cylinder : eng::PrimitiveType::Box,
-           at + glm::vec3(0.0f, 1.2f * size, 0.0f),
-           {0.45f * size, round ? 1.2f * size : 2.4f * size, 0.45f * size}, kWood);
+    const glm::vec3 trunkAt = at + glm::vec3(0.0f, 1.2f * size, 0.0f);
+    const glm::vec3 boxTrunk{0.45f * size, 2.4f * size, 0.45f * size};
     const glm::vec3 crownAt = at + glm::vec3(0.0f, 3.4f * size, 0.0f);
+    const glm::vec3 boxCrown{2.4f * size, 3.2f * size, 2.4f * size};
+    const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
     if (round) {
-        p.part("Crown", eng::PrimitiveType::Sphere, crownAt, {3.0f * size, 3.6f * size, 3.0f * size}, leaves);
+        p.part(Shape::Round, trunkAt, {0.45f * size, 1.2f * size, 0.45f * size}, kWood, true, upright,
+               Detail::Near);
+        p.part(Shape::Crown, crownAt, {3.0f * size, 3.6f * size, 3.0f * size}, leaves, true, upright,
+               Detail::Near);
+        p.part(Shape::Box, trunkAt, boxTrunk, kWood, true, upright, Detail::Far);
+        p.part(Shape::Box, crownAt, boxCrown, leaves, true, upright, Detail::Far);
         return;
     }
+    p.part(Shape::Box, trunkAt, boxTrunk, kWood);
     const float turn = p.dice.range(0.0f, 45.0f);
     for (float angle : {turn, turn + 45.0f})
-        p.part("Crown", eng::PrimitiveType::Box, crownAt, {2.4f * size, 3.2f * size, 2.4f * size}, leaves)
-            .transform()
-            .setLocalEulerAngles({0.0f, angle, 0.0f});
+        p.part(Shape::Box, crownAt, boxCrown, leaves, true,
+               glm::quat(glm::radians(glm::vec3(0.0f, angle, 0.0f))),
+               angle == turn ? Detail::Both : Detail::Near);
 }
 
 void fields(Patch& p) {
     const glm::vec3 crop = glm::mix(p.ground(), glm::vec3(0.90f, 0.78f, 0.32f), 0.55f);
     const glm::vec3 furrow = p.ground() * 0.78f;
     for (float side : kSides) {
-        p.strip("Land", side, kLandInner, kLandOuter, kLandY, p.ground() * 0.92f);
-        // Rows of crops along the track, two colours in turn.
+        // Rows of crops along the track, two colours in turn, with the land between them: side by side
+        // rather than over it, so no pixel is drawn twice.
+        float landFrom = kLandInner;
         for (int k = 0; k < 5; ++k) {
             const float x = kLandObjectsFrom + 1.0f + 9.0f * static_cast<float>(k);
-            p.strip("Crop", side, x, x + 6.5f, kCoverY, k % 2 ? furrow : crop);
+            p.strip(side, landFrom, x, kLandY, p.ground() * 0.92f);
+            p.strip(side, x, x + 6.5f, kCoverY, k % 2 ? furrow : crop);
+            landFrom = x + 6.5f;
         }
+        p.strip(side, landFrom, kLandOuter, kLandY, p.ground() * 0.92f);
         // A fence along the verge: posts every 4 m and two rails.
         const float fenceX = side * (kLandObjectsFrom - 1.5f);
         for (float z = -p.length + 2.0f; z < 0.0f; z += 4.0f)
-            p.part("FencePost", eng::PrimitiveType::Box, {fenceX, 0.6f, z}, {0.18f, 1.2f, 0.18f}, kWood,
-                   false);
+            p.small(Shape::Box, {fenceX, 0.6f, z}, {0.18f, 1.2f, 0.18f}, kWood);
         for (float y : {0.55f, 1.0f})
-            p.part("FenceRail", eng::PrimitiveType::Box, {fenceX, y, -0.5f * p.length},
-                   {0.08f, 0.1f, p.length}, kWood, false);
-        if (p.dice.range(0.0f, 1.0f) < 0.6f)
-            p.part("HayBale", eng::PrimitiveType::Cylinder,
-                   {side * p.dice.range(22.0f, 50.0f), 0.9f, p.along(p.dice.range(0.2f, 0.8f))},
-                   {1.8f, 0.9f, 1.8f}, crop * 0.9f);
+            p.part(Shape::Box, {fenceX, y, -0.5f * p.length}, {0.08f, 0.1f, p.length}, kWood, false);
+        if (p.dice.range(0.0f, 1.0f) < 0.6f) {
+            const glm::vec3 at{side * p.dice.range(22.0f, 50.0f), 0.9f, p.along(p.dice.range(0.2f, 0.8f))};
+            const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+            p.part(Shape::Round, at, {1.8f, 0.9f, 1.8f}, crop * 0.9f, true, upright, Detail::Near);
+            p.part(Shape::Box, at, {1.6f, 1.8f, 1.6f}, crop * 0.9f, true, upright, Detail::Far);
+        }
     }
 }
 
@@ -119,26 +199,27 @@ void house(Patch& p, const glm::vec3& at, float side) {
     const glm::vec3 wall = glm::mix(glm::vec3(0.93f, 0.89f, 0.80f), p.ground(), 0.15f);
     const std::array<glm::vec3, 3> roofs{glm::vec3(0.70f, 0.28f, 0.20f), glm::vec3(0.35f, 0.30f, 0.35f),
                                          glm::vec3(0.55f, 0.35f, 0.20f)};
-    p.part("House", eng::PrimitiveType::Box, at + glm::vec3(0.0f, 0.5f * h, 0.0f), {w, h, d}, wall);
+    p.part(Shape::Box, at + glm::vec3(0.0f, 0.5f * h, 0.0f), {w, h, d}, wall);
     // A box turned 45 degrees about the track's axis: its upper half is the gable roof.
     const float r = 0.75f * w;
-    eng::MeshRenderer& roof = p.part("Roof", eng::PrimitiveType::Box, at + glm::vec3(0.0f, h, 0.0f),
-                                     {r, r, d + 0.6f}, roofs[static_cast<std::size_t>(p.dice.pick(3))]);
-    roof.transform().setLocalRotation(glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
+    p.part(Shape::Box, at + glm::vec3(0.0f, h, 0.0f), {r, r, d + 0.6f},
+           roofs[static_cast<std::size_t>(p.dice.pick(3))], true,
+           glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
     // Door and windows on the side that faces the track.
     const float face = at.x - side * (0.5f * w + 0.03f);
-    p.part("Door", eng::PrimitiveType::Box, {face, 1.0f, at.z}, {0.08f, 2.0f, 1.1f}, kWood * 0.8f, false);
+    p.small(Shape::Box, {face, 1.0f, at.z}, {0.08f, 2.0f, 1.1f}, kWood * 0.8f);
     for (float dz : {-0.3f * d, 0.3f * d})
-        p.part("Window", eng::PrimitiveType::Box, {face, 0.62f * h, at.z + dz}, {0.08f, 0.9f, 0.9f},
-               {0.35f, 0.5f, 0.65f}, false);
+        p.small(Shape::Box, {face, 0.62f * h, at.z + dz}, {0.08f, 0.9f, 0.9f}, {0.35f, 0.5f, 0.65f});
 }
 
 void village(Patch& p) {
     const int houses = p.length > 20.0f ? 3 : 2;
     for (float side : kSides) {
-        p.strip("Land", side, kLandInner, kLandOuter, kLandY, p.ground() * 0.97f);
-        p.strip("Road", side, kLandObjectsFrom - 2.0f, kLandObjectsFrom + 1.0f, kCoverY,
+        // The road beside the land, not over it.
+        p.strip(side, kLandInner, kLandObjectsFrom - 2.0f, kLandY, p.ground() * 0.97f);
+        p.strip(side, kLandObjectsFrom - 2.0f, kLandObjectsFrom + 1.0f, kCoverY,
                 glm::mix(p.ground(), glm::vec3(0.62f, 0.58f, 0.52f), 0.7f));
+        p.strip(side, kLandObjectsFrom + 1.0f, kLandOuter, kLandY, p.ground() * 0.97f);
         for (int k = 0; k < houses; ++k) {
             const float t = (static_cast<float>(k) + 0.5f) / static_cast<float>(houses);
             house(p, {side * p.dice.range(kLandObjectsFrom + 6.0f, 34.0f), 0.0f, p.along(t)}, side);
@@ -151,7 +232,7 @@ void village(Patch& p) {
 void forest(Patch& p) {
     const int trees = static_cast<int>(p.length / 3.0f);
     for (float side : kSides) {
-        p.strip("Land", side, kLandInner, kLandOuter, kLandY, p.ground() * 0.8f);
+        p.strip(side, kLandInner, kLandOuter, kLandY, p.ground() * 0.8f);
         for (int k = 0; k < trees; ++k) {
             // Denser and taller away from the track: the edge of a wood.
             const float x = kLandObjectsFrom + 2.0f + std::pow(p.dice.range(0.0f, 1.0f), 0.7f) * 60.0f;
@@ -165,22 +246,25 @@ void forest(Patch& p) {
 void rocks(Patch& p) {
     const glm::vec3 rock = glm::mix(p.ground(), kStone, 0.55f);
     for (float side : kSides) {
-        p.strip("Land", side, kLandInner, kLandOuter, kLandY, p.ground() * 0.9f);
-        // A hill far out, sunk into the ground so only its crown shows.
-        p.part("Hill", eng::PrimitiveType::Sphere,
-               {side * p.dice.range(50.0f, 75.0f), 0.0f, p.along(p.dice.range(0.3f, 0.7f))},
-               {p.dice.range(30.0f, 45.0f), p.dice.range(14.0f, 26.0f), p.length + p.dice.range(4.0f, 14.0f)},
-               p.ground() * 0.85f);
+        p.strip(side, kLandInner, kLandOuter, kLandY, p.ground() * 0.9f);
+        // A hill far out, sunk into the ground so only its crown shows. Its shadow would fall on the
+        // far land behind it, yet cover a wide stretch of the sun's map: it throws none.
+        const glm::vec3 hillAt{side * p.dice.range(50.0f, 75.0f), 0.0f, p.along(p.dice.range(0.3f, 0.7f))};
+        const glm::vec3 hillSize{p.dice.range(30.0f, 45.0f), p.dice.range(14.0f, 26.0f),
+                                 p.length + p.dice.range(4.0f, 14.0f)};
+        const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
+        p.part(Shape::Hill, hillAt, hillSize, p.ground() * 0.85f, false, upright, Detail::Near);
+        p.part(Shape::FarHill, hillAt, hillSize, p.ground() * 0.85f, false, upright, Detail::Far);
         const int stones = static_cast<int>(p.length / 4.0f);
         for (int k = 0; k < stones; ++k) {
             const float s = p.dice.range(0.8f, 3.2f);
-            eng::MeshRenderer& stone = p.part(
-                "Rock", eng::PrimitiveType::Box,
-                {side * p.dice.range(kLandObjectsFrom, 40.0f), 0.3f * s, p.along(p.dice.range(0.0f, 1.0f))},
-                {s * p.dice.range(0.8f, 1.5f), s, s * p.dice.range(0.8f, 1.4f)},
-                rock * p.dice.range(0.85f, 1.1f));
-            stone.transform().setLocalEulerAngles(
-                {p.dice.range(-20.0f, 20.0f), p.dice.range(0.0f, 90.0f), p.dice.range(-20.0f, 20.0f)});
+            const glm::vec3 at{side * p.dice.range(kLandObjectsFrom, 40.0f), 0.3f * s,
+                               p.along(p.dice.range(0.0f, 1.0f))};
+            const glm::vec3 size{s * p.dice.range(0.8f, 1.5f), s, s * p.dice.range(0.8f, 1.4f)};
+            const glm::vec3 colour = rock * p.dice.range(0.85f, 1.1f);
+            const float pitch = p.dice.range(-20.0f, 20.0f), yaw = p.dice.range(0.0f, 90.0f);
+            const float roll = p.dice.range(-20.0f, 20.0f);
+            p.part(Shape::Box, at, size, colour, true, glm::quat(glm::radians(glm::vec3(pitch, yaw, roll))));
         }
     }
 }
@@ -190,22 +274,21 @@ void lake(Patch& p) {
     const glm::vec3 sand = glm::mix(p.ground(), glm::vec3(0.86f, 0.80f, 0.60f), 0.55f);
     const glm::vec3 reed = glm::mix(p.ground(), glm::vec3(0.30f, 0.45f, 0.15f), 0.5f);
     for (float side : kSides) {
-        p.strip("Shore", side, kLandInner, kLandObjectsFrom + 1.0f, kLandY, sand);
-        p.strip("Water", side, kLandObjectsFrom + 1.0f, 80.0f, kLandY, water);
-        p.strip("Land", side, 80.0f, kLandOuter, kLandY, p.ground() * 0.9f);
+        p.strip(side, kLandInner, kLandObjectsFrom + 1.0f, kLandY, sand);
+        p.strip(side, kLandObjectsFrom + 1.0f, 80.0f, kLandY, water);
+        p.strip(side, 80.0f, kLandOuter, kLandY, p.ground() * 0.9f);
         for (int k = 0; k < static_cast<int>(p.length / 5.0f); ++k)
-            p.part("Reed", eng::PrimitiveType::Box,
-                   {side * p.dice.range(kLandObjectsFrom + 0.5f, kLandObjectsFrom + 3.0f), 0.6f,
-                    p.along(p.dice.range(0.0f, 1.0f))},
-                   {0.12f, 1.2f, 0.12f}, reed, false);
+            p.small(Shape::Box,
+                    {side * p.dice.range(kLandObjectsFrom + 0.5f, kLandObjectsFrom + 3.0f), 0.6f,
+                     p.along(p.dice.range(0.0f, 1.0f))},
+                    {0.12f, 1.2f, 0.12f}, reed);
         if (p.dice.range(0.0f, 1.0f) < 0.5f) {
             // A jetty out into the water.
             const float z = p.along(p.dice.range(0.3f, 0.7f));
-            p.part("Jetty", eng::PrimitiveType::Box, {side * (kLandObjectsFrom + 5.0f), 0.35f, z},
-                   {9.0f, 0.15f, 1.6f}, kWood);
+            p.part(Shape::Box, {side * (kLandObjectsFrom + 5.0f), 0.35f, z}, {9.0f, 0.15f, 1.6f}, kWood);
             for (float dx : {1.0f, 5.0f, 9.0f})
-                p.part("JettyPost", eng::PrimitiveType::Box, {side * (kLandObjectsFrom + dx), 0.2f, z},
-                       {0.2f, 0.6f, 0.2f}, kWood * 0.7f, false);
+                p.small(Shape::Box, {side * (kLandObjectsFrom + dx), 0.2f, z}, {0.2f, 0.6f, 0.2f},
+                        kWood * 0.7f);
         }
     }
 }
@@ -217,26 +300,33 @@ void stands(Patch& p) {
                                           glm::vec3(0.25f, 0.70f, 0.35f)};
     const float rowLength = p.length - 1.0f;
     for (float side : kSides) {
-        p.strip("Land", side, kLandInner, kLandOuter, kLandY, p.ground() * 0.95f);
+        p.strip(side, kLandInner, kLandOuter, kLandY, p.ground() * 0.95f);
         // Three steps rising away from the track, each with spectators in a row.
         for (int step = 0; step < 3; ++step) {
             const float x = side * (kLandObjectsFrom + 2.0f + 2.0f * static_cast<float>(step));
             const float h = 0.8f * static_cast<float>(step + 1);
-            p.part("Stand", eng::PrimitiveType::Box, {x, 0.5f * h, -0.5f * p.length}, {2.0f, h, rowLength},
-                   seat);
-            for (float z = -p.length + 1.5f; z < -0.5f; z += 2.4f + p.dice.range(0.0f, 1.6f))
-                p.part("Fan", eng::PrimitiveType::Box, {x, h + 0.4f, z}, {0.45f, 0.8f, 0.45f},
-                       shirts[static_cast<std::size_t>(p.dice.pick(5))], false);
+            p.part(Shape::Box, {x, 0.5f * h, -0.5f * p.length}, {2.0f, h, rowLength}, seat);
+            glm::vec3 crowd(0.0f);
+            int fans = 0;
+            for (float z = -p.length + 1.5f; z < -0.5f; z += 2.4f + p.dice.range(0.0f, 1.6f)) {
+                const glm::vec3 shirt = shirts[static_cast<std::size_t>(p.dice.pick(5))];
+                p.small(Shape::Box, {x, h + 0.4f, z}, {0.45f, 0.8f, 0.45f}, shirt);
+                crowd += shirt;
+                ++fans;
+            }
+            // From afar the row of fans is one band in their mixed colours.
+            if (fans > 0)
+                p.part(Shape::Box, {x, h + 0.3f, -0.5f * p.length}, {0.45f, 0.6f, rowLength - 2.0f},
+                       crowd / static_cast<float>(fans), false, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
+                       Detail::Far);
         }
-        p.part("StandRoof", eng::PrimitiveType::Box,
-               {side * (kLandObjectsFrom + 4.0f), 4.4f, -0.5f * p.length}, {7.0f, 0.2f, rowLength},
-               seat * 0.7f);
+        p.part(Shape::Box, {side * (kLandObjectsFrom + 4.0f), 4.4f, -0.5f * p.length},
+               {7.0f, 0.2f, rowLength}, seat * 0.7f);
         // Flags on poles along the verge.
         const float poleX = side * (kLandObjectsFrom - 2.5f);
         for (float z = -p.length + 0.5f * 8.0f; z < 0.0f; z += 8.0f) {
-            p.part("FlagPole", eng::PrimitiveType::Box, {poleX, 3.0f, z}, {0.12f, 6.0f, 0.12f},
-                   glm::vec3(0.9f));
-            p.part("Flag", eng::PrimitiveType::Box, {poleX, 5.5f, z + 0.8f}, {0.05f, 0.9f, 1.5f},
+            p.part(Shape::Box, {poleX, 3.0f, z}, {0.12f, 6.0f, 0.12f}, glm::vec3(0.9f));
+            p.part(Shape::Box, {poleX, 5.5f, z + 0.8f}, {0.05f, 0.9f, 1.5f},
                    shirts[static_cast<std::size_t>(p.dice.pick(3))], false);
         }
     }
@@ -254,7 +344,7 @@ eng::GameObject& buildLandScapePatch(eng::Scene& scene, const LevelLandScapePatc
     eng::Scene::BuildBatch batch(scene);
     eng::GameObject& root = scene.createObject("LandScapePatch");
     root.transform().setPosition({0.0f, 0.0f, patch.toZ});
-    Patch p{scene, root.transform(), patch.toZ - patch.fromZ, colours, Dice(seedOf(patch))};
+    Patch p{patch.toZ - patch.fromZ, colours, Dice(seedOf(patch)), {}, {}};
     switch (patch.kind) {
     case LandScapeKind::Fields:
         fields(p);
@@ -275,6 +365,10 @@ eng::GameObject& buildLandScapePatch(eng::Scene& scene, const LevelLandScapePatc
         stands(p);
         break;
     }
+    eng::MeshRenderer& look = root.addComponent<eng::MeshRenderer>();
+    look.mesh = p.near.build();
+    look.farMesh = p.far.build();
+    look.farFrom = kFarDetailFrom;
     return root;
 }
 

@@ -1,8 +1,10 @@
 #include "content/track.h"
 
 #include "platform/physics/collider.h"
+#include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
@@ -30,13 +32,28 @@ eng::GameObject& buildGround(eng::Scene& scene, float beginZ, float endZ, float 
     // The collider takes the object's scale: a unit box scaled to the track.
     eng::GameObject& ground = block(scene, "Ground", {0.0f, -0.5f, middleZ}, {width, 1.0f, length}, color);
     ground.addComponent<eng::BoxCollider>();
-    ground.getComponent<eng::MeshRenderer>()->castShadows = false;
+    auto& groundLook = *ground.getComponent<eng::MeshRenderer>();
+    groundLook.castShadows = false;
+    groundLook.drawnLast = true; // the land, the lane and the track cover much of it
     // A lane down the middle, so speed and direction read at a glance.
     block(scene, "Lane", {0.0f, 0.005f, middleZ}, {6.0f, 0.01f, length}, {0.55f, 0.52f, 0.46f, 1.0f});
+    // Markers every 10 m on either side, baked into one object per 100 m: a 5 km track would otherwise
+    // be a thousand objects the frame walks, where a 500 m one is a hundred.
+    const eng::Mesh& cube = *eng::Mesh::primitive(eng::PrimitiveType::Box);
+    eng::MeshBuilder markers;
+    const auto bakeMarkers = [&] {
+        if (markers.empty())
+            return;
+        scene.createObject("Markers").addComponent<eng::MeshRenderer>().mesh = markers.build();
+    };
     for (float z = beginZ + 5.0f; z < endZ; z += 10.0f) {
-        block(scene, "Marker", {-3.4f, 0.15f, z}, {0.3f, 0.3f, 0.3f}, {0.95f, 0.95f, 0.95f, 1.0f});
-        block(scene, "Marker", {3.4f, 0.15f, z}, {0.3f, 0.3f, 0.3f}, {0.95f, 0.95f, 0.95f, 1.0f});
+        for (float x : {-3.4f, 3.4f})
+            markers.add(cube, glm::scale(glm::translate(glm::mat4(1.0f), {x, 0.15f, z}), glm::vec3(0.3f)),
+                        {0.95f, 0.95f, 0.95f, 1.0f});
+        if (markers.partCount() >= 20)
+            bakeMarkers();
     }
+    bakeMarkers();
     return ground;
 }
 

@@ -4,16 +4,23 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/vec2.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
 
 namespace eng {
 
-Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices)
-    : m_vertices(std::move(vertices)), m_indices(std::move(indices)) {
+Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std::vector<glm::u8vec4> colours,
+           std::size_t castingIndices)
+    : m_vertices(std::move(vertices)), m_indices(std::move(indices)), m_colours(std::move(colours)),
+      m_castingIndices(std::min(castingIndices, m_indices.size())) {
     if (m_indices.size() % 3 != 0)
         throw std::invalid_argument("mesh indices must come in triangles");
+    if (!m_colours.empty() && m_colours.size() != m_vertices.size())
+        throw std::invalid_argument("mesh colours must be one per vertex");
+    if (m_castingIndices % 3 != 0)
+        throw std::invalid_argument("mesh shadow-casting indices must come in triangles");
     for (std::uint32_t i : m_indices)
         if (i >= m_vertices.size())
             throw std::invalid_argument("mesh index past the last vertex");
@@ -98,12 +105,12 @@ Mesh makeBox() {
     return Mesh(std::move(vertices), std::move(indices));
 }
 
-Mesh makeSphere() {
+Mesh makeSphere(int segments, int stacks) {
     std::vector<Ring> profile;
-    hemisphere(profile, 0.5f, 0.0f, false, 8);
+    hemisphere(profile, 0.5f, 0.0f, false, stacks / 2);
     profile.pop_back(); // the top half starts on the same equator
-    hemisphere(profile, 0.5f, 0.0f, true, 8);
-    return lathe(profile, 32);
+    hemisphere(profile, 0.5f, 0.0f, true, stacks - stacks / 2);
+    return lathe(profile, segments);
 }
 
 Mesh makeCapsule() {
@@ -113,13 +120,13 @@ Mesh makeCapsule() {
     return lathe(profile, 32);
 }
 
-Mesh makeCylinder() {
+Mesh makeCylinder(int segments) {
     // Caps have their own rings so their edges stay sharp.
     const std::vector<Ring> profile{
         {0.0f, -1.0f, 0.0f, -1.0f}, {0.5f, -1.0f, 0.0f, -1.0f}, {0.5f, -1.0f, 1.0f, 0.0f},
         {0.5f, 1.0f, 1.0f, 0.0f},   {0.5f, 1.0f, 0.0f, 1.0f},   {0.0f, 1.0f, 0.0f, 1.0f},
     };
-    return lathe(profile, 32);
+    return lathe(profile, segments);
 }
 
 Mesh makePlane() {
@@ -135,11 +142,23 @@ Mesh makePlane() {
 const std::shared_ptr<const Mesh>& Mesh::primitive(PrimitiveType type) {
     // Built once on first use, never changed afterwards.
     static const std::array<std::shared_ptr<const Mesh>, kPrimitiveCount> meshes{
-        std::make_shared<const Mesh>(makeBox()),     std::make_shared<const Mesh>(makeSphere()),
-        std::make_shared<const Mesh>(makeCapsule()), std::make_shared<const Mesh>(makeCylinder()),
+        std::make_shared<const Mesh>(makeBox()),     std::make_shared<const Mesh>(makeSphere(32, 16)),
+        std::make_shared<const Mesh>(makeCapsule()), std::make_shared<const Mesh>(makeCylinder(32)),
         std::make_shared<const Mesh>(makePlane()),
     };
     return meshes[static_cast<std::size_t>(type)];
+}
+
+Mesh Mesh::sphere(int segments, int stacks) {
+    if (segments < 3 || stacks < 2)
+        throw std::invalid_argument("a sphere needs at least 3 segments and 2 stacks");
+    return makeSphere(segments, stacks);
+}
+
+Mesh Mesh::cylinder(int segments) {
+    if (segments < 3)
+        throw std::invalid_argument("a cylinder needs at least 3 segments");
+    return makeCylinder(segments);
 }
 
 } // namespace eng

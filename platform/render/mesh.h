@@ -2,8 +2,10 @@
 // plane) that every scene builds its objects from. Primitives are built once and shared.
 #pragma once
 
+#include <glm/ext/vector_uint4_sized.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -22,20 +24,34 @@ inline constexpr int kPrimitiveCount = 5;
 
 class Mesh {
 public:
-    // Triangles wind counter-clockwise seen from the side their normals face.
-    Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices);
+    // Triangles wind counter-clockwise seen from the side their normals face. `colours`, one per
+    // vertex when given, multiply the material's colour: many differently coloured parts can then be
+    // one mesh drawn in one go.
+    // `castingIndices`: the first that many indices are the triangles that throw shadows (all of them
+    // when it is larger than the index count).
+    Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices,
+         std::vector<glm::u8vec4> colours = {}, std::size_t castingIndices = SIZE_MAX);
 
     const std::vector<Vertex>& vertices() const { return m_vertices; }
     const std::vector<std::uint32_t>& indices() const { return m_indices; }
+    // Empty: every vertex is white.
+    const std::vector<glm::u8vec4>& colours() const { return m_colours; }
+    std::size_t castingIndexCount() const { return m_castingIndices; }
     std::size_t triangleCount() const { return m_indices.size() / 3; }
     const glm::vec3& boundsMin() const { return m_min; }
     const glm::vec3& boundsMax() const { return m_max; }
 
     static const std::shared_ptr<const Mesh>& primitive(PrimitiveType type);
+    // The sphere and cylinder primitives' shapes with fewer sides, for things too small or too far
+    // to show the shared primitives' thousand triangles.
+    static Mesh sphere(int segments, int stacks);
+    static Mesh cylinder(int segments);
 
 private:
     std::vector<Vertex> m_vertices;
     std::vector<std::uint32_t> m_indices;
+    std::vector<glm::u8vec4> m_colours;
+    std::size_t m_castingIndices = 0;
     glm::vec3 m_min{0.0f};
     glm::vec3 m_max{0.0f};
 };

@@ -23,9 +23,16 @@ public:
         : mesh(Mesh::primitive(type)), material{color} {}
 
     std::shared_ptr<const Mesh> mesh = Mesh::primitive(PrimitiveType::Box);
+    // Drawn instead of `mesh` while every point of `mesh`'s box lies farther than `farFrom` from the
+    // camera: fewer triangles for what is only a few pixels across.
+    std::shared_ptr<const Mesh> farMesh;
+    float farFrom = 0.0f;
     Material material;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Drawn after the other opaque things: for something large that most of the scene stands on (the
+    // ground), whose covered parts are then skipped by the depth test instead of shaded and drawn over.
+    bool drawnLast = false;
 
     // Joins and leaves the scene's list of what is drawn.
     void onEnable() override;

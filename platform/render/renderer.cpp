@@ -65,6 +65,7 @@ struct ParticleKey {
 struct GpuMesh {
     GLuint vao = 0;
     GLuint vertices = 0;
+    GLuint colours = 0;
     GLuint indices = 0;
     GLsizei indexCount = 0;
     // The shadow pass needs positions only: corners shared by several faces are one vertex there,
@@ -79,10 +80,23 @@ struct GpuMesh {
     std::weak_ptr<const Mesh> source; // expired: the slot may be reused
 };
 
+// Exact positions as keys: welding only joins corners that are bit for bit the same.
+struct PositionHash {
+    std::size_t operator()(const glm::vec3& p) const {
+        std::uint32_t bits[3];
+        const glm::vec3 q = p + glm::vec3(0.0f); // -0 and 0 are equal keys: one hash
+        std::memcpy(bits, &q, sizeof(bits));
+        return (static_cast<std::size_t>(bits[0]) * 73856093u) ^
+               (static_cast<std::size_t>(bits[1]) * 19349663u) ^
+               (static_cast<std::size_t>(bits[2]) * 83492791u);
+    }
+};
+
 struct Item {
     std::uint32_t mesh;
     std::uint32_t instance;
     bool casts;
+    bool last; // drawn after the other opaque items
     float depth;
     glm::vec3 centre; // world bounding sphere
     float radius;
@@ -92,6 +106,7 @@ struct Batch {
     std::uint32_t mesh;
     std::uint32_t first;
     std::uint32_t count;
+    bool last;
 };
 
 // The six planes of a view volume, facing inwards (xyz: normal, w: offset).
@@ -115,6 +130,7 @@ struct Frustum {
 void deleteMesh(GpuMesh& m) {
     glDeleteVertexArrays(1, &m.vao);
     glDeleteBuffers(1, &m.vertices);
+    glDeleteBuffers(1, &m.colours);
     glDeleteBuffers(1, &m.indices);
     glDeleteVertexArrays(1, &m.shadowVao);
     glDeleteBuffers(1, &m.shadowVertices);
@@ -162,6 +178,9 @@ struct Renderer::Impl {
     std::vector<Batch> shadowBatches;
     std::vector<glm::vec3> weldPositions; // scratch of uploads
     std::vector<std::uint32_t> weldIndices;
+    std::vector<std::uint32_t> weldRemap;
+    std::unordered_map<glm::vec3, std::uint32_t, PositionHash> weldFound;
+    std::vector<glm::u8vec4> white;
     std::vector<ParticleSource> particleSources;
     std::vector<GpuParticle> particleScratch; // gathered in scene order
     std::vector<ParticleKey> particleOrder;
@@ -328,6 +347,7 @@ void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {
     if (!gpu.vao) {
         glGenVertexArrays(1, &gpu.vao);
         glGenBuffers(1, &gpu.vertices);
+        glGenBuffers(1, &gpu.colours);
         glGenBuffers(1, &gpu.indices);
         glGenVertexArrays(1, &gpu.shadowVao);
         glGenBuffers(1, &gpu.shadowVertices);
@@ -349,25 +369,38 @@ void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {
     glEnableVertexAttribArray(gl::kNormal);
     glVertexAttribPointer(gl::kNormal, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
                           reinterpret_cast<void*>(offsetof(Vertex, normal)));
+    // A mesh without colours of its own is white, so the material's colour shows as it is.
+    const std::vector<glm::u8vec4>* colours = &mesh.colours();
+    if (colours->empty()) {
+        white.assign(mesh.vertices().size(), glm::u8vec4(255));
+        colours = &white;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.colours);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(colours->size() * sizeof(glm::u8vec4)),
+                 colours->data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(gl::kVertexColor);
+    glVertexAttribPointer(gl::kVertexColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(glm::u8vec4), nullptr);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.indices);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(mesh.indices().size() * sizeof(std::uint32_t)),
                  mesh.indices().data(), GL_STATIC_DRAW);
     instanced(gl::kModel, gl::kParams);
 
-    // Equal positions welded for the shadow pass (meshes are small: a linear search will do).
+    // Equal positions welded for the shadow pass; a baked mesh of scenery has thousands, so they are
+    // found by hashing rather than searching.
     weldPositions.clear();
     weldIndices.clear();
-    std::vector<std::uint32_t> remap(mesh.vertices().size());
+    weldRemap.resize(mesh.vertices().size());
+    weldFound.clear();
     for (std::size_t i = 0; i < mesh.vertices().size(); ++i) {
         const glm::vec3& p = mesh.vertices()[i].position;
-        const auto same = std::find(weldPositions.begin(), weldPositions.end(), p);
-        remap[i] = static_cast<std::uint32_t>(same - weldPositions.begin());
-        if (same == weldPositions.end())
+        const auto [at, added] = weldFound.try_emplace(p, static_cast<std::uint32_t>(weldPositions.size()));
+        weldRemap[i] = at->second;
+        if (added)
             weldPositions.push_back(p);
     }
-    for (std::uint32_t index : mesh.indices())
-        weldIndices.push_back(remap[index]);
+    for (std::size_t i = 0; i < mesh.castingIndexCount(); ++i)
+        weldIndices.push_back(weldRemap[mesh.indices()[i]]);
     glBindVertexArray(gpu.shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.shadowVertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(weldPositions.size() * sizeof(glm::vec3)),
@@ -402,7 +435,11 @@ std::uint32_t Renderer::Impl::meshSlot(const std::shared_ptr<const Mesh>& mesh) 
             meshes.emplace_back();
         meshSlots[mesh.get()] = slot;
     }
+    const auto start = std::chrono::steady_clock::now();
     upload(meshes[slot], *mesh);
+    ++stats.uploads;
+    stats.uploadMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     meshes[slot].source = mesh;
     return slot;
 }
@@ -443,8 +480,15 @@ void Renderer::Impl::collect(const DrawRegistry& draws, Camera*& camera, Light*&
     opaque.clear();
     blended.clear();
     particleSources.clear();
+    // The deepest camera, the first of equals; the first light. The camera first: it picks the
+    // detail of what is drawn.
+    draws.cameras().forEach([&camera](Camera& c) {
+        if (c.isActiveAndEnabled() && (!camera || c.depth > camera->depth))
+            camera = &c;
+    });
+    const glm::vec3 eye = camera ? camera->transform().position() : glm::vec3(0.0f);
     // Listed components that are being destroyed wait for the end of the frame to leave the lists.
-    draws.meshes().forEach([this](MeshRenderer& r) {
+    draws.meshes().forEach([this, camera, &eye](MeshRenderer& r) {
         if (!r.isActiveAndEnabled() || !r.mesh || r.mesh->indices().empty())
             return;
         const glm::mat4& model = r.transform().localToWorld();
@@ -452,18 +496,33 @@ void Renderer::Impl::collect(const DrawRegistry& draws, Camera*& camera, Light*&
         // A zero scale has nothing to show and no normal matrix.
         if (std::abs(glm::determinant(linear)) < 1e-12f)
             return;
+        const std::shared_ptr<const Mesh>* shown = &r.mesh;
+        if (camera && r.farMesh && !r.farMesh->indices().empty()) {
+            // The nearest point of the mesh's box in the world, against the camera.
+            const glm::vec3 half = 0.5f * (r.mesh->boundsMax() - r.mesh->boundsMin());
+            const glm::vec3 centre(model * glm::vec4(r.mesh->boundsMin() + half, 1.0f));
+            const glm::mat3 reach(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
+            const glm::vec3 gap = glm::max(glm::abs(eye - centre) - reach * half, glm::vec3(0.0f));
+            if (glm::dot(gap, gap) > r.farFrom * r.farFrom)
+                shown = &r.farMesh;
+        }
         const glm::mat3 normal = glm::inverseTranspose(linear);
         const Material& m = r.material;
         GpuInstance instance{model,
                              {glm::vec4(normal[0], 0), glm::vec4(normal[1], 0), glm::vec4(normal[2], 0)},
                              m.color,
                              {m.unlit ? 1.0f : 0.0f, r.receiveShadows ? 1.0f : 0.0f, 0, 0}};
-        const std::uint32_t slot = meshSlot(r.mesh);
+        const std::uint32_t slot = meshSlot(*shown);
         const GpuMesh& gpu = meshes[slot];
         const float scale =
             std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
-        const Item item{slot, static_cast<std::uint32_t>(collected.size()),   r.castShadows,
-                        0.0f, glm::vec3(model * glm::vec4(gpu.centre, 1.0f)), gpu.radius * scale};
+        const Item item{slot,
+                        static_cast<std::uint32_t>(collected.size()),
+                        r.castShadows && gpu.shadowIndexCount > 0,
+                        r.drawnLast,
+                        0.0f,
+                        glm::vec3(model * glm::vec4(gpu.centre, 1.0f)),
+                        gpu.radius * scale};
         collected.push_back(instance);
         (m.color.a < 1.0f ? blended : opaque).push_back(item);
     });
@@ -473,11 +532,6 @@ void Renderer::Impl::collect(const DrawRegistry& draws, Camera*& camera, Light*&
         const ParticleLook* look = ps.gameObject().getComponent<ParticleLook>();
         const bool additive = !look || look->blend == ParticleBlend::Additive;
         particleSources.push_back(ParticleSource{&ps, additive ? 1.0f : 0.0f});
-    });
-    // The deepest camera, the first of equals; the first light.
-    draws.cameras().forEach([&camera](Camera& c) {
-        if (c.isActiveAndEnabled() && (!camera || c.depth > camera->depth))
-            camera = &c;
     });
     draws.lights().forEach([&light](Light& l) {
         if (l.isActiveAndEnabled() && !light)
@@ -499,7 +553,9 @@ void Renderer::Impl::makeBatches(const glm::vec3& eye, const Frustum& view, cons
 
     // Equal meshes side by side: each mesh is one instanced draw per pass.
     const auto byMesh = [](const Item& a, const Item& b) { return a.mesh < b.mesh; };
-    std::sort(opaque.begin(), opaque.end(), byMesh);
+    // Those drawn last after the rest, so their hidden parts fail the depth test before they are shaded.
+    std::sort(opaque.begin(), opaque.end(),
+              [](const Item& a, const Item& b) { return a.last != b.last ? b.last : a.mesh < b.mesh; });
     std::sort(casters.begin(), casters.end(), byMesh);
     // Blended ones far to near, so nearer glass covers farther.
     for (Item& item : blended)
@@ -512,10 +568,10 @@ void Renderer::Impl::makeBatches(const glm::vec3& eye, const Frustum& view, cons
         for (const Item& item : items) {
             const auto index = static_cast<std::uint32_t>(sorted.size());
             sorted.push_back(collected[item.instance]);
-            if (!batches.empty() && batches.back().mesh == item.mesh)
+            if (!batches.empty() && batches.back().mesh == item.mesh && batches.back().last == item.last)
                 ++batches.back().count;
             else
-                batches.push_back(Batch{item.mesh, index, 1});
+                batches.push_back(Batch{item.mesh, index, 1, item.last});
         }
     };
     build(opaque, opaqueBatches);

@@ -34,6 +34,8 @@ struct RenderStats {
     // not the GPU's (or a software rasteriser's) own time, nor the overlays.
     double sceneMs = 0.0;
     double gatherMs = 0.0; // the part of it spent finding what to draw
+    int uploads = 0;       // meshes first seen this frame, whose buffers were made
+    double uploadMs = 0.0; // the part of the gathering spent making them
 };
 
 class Renderer {

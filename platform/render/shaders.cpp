@@ -14,6 +14,7 @@ layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iParams;
+layout(location = 11) in vec4 aColor;
 
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
@@ -31,7 +32,7 @@ void main() {
     vec3 normal = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
     vWorld = world.xyz;
     vNormal = normal;
-    vColor = iColor;
+    vColor = iColor * aColor;
     vParams = iParams.xy;
     // Looking up the shadow a little off the surface keeps it from shadowing itself.
     vLightSpace = uLightViewProjection * vec4(world.xyz + normal * uNormalOffset, 1.0);

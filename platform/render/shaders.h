@@ -15,6 +15,7 @@ enum Attribute : GLuint {
     kNormalMatrix = 6, // 3 columns: 6..8
     kColor = 9,
     kParams = 10, // x: unlit, y: receives shadows
+    kVertexColor = 11,
 };
 
 extern const char* const kLitVertex;

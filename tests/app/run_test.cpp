@@ -9,7 +9,9 @@
 #include "support/temp_dir.h"
 
 #include <SDL.h>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 
 namespace {
 
@@ -137,5 +139,43 @@ TEST_F(RunTest, UnknownStartSceneExitsTwo) {
     o.level = "NoSuchScene";
     EXPECT_EQ(app::run(o), 2);
 }
+
+// --bench goes on to the first level's frame along a 500 m and a 5 km track, at the start, the
+// middle and the end, with and without its land; the long track keeps no more objects alive. Also
+// after the bot's play, which ends by asking the game to quit.
+class BenchRun : public RunTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(BenchRun, ComparesTheFrameAlongAShortAndALongTrack) {
+    app::Options o = headless(app::StoreKind::Prefs);
+    o.bench = true;
+    o.frames = 5;
+    if (GetParam() > 0)
+        o.autoplay = GetParam();
+    testing::internal::CaptureStdout();
+    const int code = app::run(o);
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0);
+    for (const char* length : {"500", "5000"})
+        for (const char* place : {"start", "middle", "end"})
+            for (const char* land : {":", " without land:"}) {
+                const std::string line =
+                    std::string("bench track \"Level_01\" ") + length + " m " + place + " headless" + land;
+                EXPECT_NE(out.find(line), std::string::npos) << line << "\n" << out;
+            }
+    const std::string against = "5000 m against 500 m headless";
+    ASSERT_NE(out.find(against), std::string::npos) << out;
+    const std::size_t at = out.find("peak objects ", out.find(against));
+    ASSERT_NE(at, std::string::npos) << out;
+    std::size_t longPeak = 0, shortPeak = 0;
+    ASSERT_EQ(std::sscanf(out.c_str() + at, "peak objects %zu against %zu", &longPeak, &shortPeak), 2) << out;
+    EXPECT_GT(shortPeak, 1000u) << "the level scene itself was counted";
+    EXPECT_LE(static_cast<double>(longPeak), 1.1 * static_cast<double>(shortPeak))
+        << "a longer track keeps more objects alive";
+}
+
+INSTANTIATE_TEST_SUITE_P(AfterTheBenchScene, BenchRun, ::testing::Values(0),
+                         [](const auto&) { return std::string("start_scene"); });
+INSTANTIATE_TEST_SUITE_P(AfterTheBot, BenchRun, ::testing::Values(1),
+                         [](const auto&) { return std::string("autoplay"); });
 
 } // namespace

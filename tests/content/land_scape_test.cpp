@@ -41,52 +41,54 @@ game::LandScapeHandler* findHandler(eng::Scene& scene) {
     return nullptr;
 }
 
-// The world-space box around a unit primitive drawn by `r` (the primitives fit in a box of half
-// extents 0.5, 1, 0.5).
-struct Bounds {
-    glm::vec3 lo{1e9f}, hi{-1e9f};
-};
-Bounds boundsOf(const eng::MeshRenderer& r) {
-    Bounds b;
-    const glm::mat4& m = r.transform().localToWorld();
-    for (float x : {-0.5f, 0.5f})
-        for (float y : {-1.0f, 1.0f})
-            for (float z : {-0.5f, 0.5f}) {
-                const glm::vec3 p = glm::vec3(m * glm::vec4(x, y, z, 1.0f));
-                b.lo = glm::min(b.lo, p);
-                b.hi = glm::max(b.hi, p);
-            }
-    return b;
-}
-
 class PatchKinds : public ::testing::TestWithParam<LandScapeKind> {};
 
+// Every corner of the patch's baked meshes, in the world.
 TEST_P(PatchKinds, StaysBesideTheLaneInItsOwnStretchWithoutColliders) {
     eng::Engine engine;
     const LevelLandScapePatch patch{GetParam(), 100.0f, 132.0f};
+    const float length = patch.toZ - patch.fromZ;
     eng::GameObject& root = buildLandScapePatch(engine.scene(), patch, LandColours{});
     EXPECT_FLOAT_EQ(root.transform().position().z, 132.0f) << "the handler tests the patch's far end";
-    int renderers = 0, leftSide = 0, rightSide = 0;
+    int objects = 0, renderers = 0;
+    std::size_t castingTriangles = 0;
+    std::size_t triangles = 0, leftSide = 0, rightSide = 0, onTrack = 0, pastGround = 0, outOfStretch = 0;
+    std::set<std::uint32_t> colours;
     walk(root, [&](eng::GameObject& o) {
+        ++objects;
         EXPECT_EQ(o.getComponent<eng::Collider>(), nullptr) << o.name() << ": scenery must not collide";
         const auto* r = o.getComponent<eng::MeshRenderer>();
         if (!r)
             return;
         ++renderers;
-        const Bounds b = boundsOf(*r);
-        const glm::vec3 centre = r->transform().position();
-        // Off the lane, the walls and the verge on either side; inside the ground's width.
-        const float near = centre.x > 0.0f ? b.lo.x : -b.hi.x;
-        const float far = centre.x > 0.0f ? b.hi.x : -b.lo.x;
-        EXPECT_GE(near, kLandInner - 1e-3f) << o.name() << " reaches onto the track";
-        EXPECT_LE(far, kLandOuter + 1e-3f) << o.name() << " reaches past the ground";
-        EXPECT_GE(centre.z, patch.fromZ - 1e-3f) << o.name();
-        EXPECT_LE(centre.z, patch.toZ + 1e-3f) << o.name();
-        (centre.x > 0.0f ? rightSide : leftSide) += 1;
+        ASSERT_TRUE(r->mesh) << o.name();
+        castingTriangles += r->castShadows ? r->mesh->castingIndexCount() / 3 : 0;
+        triangles += r->mesh->triangleCount();
+        const glm::mat4& m = r->transform().localToWorld();
+        for (std::size_t i = 0; i < r->mesh->vertices().size(); ++i) {
+            const glm::vec3 p(m * glm::vec4(r->mesh->vertices()[i].position, 1.0f));
+            // Off the lane, the walls and the verge on either side; inside the ground's width.
+            onTrack += std::abs(p.x) < kLandInner - 1e-3f ? 1 : 0;
+            pastGround += std::abs(p.x) > kLandOuter + 1e-3f ? 1 : 0;
+            // A hill or a crown at the end may lean into the next patch, never past its middle.
+            outOfStretch += p.z < patch.fromZ - 0.5f * length || p.z > patch.toZ + 0.5f * length ? 1 : 0;
+            (p.x > 0.0f ? rightSide : leftSide) += 1;
+            const glm::u8vec4 c = r->mesh->colours().at(i);
+            colours.insert(static_cast<std::uint32_t>(c.r) << 16 | static_cast<std::uint32_t>(c.g) << 8 |
+                           c.b);
+        }
     });
-    EXPECT_GE(renderers, 12) << "a patch is more than a plane";
-    EXPECT_GT(leftSide, 0);
-    EXPECT_GT(rightSide, 0);
+    EXPECT_EQ(onTrack, 0u) << "corners reaching onto the track";
+    EXPECT_EQ(pastGround, 0u) << "corners past the ground";
+    EXPECT_EQ(outOfStretch, 0u) << "corners beyond the patch's stretch";
+    EXPECT_GE(triangles, 100u) << "a patch is more than a plane";
+    EXPECT_GE(colours.size(), 3u) << "its parts keep their own colours";
+    EXPECT_GT(leftSide, 0u);
+    EXPECT_GT(rightSide, 0u);
+    // Baked: the root alone draws it all, and the flat land throws no shadow.
+    EXPECT_EQ(objects, 1);
+    EXPECT_EQ(renderers, 1);
+    EXPECT_LT(castingTriangles, triangles);
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, PatchKinds,

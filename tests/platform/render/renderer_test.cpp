@@ -2,11 +2,14 @@
 // overlays. Each test looks at the pixels of a real frame.
 #include "support/gl_fixture.h"
 
+#include "platform/render/mesh_builder.h"
+
 #include "platform/ui/label.h"
 #include "platform/ui/sprite.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/widget.h"
 
+#include <glm/gtc/matrix_transform.hpp>
 #include <imgui.h>
 
 #include <functional>
@@ -42,6 +45,89 @@ TEST_F(Renderer, AWallOf500BricksIsAHandfulOfDrawCalls) {
         object(PrimitiveType::Sphere, {i * 0.2f - 5, 5, 0}, {0, 0, 1, 1});
     frame();
     EXPECT_LE(stats().drawCalls, oneBrick + 2) << "a second mesh adds its own draw (and its shadow)";
+}
+
+TEST_F(Renderer, ABakedMeshIsOneInstanceWithEachPartInItsOwnColour) {
+    camera();
+    eng::MeshBuilder parts;
+    const eng::Mesh& box = *eng::Mesh::primitive(PrimitiveType::Box);
+    parts.add(box, glm::translate(glm::mat4(1.0f), {1.0f, 0.0f, 4.0f}), {1, 0, 0, 1});
+    parts.add(box, glm::translate(glm::mat4(1.0f), {-1.0f, 0.0f, 4.0f}), {0, 1, 0, 1});
+    eng::MeshRenderer& baked = engine.scene().createObject("baked").addComponent<eng::MeshRenderer>();
+    baked.mesh = parts.build();
+    baked.material.unlit = true;
+    const eng::Picture& p = frame();
+    EXPECT_EQ(stats().instances, 1);
+    // +x is to the right of the picture; the material's white leaves the parts' colours as they are.
+    EXPECT_TRUE(test::isRed(test::rgb(p, 212, 120))) << "right part";
+    const Rgb left = test::rgb(p, 108, 120);
+    EXPECT_TRUE(left.g > 200 && left.r < 60 && left.b < 60) << "left part";
+    // The material's colour still tints the whole mesh.
+    baked.material.color = {0.5f, 0.5f, 0.5f, 1.0f};
+    const Rgb dimmed = test::rgb(frame(), 212, 120);
+    EXPECT_NEAR(dimmed.r, 128, 8);
+    EXPECT_LT(dimmed.g, 30);
+}
+
+// The far look is drawn once the nearest point of the mesh's box is farther than farFrom: a long
+// thing reaching toward the camera keeps its detail though its middle is far.
+TEST_F(Renderer, AFarMeshStandsInOnlyWhenAllOfTheMeshIsFar) {
+    camera();
+    eng::MeshRenderer& r = object(PrimitiveType::Sphere, {0, 0, 5}, {1, 0, 0, 1});
+    r.farMesh = eng::Mesh::primitive(PrimitiveType::Box);
+    r.farFrom = 20.0f;
+    const auto sphere =
+        static_cast<std::int64_t>(eng::Mesh::primitive(PrimitiveType::Sphere)->triangleCount());
+    const auto box = static_cast<std::int64_t>(r.farMesh->triangleCount());
+    struct Place {
+        glm::vec3 at;
+        glm::vec3 scale;
+        std::int64_t triangles;
+    };
+    for (const Place& place : {Place{{0, 0, 5}, glm::vec3(1), sphere}, Place{{0, 0, 30}, glm::vec3(1), box},
+                               Place{{0, 0, 30}, {1, 1, 40}, sphere}, Place{{0, 0, 60}, {1, 1, 40}, box}}) {
+        r.transform().setLocalPosition(place.at);
+        r.transform().setLocalScale(place.scale);
+        frame();
+        EXPECT_EQ(stats().triangles, place.triangles) << place.at.z << ", " << place.scale.z << " long";
+    }
+}
+
+TEST_F(Renderer, WhatIsDrawnLastLosesToWhatLiesAtTheSameDepth) {
+    camera();
+    // Two boards of one mesh in one place: the first drawn keeps the pixel (the depth test passes only
+    // nearer), and the first listed is drawn first unless it is drawn last.
+    eng::MeshRenderer& ground = object(PrimitiveType::Box, {0, 0, 4}, {1, 0, 0, 1});
+    object(PrimitiveType::Box, {0, 0, 4}, {0, 1, 0, 1});
+    ASSERT_TRUE(test::isRed(test::rgb(frame(), 160, 120))) << "listed first, drawn first";
+    ground.drawnLast = true;
+    const Rgb c = test::rgb(frame(), 160, 120);
+    EXPECT_TRUE(c.g > 200 && c.r < 60) << int(c.r) << " " << int(c.g);
+}
+
+TEST_F(Renderer, APartBakedAsNotCastingThrowsNoShadow) {
+    eng::Camera& cam = camera();
+    cam.transform().setPosition({0, 10, 0});
+    cam.transform().setLocalEulerAngles({90, 0, 0});
+    eng::Light& sun = engine.scene().createObject("sun").addComponent<eng::Light>();
+    sun.transform().setLocalEulerAngles({45, 90, 0});
+    object(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, false).castShadows = false;
+    const auto slab = glm::scale(glm::translate(glm::mat4(1.0f), {-2, 1, 0}), {1, 0.2f, 1});
+    eng::MeshRenderer& baked = engine.scene().createObject("baked").addComponent<eng::MeshRenderer>();
+    for (const bool casts : {true, false}) {
+        eng::MeshBuilder parts;
+        parts.add(*eng::Mesh::primitive(PrimitiveType::Box), slab, {1, 0, 0, 1}, casts);
+        // A casting part far off, so the mesh always has something for the shadow pass.
+        parts.add(*eng::Mesh::primitive(PrimitiveType::Box), glm::translate(glm::mat4(1.0f), {0, -30, 0}),
+                  {1, 1, 1, 1}, true);
+        baked.mesh = parts.build();
+        // As in ObjectsCastShadowsOnTheGround: the slab's shadow falls 21 pixels left of the centre.
+        const Rgb ground = test::rgb(frame(), 139, 120);
+        if (casts)
+            EXPECT_LT(ground.g, 150) << "a casting part shadows the ground";
+        else
+            EXPECT_GT(ground.g, 150) << "a flat part lets the sun through";
+    }
 }
 
 struct HiddenCase {

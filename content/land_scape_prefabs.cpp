@@ -333,7 +333,8 @@ void stands(Patch& p) {
 }
 
 std::uint32_t seedOf(const LevelLandScapePatch& patch) {
-    return static_cast<std::uint32_t>(static_cast<int>(std::floor(patch.fromZ)) * 73856093) ^
+    // Multiplied unsigned: the same seeds as before, without a signed overflow beyond z 29.
+    return static_cast<std::uint32_t>(static_cast<int>(std::floor(patch.fromZ))) * 73856093u ^
            (static_cast<std::uint32_t>(patch.kind) + 1u) * 19349663u;
 }
 

@@ -28,6 +28,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
@@ -177,6 +178,7 @@ struct Renderer::Impl {
 
     ~Impl();
     bool init(Window& w, std::string& error);
+    void keepFontAtlasOnGpuOnly();
     std::uint32_t meshSlot(const std::shared_ptr<const Mesh>& mesh);
     void upload(GpuMesh& gpu, const Mesh& mesh);
     void purgeMeshes();
@@ -321,7 +323,34 @@ bool Renderer::Impl::init(Window& w, std::string& error) {
         return false;
     }
     imguiReady = true;
+    keepFontAtlasOnGpuOnly();
     return true;
+}
+
+void Renderer::Impl::keepFontAtlasOnGpuOnly() {
+    // ImGui's backend uploads the atlas as white RGBA, four bytes a texel, and the atlas keeps that
+    // copy and its alpha image on the CPU for good. Only the alpha carries anything, so the texture is
+    // made again as one channel read as (1, 1, 1, alpha), which samples to exactly the same colours,
+    // and both CPU images are dropped; the glyph metrics that text is measured with stay.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* alpha = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&alpha, &width, &height);
+    const auto texture = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(atlas.TexID));
+    if (alpha && texture) {
+        GLint bound = 0, unpack = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    }
+    atlas.ClearTexData();
 }
 
 void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {

@@ -241,6 +241,18 @@ TEST_F(Renderer, TheUiToolkitIsDrawnInTheFontItIsMeasuredWith) {
     EXPECT_GT(ink.width(), advance * 0.85f);
     EXPECT_LT(ink.width(), advance * 1.02f);
     EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, 320 + 150, 4) << "centred in its box";
+
+    // The atlas lives on the GPU only, as one channel read as white with its alpha: the glyphs' cores
+    // are the label's white, not tinted by how that channel is read.
+    EXPECT_EQ(ImGui::GetIO().Fonts->TexPixelsAlpha8, nullptr);
+    EXPECT_EQ(ImGui::GetIO().Fonts->TexPixelsRGBA32, nullptr);
+    int white = 0;
+    for (int y = ink.y0; y < ink.y1; ++y)
+        for (int x = ink.x0; x < ink.x1; ++x) {
+            const Rgb c = test::rgb(p, x, y);
+            white += c.r == 255 && c.g == 255 && c.b == 255 ? 1 : 0;
+        }
+    EXPECT_GT(white, 100);
 }
 
 TEST_F(Renderer, WithoutACameraOnlyTheBackdropAndOverlays) {

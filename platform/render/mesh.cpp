@@ -4,6 +4,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/vec2.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <stdexcept>
@@ -98,28 +99,34 @@ Mesh makeBox() {
     return Mesh(std::move(vertices), std::move(indices));
 }
 
-Mesh makeSphere() {
+// The round primitives at each level of detail: segments around y, and rings per quarter circle.
+constexpr std::array<int, kPrimitiveDetailLevels> kSegments{32, 16, 8};
+constexpr std::array<int, kPrimitiveDetailLevels> kSphereRings{8, 4, 2};
+constexpr std::array<int, kPrimitiveDetailLevels> kCapsuleRings{6, 3, 2};
+
+Mesh makeSphere(int level) {
     std::vector<Ring> profile;
-    hemisphere(profile, 0.5f, 0.0f, false, 8);
+    hemisphere(profile, 0.5f, 0.0f, false, kSphereRings[static_cast<std::size_t>(level)]);
     profile.pop_back(); // the top half starts on the same equator
-    hemisphere(profile, 0.5f, 0.0f, true, 8);
-    return lathe(profile, 32);
+    hemisphere(profile, 0.5f, 0.0f, true, kSphereRings[static_cast<std::size_t>(level)]);
+    return lathe(profile, kSegments[static_cast<std::size_t>(level)]);
 }
 
-Mesh makeCapsule() {
+Mesh makeCapsule(int level) {
     std::vector<Ring> profile;
-    hemisphere(profile, 0.5f, -0.5f, false, 6);
-    hemisphere(profile, 0.5f, 0.5f, true, 6); // the two equators make the straight middle
-    return lathe(profile, 32);
+    hemisphere(profile, 0.5f, -0.5f, false, kCapsuleRings[static_cast<std::size_t>(level)]);
+    // the two equators make the straight middle
+    hemisphere(profile, 0.5f, 0.5f, true, kCapsuleRings[static_cast<std::size_t>(level)]);
+    return lathe(profile, kSegments[static_cast<std::size_t>(level)]);
 }
 
-Mesh makeCylinder() {
+Mesh makeCylinder(int level) {
     // Caps have their own rings so their edges stay sharp.
     const std::vector<Ring> profile{
         {0.0f, -1.0f, 0.0f, -1.0f}, {0.5f, -1.0f, 0.0f, -1.0f}, {0.5f, -1.0f, 1.0f, 0.0f},
         {0.5f, 1.0f, 1.0f, 0.0f},   {0.5f, 1.0f, 0.0f, 1.0f},   {0.0f, 1.0f, 0.0f, 1.0f},
     };
-    return lathe(profile, 32);
+    return lathe(profile, kSegments[static_cast<std::size_t>(level)]);
 }
 
 Mesh makePlane() {
@@ -133,13 +140,29 @@ Mesh makePlane() {
 } // namespace
 
 const std::shared_ptr<const Mesh>& Mesh::primitive(PrimitiveType type) {
-    // Built once on first use, never changed afterwards.
-    static const std::array<std::shared_ptr<const Mesh>, kPrimitiveCount> meshes{
-        std::make_shared<const Mesh>(makeBox()),     std::make_shared<const Mesh>(makeSphere()),
-        std::make_shared<const Mesh>(makeCapsule()), std::make_shared<const Mesh>(makeCylinder()),
-        std::make_shared<const Mesh>(makePlane()),
+    return primitive(type, 0);
+}
+
+const std::shared_ptr<const Mesh>& Mesh::primitive(PrimitiveType type, int coarseness) {
+    using Levels = std::array<std::shared_ptr<const Mesh>, kPrimitiveDetailLevels>;
+    const auto levels = [](auto make) {
+        Levels out;
+        for (int level = 0; level < kPrimitiveDetailLevels; ++level)
+            out[static_cast<std::size_t>(level)] = std::make_shared<const Mesh>(make(level));
+        return out;
     };
-    return meshes[static_cast<std::size_t>(type)];
+    const auto same = [](Mesh mesh) {
+        const auto shared = std::make_shared<const Mesh>(std::move(mesh));
+        Levels out;
+        out.fill(shared);
+        return out;
+    };
+    // Built once on first use, never changed afterwards.
+    static const std::array<Levels, kPrimitiveCount> meshes{
+        same(makeBox()), levels(makeSphere), levels(makeCapsule), levels(makeCylinder), same(makePlane()),
+    };
+    const int level = std::clamp(coarseness, 0, kPrimitiveDetailLevels - 1);
+    return meshes[static_cast<std::size_t>(type)][static_cast<std::size_t>(level)];
 }
 
 } // namespace eng

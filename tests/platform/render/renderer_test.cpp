@@ -255,6 +255,37 @@ TEST_F(Renderer, TheUiToolkitIsDrawnInTheFontItIsMeasuredWith) {
     EXPECT_GT(white, 100);
 }
 
+// A sphere seen small is sent as a coarser mesh, chosen by its size on screen, yet covers the pixels
+// of the circle it stands for.
+TEST_F(Renderer, ASphereSeenSmallIsDrawnCoarserAndStaysRound) {
+    struct Case {
+        float distance;
+        int level;
+    };
+    // 320 x 240 at 60 degrees: 208 pixels per metre at 1 m, and the sphere's bounding radius is 0.87 m.
+    const Case cases[] = {{3.0f, 0}, {12.0f, 1}, {40.0f, 2}};
+    camera();
+    eng::MeshRenderer& sphere = object(PrimitiveType::Sphere, {0, 0, 0}, {1, 0, 0, 1});
+    sphere.castShadows = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.distance) + " m");
+        sphere.transform().setLocalPosition({0, 0, c.distance});
+        const eng::Picture& p = frame();
+        EXPECT_EQ(
+            stats().triangles,
+            static_cast<std::int64_t>(eng::Mesh::primitive(PrimitiveType::Sphere, c.level)->triangleCount()));
+        const double f = 120.0 / std::tan(glm::radians(30.0));
+        const double radius = f * 0.5 / std::sqrt(c.distance * c.distance - 0.25);
+        int red = 0;
+        for (int y = 0; y < p.size.y; ++y)
+            for (int x = 0; x < p.size.x; ++x)
+                red += test::isRed(test::rgb(p, x, y)) ? 1 : 0;
+        const double circle = 3.14159265 * radius * radius;
+        // Within the pixels along its rim: the outline strays by under half a pixel.
+        EXPECT_NEAR(red, circle, 0.5 * 2.0 * 3.14159265 * radius + 2.0);
+    }
+}
+
 TEST_F(Renderer, WithoutACameraOnlyTheBackdropAndOverlays) {
     object(PrimitiveType::Box, {0, 0, 3}, {1, 0, 0, 1});
     Square square;

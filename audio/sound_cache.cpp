@@ -12,6 +12,9 @@
 #include "platform/store/files.h"
 
 #include <fcntl.h>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -301,6 +304,11 @@ void synthesiseAndWrite(eng::ClipLibrary& library, const std::filesystem::path& 
             written += head.size() + c.samples().size() * sizeof(std::int16_t) + sizeof sum;
         }
     });
+    // The worker threads' allocators keep the freed scratch of synthesis for reuse that never comes:
+    // it goes back to the system now rather than staying resident for the whole game.
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
     const eng::IoResult saved = writer.commit();
     auto cache = saved.ok ? std::make_shared<const CacheFile>(file) : nullptr;
     if (!cache || !cache->opened() || cache->size() != written) {

@@ -364,6 +364,9 @@ void Renderer::Impl::keepFontAtlasOnGpuOnly() {
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     }
     atlas.ClearTexData();
+    // The font files' bytes (one copy per size) were only needed to build the atlas, which is never
+    // built again: glyphs and their metrics live in the fonts themselves.
+    atlas.ClearInputData();
 }
 
 void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {

@@ -246,6 +246,7 @@ TEST_F(Renderer, TheUiToolkitIsDrawnInTheFontItIsMeasuredWith) {
     // are the label's white, not tinted by how that channel is read.
     EXPECT_EQ(ImGui::GetIO().Fonts->TexPixelsAlpha8, nullptr);
     EXPECT_EQ(ImGui::GetIO().Fonts->TexPixelsRGBA32, nullptr);
+    EXPECT_TRUE(ImGui::GetIO().Fonts->ConfigData.empty()) << "the font files' bytes are let go";
     int white = 0;
     for (int y = ink.y0; y < ink.y1; ++y)
         for (int x = ink.x0; x < ink.x1; ++x) {

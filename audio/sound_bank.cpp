@@ -993,12 +993,17 @@ RenderedSound renderSound(SynthSound sound) {
 }
 
 void synthesiseClips(const std::function<void(std::size_t index, eng::AudioClipPtr clip)>& made) {
-    // The four stereo tracks each need tens of megabytes while they are played, so they are made one
-    // after another on this thread, longest first; the short sounds are made beside them on the others.
+    // A theme needs some 15 MB while it is played, so the two are made one after the other on this
+    // thread; everything else is made beside them on the others, the two stereo ambiences (about 8 and
+    // 5 MB) first since they take longest.
+    const auto isTheme = [](const SynthInfo& info) {
+        return info.sound == SynthSound::Theme01 || info.sound == SynthSound::Theme02;
+    };
     std::vector<std::size_t> heavy, light;
     for (std::size_t i = 0; i < kSounds.size(); ++i)
-        (kSounds[i].channels == 2 ? heavy : light).push_back(i);
+        (isTheme(kSounds[i]) ? heavy : light).push_back(i);
     std::reverse(heavy.begin(), heavy.end());
+    std::stable_partition(light.begin(), light.end(), [](std::size_t i) { return kSounds[i].channels == 2; });
     std::mutex lock; // `made` is called by one thread at a time
     const auto render = [&](std::size_t i) {
         const SynthInfo& info = kSounds[i];

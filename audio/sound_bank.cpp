@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <span>
 #include <thread>
@@ -603,11 +604,9 @@ SongScore theme02Score() {
     };
 }
 
-// One bar of each chord for the pad, the bass and the figure: rendered once, laid wherever the chord
+// One bar of each chord for the pad, the bass or the figure: rendered once, laid wherever the chord
 // comes.
-struct ChordBars {
-    std::vector<Bus> pad, bass, figure;
-};
+using ChordBars = std::vector<Bus>;
 
 void renderPadBar(Bus& bar, const PadPart& pad, const std::array<float, 3>& chord, float beat,
                   const Timbre& timbre) {
@@ -638,33 +637,50 @@ void renderFigureBar(Bus& bar, const FigurePart& figure, const std::array<float,
     }
 }
 
-ChordBars renderChordBars(const SongScore& score, const Song& song) {
-    const Timbre padTimbre = pad();
-    const Timbre bassTimbre = bass();
+ChordBars renderPadBars(const SongScore& score, const Song& song) {
+    const Timbre timbre = pad();
     const double barLength = song.at(1, 0.0f);
     const float beat = static_cast<float>(song.beat());
     ChordBars bars;
-    for (std::size_t c = 0; c < score.chords.size(); ++c) {
-        renderPadBar(bars.pad.emplace_back(barLength + 1.0, false), score.pad, score.chords[c], beat,
-                     padTimbre);
-        renderBassBar(bars.bass.emplace_back(barLength + 0.2, false), score.bass, score.roots[c], beat,
-                      bassTimbre);
-        renderFigureBar(bars.figure.emplace_back(barLength + score.figure.tailSeconds, false), score.figure,
-                        score.chords[c], static_cast<int>(c), beat);
-    }
+    for (std::size_t c = 0; c < score.chords.size(); ++c)
+        renderPadBar(bars.emplace_back(barLength + 1.0, false), score.pad, score.chords[c], beat, timbre);
     return bars;
 }
 
-void layChordBars(const SongScore& score, const Song& song, const ChordBars& bars, Bus& padBus, Bus& bassBus,
-                  Bus& figureBus) {
-    for (int bar = 0; bar < song.bars; ++bar) {
-        const auto c = static_cast<std::size_t>(bar % kCycleBars);
-        const double at = song.at(bar, 0.0f);
-        padBus.mixIn(bars.pad[c], at, 1.0f);
-        bassBus.mixIn(bars.bass[c], at, bar < score.bass.quietBars ? score.bass.quietGain : 1.0f);
-        if (bar >= score.figure.fromBar)
-            figureBus.mixIn(bars.figure[c], at, 1.0f);
-    }
+ChordBars renderBassBars(const SongScore& score, const Song& song) {
+    const Timbre timbre = bass();
+    const double barLength = song.at(1, 0.0f);
+    const float beat = static_cast<float>(song.beat());
+    ChordBars bars;
+    for (std::size_t c = 0; c < score.chords.size(); ++c)
+        renderBassBar(bars.emplace_back(barLength + 0.2, false), score.bass, score.roots[c], beat, timbre);
+    return bars;
+}
+
+ChordBars renderFigureBars(const SongScore& score, const Song& song) {
+    const double barLength = song.at(1, 0.0f);
+    const float beat = static_cast<float>(song.beat());
+    ChordBars bars;
+    for (std::size_t c = 0; c < score.chords.size(); ++c)
+        renderFigureBar(bars.emplace_back(barLength + score.figure.tailSeconds, false), score.figure,
+                        score.chords[c], static_cast<int>(c), beat);
+    return bars;
+}
+
+void layPad(const Song& song, const ChordBars& bars, Bus& padBus) {
+    for (int bar = 0; bar < song.bars; ++bar)
+        padBus.mixIn(bars[static_cast<std::size_t>(bar % kCycleBars)], song.at(bar, 0.0f), 1.0f);
+}
+
+void layBass(const SongScore& score, const Song& song, const ChordBars& bars, Bus& bassBus) {
+    for (int bar = 0; bar < song.bars; ++bar)
+        bassBus.mixIn(bars[static_cast<std::size_t>(bar % kCycleBars)], song.at(bar, 0.0f),
+                      bar < score.bass.quietBars ? score.bass.quietGain : 1.0f);
+}
+
+void layFigure(const SongScore& score, const Song& song, const ChordBars& bars, Bus& figureBus) {
+    for (int bar = score.figure.fromBar; bar < song.bars; ++bar)
+        figureBus.mixIn(bars[static_cast<std::size_t>(bar % kCycleBars)], song.at(bar, 0.0f), 1.0f);
 }
 
 void shaker(Bus& bus, double at, float level, std::uint32_t seed) {
@@ -727,64 +743,102 @@ void mix(Stereo& out, const Bus& bus, const Mix& m) {
 RenderedSound renderSong(const SongScore& score) {
     const Song song{score.bpm, score.bars};
     const bool loop = true;
-    Bus drums(song.length(), loop), bassBus(song.length(), loop), padBus(song.length(), loop),
-        lead(song.length(), loop), figure(song.length(), loop);
-    layChordBars(score, song, renderChordBars(score, song), padBus, bassBus, figure);
-    playDrums(drums, score.drums, song);
-    playLead(lead, score.lead, song);
-    echo(lead, score.lead.echo, song);
-    echo(figure, score.figure.echo, song);
-
+    // Each part goes into the stereo picture as soon as it is played and is freed then, so a song needs
+    // the picture and one part at a time. The parts are mixed in the same order as always, so the sums
+    // come out the same to the last bit.
     Stereo out(song.length(), loop);
-    mix(out, drums, score.drums.mix);
-    mix(out, bassBus, score.bass.mix);
-    mix(out, padBus, score.pad.mix);
-    mix(out, lead, score.lead.mix);
-    mix(out, figure, score.figure.mix);
+    {
+        Bus drums(song.length(), loop);
+        playDrums(drums, score.drums, song);
+        mix(out, drums, score.drums.mix);
+    }
+    {
+        Bus bassBus(song.length(), loop);
+        layBass(score, song, renderBassBars(score, song), bassBus);
+        mix(out, bassBus, score.bass.mix);
+    }
+    {
+        Bus padBus(song.length(), loop);
+        layPad(song, renderPadBars(score, song), padBus);
+        mix(out, padBus, score.pad.mix);
+    }
+    {
+        Bus lead(song.length(), loop);
+        playLead(lead, score.lead, song);
+        echo(lead, score.lead.echo, song);
+        mix(out, lead, score.lead.mix);
+    }
+    {
+        Bus figure(song.length(), loop);
+        layFigure(score, song, renderFigureBars(score, song), figure);
+        echo(figure, score.figure.echo, song);
+        mix(out, figure, score.figure.mix);
+    }
     return finish(std::move(out.samples()), 2, score.peak, loop);
 }
 
 RenderedSound ambient() {
     // 16 s of wind, a low drone and birds far off.
+    // One layer at a time, each mixed and freed before the next is played (the order of the sums stays).
     const double length = 16.0;
-    Bus windL(length, true), windR(length, true), drone(length, true), birds(length, true);
-    windL.noiseBed(1.0f, Filter::Band, 420.0f, 0.7f, 1.0f, 2, 0.6f, 3, 101);
-    windR.noiseBed(1.0f, Filter::Band, 480.0f, 0.7f, 1.0f, 3, 0.6f, 2, 103);
-    // Two long notes that overlap at both ends, so the drone never drops out.
-    Timbre d{{{1.0f, 1.0f, 0.0f}, {2.0f, 0.15f, 0.0f}}, Envelope{3.0f, 0.0f, 1.0f, 3.0f}};
-    for (double at : {0.0, 8.0}) {
-        drone.tone(at, 6.5f, noteHz(45), 0.18f, d);
-        drone.tone(at + 1.0, 6.0f, noteHz(52), 0.1f, d);
-    }
-    synth::Noise r(107);
-    for (int i = 0; i < 5; ++i)
-        bird(birds, 1.0 + 3.0 * i + r.range(0.0f, 1.0f), r);
-    birds.echo(0.19f, 0.3f, 0.3f, 0.3f);
     Stereo out(length, true);
-    out.mix(windL, 0.5f, -0.7f);
-    out.mix(windR, 0.5f, 0.7f);
-    out.mix(drone, 0.7f, 0.0f, 12.0f);
-    out.mix(birds, 0.6f, 0.3f, 8.0f);
+    {
+        Bus windL(length, true);
+        windL.noiseBed(1.0f, Filter::Band, 420.0f, 0.7f, 1.0f, 2, 0.6f, 3, 101);
+        out.mix(windL, 0.5f, -0.7f);
+    }
+    {
+        Bus windR(length, true);
+        windR.noiseBed(1.0f, Filter::Band, 480.0f, 0.7f, 1.0f, 3, 0.6f, 2, 103);
+        out.mix(windR, 0.5f, 0.7f);
+    }
+    {
+        // Two long notes that overlap at both ends, so the drone never drops out.
+        Bus drone(length, true);
+        Timbre d{{{1.0f, 1.0f, 0.0f}, {2.0f, 0.15f, 0.0f}}, Envelope{3.0f, 0.0f, 1.0f, 3.0f}};
+        for (double at : {0.0, 8.0}) {
+            drone.tone(at, 6.5f, noteHz(45), 0.18f, d);
+            drone.tone(at + 1.0, 6.0f, noteHz(52), 0.1f, d);
+        }
+        out.mix(drone, 0.7f, 0.0f, 12.0f);
+    }
+    {
+        Bus birds(length, true);
+        synth::Noise r(107);
+        for (int i = 0; i < 5; ++i)
+            bird(birds, 1.0 + 3.0 * i + r.range(0.0f, 1.0f), r);
+        birds.echo(0.19f, 0.3f, 0.3f, 0.3f);
+        out.mix(birds, 0.6f, 0.3f, 8.0f);
+    }
     return finish(std::move(out.samples()), 2, 0.45f, true);
 }
 
 RenderedSound startAmbient() {
     // A 9 s swell at scene start: a wide chord rises out of the wind and settles.
     const double length = 9.0;
-    Bus wind(length, false), chord(length, false), birds(length, false);
-    wind.noise(0.0, 6.5f, 0.6f, Filter::Band, 300.0f, 900.0f, 0.8f, Envelope{2.5f, 0.0f, 1.0f, 2.4f}, 111);
-    Timbre sw = pad();
-    sw.envelope = Envelope{2.5f, 0.0f, 1.0f, 3.0f};
-    for (float m : {48.0f, 55.0f, 62.0f, 64.0f, 71.0f})
-        chord.tone(0.3, 5.5f, noteHz(m), 0.14f, sw);
-    synth::Noise r(113);
-    for (double at : {1.6, 3.9, 5.7})
-        bird(birds, at, r);
-    birds.echo(0.21f, 0.3f, 0.3f, 0.3f);
     Stereo out(length, false);
-    out.mix(wind, 0.6f, -0.3f, 10.0f);
-    out.mix(chord, 0.8f, 0.0f, 15.0f);
-    out.mix(birds, 0.6f, 0.4f, 6.0f);
+    {
+        Bus wind(length, false);
+        wind.noise(0.0, 6.5f, 0.6f, Filter::Band, 300.0f, 900.0f, 0.8f, Envelope{2.5f, 0.0f, 1.0f, 2.4f},
+                   111);
+        out.mix(wind, 0.6f, -0.3f, 10.0f);
+    }
+    {
+        Bus chord(length, false);
+        Timbre sw = pad();
+        sw.envelope = Envelope{2.5f, 0.0f, 1.0f, 3.0f};
+        for (float m : {48.0f, 55.0f, 62.0f, 64.0f, 71.0f})
+            chord.tone(0.3, 5.5f, noteHz(m), 0.14f, sw);
+        out.mix(chord, 0.8f, 0.0f, 15.0f);
+    }
+    {
+        Bus birds(length, false);
+        synth::Noise r(113);
+        for (double at : {1.6, 3.9, 5.7})
+            bird(birds, at, r);
+        birds.echo(0.21f, 0.3f, 0.3f, 0.3f);
+        out.mix(birds, 0.6f, 0.4f, 6.0f);
+    }
     return finish(std::move(out.samples()), 2, 0.45f, false);
 }
 
@@ -938,27 +992,48 @@ RenderedSound renderSound(SynthSound sound) {
     return {};
 }
 
+void synthesiseClips(const std::function<void(std::size_t index, eng::AudioClipPtr clip)>& made) {
+    // A theme needs some 15 MB while it is played, so the two are made one after the other on this
+    // thread; everything else is made beside them on the others, the two stereo ambiences (about 8 and
+    // 5 MB) first since they take longest.
+    const auto isTheme = [](const SynthInfo& info) {
+        return info.sound == SynthSound::Theme01 || info.sound == SynthSound::Theme02;
+    };
+    std::vector<std::size_t> heavy, light;
+    for (std::size_t i = 0; i < kSounds.size(); ++i)
+        (isTheme(kSounds[i]) ? heavy : light).push_back(i);
+    std::reverse(heavy.begin(), heavy.end());
+    std::stable_partition(light.begin(), light.end(), [](std::size_t i) { return kSounds[i].channels == 2; });
+    std::mutex lock; // `made` is called by one thread at a time
+    const auto render = [&](std::size_t i) {
+        const SynthInfo& info = kSounds[i];
+        auto clip = [&] {
+            RenderedSound r = renderSound(info.sound);
+            return std::make_shared<const eng::AudioClip>(
+                eng::AudioClip::fromFloat(info.name, r.channels, r.samples));
+        }(); // the floats are freed before the clip is handed on
+        const std::scoped_lock hold(lock);
+        made(i, std::move(clip));
+    };
+    std::atomic<std::size_t> next{0};
+    const auto work = [&] {
+        for (std::size_t k; (k = next.fetch_add(1)) < light.size();)
+            render(light[k]);
+    };
+    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 2, 4);
+    {
+        std::vector<std::jthread> pool;
+        for (std::size_t t = 1; t < threads; ++t)
+            pool.emplace_back(work);
+        for (std::size_t i : heavy)
+            render(i);
+        work();
+    } // joins
+}
+
 void addSynthesisedClips(eng::ClipLibrary& library) {
     std::vector<eng::AudioClipPtr> clips(kSounds.size());
-    // The long tracks come first in the list of work, so they start first and the short ones fill in.
-    std::array<std::size_t, kSounds.size()> order{};
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = order.size() - 1 - i;
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        for (std::size_t k; (k = next.fetch_add(1)) < order.size();) {
-            const SynthInfo& info = kSounds[order[k]];
-            RenderedSound r = renderSound(info.sound);
-            clips[order[k]] = std::make_shared<const eng::AudioClip>(
-                eng::AudioClip::fromFloat(info.name, r.channels, r.samples));
-        }
-    };
-    const std::size_t threads = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 8);
-    std::vector<std::jthread> pool;
-    for (std::size_t t = 1; t < threads; ++t)
-        pool.emplace_back(work);
-    work();
-    pool.clear(); // joins
+    synthesiseClips([&clips](std::size_t index, eng::AudioClipPtr clip) { clips[index] = std::move(clip); });
     for (auto& clip : clips)
         library.add(std::move(clip));
 }

@@ -6,6 +6,7 @@
 #include "platform/audio/audio_clip.h"
 
 #include <filesystem>
+#include <functional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -72,7 +73,11 @@ struct RenderedSound {
 };
 RenderedSound renderSound(SynthSound sound);
 
-// Synthesises every sound (in parallel) into the library.
+// Synthesises every sound, calling `made` with its index in synthesisedSounds() as each one is done
+// (from several threads, one call at a time, in no fixed order). Only one long track is being played
+// at any time, which bounds the memory synthesis needs.
+void synthesiseClips(const std::function<void(std::size_t index, eng::AudioClipPtr clip)>& made);
+// Synthesises every sound into the library.
 void addSynthesisedClips(eng::ClipLibrary& library);
 
 // The sounds from the cache file in `cacheDir` when it holds exactly what this build would synthesise;

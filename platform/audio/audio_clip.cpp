@@ -7,10 +7,30 @@
 namespace eng {
 
 AudioClip::AudioClip(std::string name, int channels, std::vector<std::int16_t> samples)
-    : m_name(std::move(name)), m_channels(channels), m_samples(std::move(samples)) {
+    : m_name(std::move(name)), m_channels(channels), m_frames(0), m_samples(std::move(samples)) {
     if (channels != 1 && channels != 2)
         throw std::invalid_argument("audio clip " + m_name + ": channels must be 1 or 2");
     m_samples.resize(m_samples.size() - m_samples.size() % static_cast<std::size_t>(channels));
+    m_frames = m_samples.size() / static_cast<std::size_t>(channels);
+}
+
+AudioClip::AudioClip(std::string name, int channels, std::size_t frames, SampleReader reader)
+    : m_name(std::move(name)), m_channels(channels), m_frames(frames), m_reader(std::move(reader)) {
+    if (channels != 1 && channels != 2)
+        throw std::invalid_argument("audio clip " + m_name + ": channels must be 1 or 2");
+    if (!m_reader)
+        throw std::invalid_argument("audio clip " + m_name + ": a clip read on demand needs a reader");
+}
+
+std::span<const std::int16_t> AudioClip::read(std::vector<std::int16_t>& scratch) const {
+    if (!m_reader)
+        return m_samples;
+    scratch.clear();
+    if (!m_reader(scratch) || scratch.size() != m_frames * static_cast<std::size_t>(m_channels)) {
+        scratch.clear();
+        return {};
+    }
+    return scratch;
 }
 
 AudioClip AudioClip::fromFloat(std::string name, int channels, std::span<const float> samples) {

@@ -149,7 +149,13 @@ private:
         ALuint buffer = 0;
         alGetError();
         alGenBuffers(1, &buffer);
-        const auto& pcm = clip->samples();
+        // A clip kept in a file is read for the upload only: OpenAL keeps its own copy.
+        std::vector<std::int16_t> scratch;
+        const std::span<const std::int16_t> pcm = clip->read(scratch);
+        if (pcm.empty()) {
+            alDeleteBuffers(1, &buffer);
+            return 0;
+        }
         alBufferData(buffer, clip->channels() == 2 ? AL_FORMAT_STEREO16 : AL_FORMAT_MONO16, pcm.data(),
                      static_cast<ALsizei>(pcm.size() * sizeof(pcm[0])), clip->sampleRate());
         if (alGetError() != AL_NO_ERROR) {

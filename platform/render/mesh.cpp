@@ -113,13 +113,6 @@ Mesh makeSphere(int segments, int stacks) {
     return lathe(profile, segments);
 }
 
-Mesh makeCapsule() {
-    std::vector<Ring> profile;
-    hemisphere(profile, 0.5f, -0.5f, false, 6);
-    hemisphere(profile, 0.5f, 0.5f, true, 6); // the two equators make the straight middle
-    return lathe(profile, 32);
-}
-
 Mesh makeCylinder(int segments) {
     // Caps have their own rings so their edges stay sharp.
     const std::vector<Ring> profile{
@@ -127,6 +120,28 @@ Mesh makeCylinder(int segments) {
         {0.5f, 1.0f, 1.0f, 0.0f},   {0.5f, 1.0f, 0.0f, 1.0f},   {0.0f, 1.0f, 0.0f, 1.0f},
     };
     return lathe(profile, segments);
+}
+
+// The round primitives at each level of detail: segments around y, and rings per quarter circle.
+constexpr std::array<int, kPrimitiveDetailLevels> kSegments{32, 16, 8};
+constexpr std::array<int, kPrimitiveDetailLevels> kSphereRings{8, 4, 2};
+constexpr std::array<int, kPrimitiveDetailLevels> kCapsuleRings{6, 3, 2};
+
+Mesh sphereAt(int level) {
+    return makeSphere(kSegments[static_cast<std::size_t>(level)],
+                      2 * kSphereRings[static_cast<std::size_t>(level)]);
+}
+
+Mesh capsuleAt(int level) {
+    std::vector<Ring> profile;
+    hemisphere(profile, 0.5f, -0.5f, false, kCapsuleRings[static_cast<std::size_t>(level)]);
+    // the two equators make the straight middle
+    hemisphere(profile, 0.5f, 0.5f, true, kCapsuleRings[static_cast<std::size_t>(level)]);
+    return lathe(profile, kSegments[static_cast<std::size_t>(level)]);
+}
+
+Mesh cylinderAt(int level) {
+    return makeCylinder(kSegments[static_cast<std::size_t>(level)]);
 }
 
 Mesh makePlane() {
@@ -140,13 +155,29 @@ Mesh makePlane() {
 } // namespace
 
 const std::shared_ptr<const Mesh>& Mesh::primitive(PrimitiveType type) {
-    // Built once on first use, never changed afterwards.
-    static const std::array<std::shared_ptr<const Mesh>, kPrimitiveCount> meshes{
-        std::make_shared<const Mesh>(makeBox()),     std::make_shared<const Mesh>(makeSphere(32, 16)),
-        std::make_shared<const Mesh>(makeCapsule()), std::make_shared<const Mesh>(makeCylinder(32)),
-        std::make_shared<const Mesh>(makePlane()),
+    return primitive(type, 0);
+}
+
+const std::shared_ptr<const Mesh>& Mesh::primitive(PrimitiveType type, int coarseness) {
+    using Levels = std::array<std::shared_ptr<const Mesh>, kPrimitiveDetailLevels>;
+    const auto levels = [](auto make) {
+        Levels out;
+        for (int level = 0; level < kPrimitiveDetailLevels; ++level)
+            out[static_cast<std::size_t>(level)] = std::make_shared<const Mesh>(make(level));
+        return out;
     };
-    return meshes[static_cast<std::size_t>(type)];
+    const auto same = [](Mesh mesh) {
+        const auto shared = std::make_shared<const Mesh>(std::move(mesh));
+        Levels out;
+        out.fill(shared);
+        return out;
+    };
+    // Built once on first use, never changed afterwards.
+    static const std::array<Levels, kPrimitiveCount> meshes{
+        same(makeBox()), levels(sphereAt), levels(capsuleAt), levels(cylinderAt), same(makePlane()),
+    };
+    const int level = std::clamp(coarseness, 0, kPrimitiveDetailLevels - 1);
+    return meshes[static_cast<std::size_t>(type)][static_cast<std::size_t>(level)];
 }
 
 Mesh Mesh::sphere(int segments, int stacks) {

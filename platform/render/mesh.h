@@ -21,6 +21,7 @@ struct Vertex {
 // plane 10 x 10 in x and z, facing +y. All centred on the origin.
 enum class PrimitiveType : std::uint8_t { Box, Sphere, Capsule, Cylinder, Plane };
 inline constexpr int kPrimitiveCount = 5;
+inline constexpr int kPrimitiveDetailLevels = 3;
 
 class Mesh {
 public:
@@ -46,6 +47,10 @@ public:
     // to show the shared primitives' thousand triangles.
     static Mesh sphere(int segments, int stacks);
     static Mesh cylinder(int segments);
+    // The primitive at a coarser level of detail, for objects seen so small that the difference stays
+    // under half a pixel: 0 is primitive(type) itself, each level after halves the segments and rings
+    // of the round ones. A box and a plane are the same at every level. Same size and bounds.
+    static const std::shared_ptr<const Mesh>& primitive(PrimitiveType type, int coarseness);
 
 private:
     std::vector<Vertex> m_vertices;

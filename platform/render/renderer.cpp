@@ -28,6 +28,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
@@ -166,6 +167,8 @@ struct Renderer::Impl {
     std::vector<GpuMesh> meshes;
     std::unordered_map<const Mesh*, std::uint32_t> meshSlots;
     std::array<const Mesh*, kPrimitiveCount> primitives{};
+    // The slot of each primitive at each level of detail; level 0 is the primitive's own slot.
+    std::array<std::array<std::uint32_t, kPrimitiveDetailLevels>, kPrimitiveCount> detailSlots{};
 
     // Reused every frame: steady frames do not allocate.
     std::vector<GpuInstance> collected;
@@ -196,12 +199,16 @@ struct Renderer::Impl {
 
     ~Impl();
     bool init(Window& w, std::string& error);
+    void keepFontAtlasOnGpuOnly();
     std::uint32_t meshSlot(const std::shared_ptr<const Mesh>& mesh);
     void upload(GpuMesh& gpu, const Mesh& mesh);
     void purgeMeshes();
     void bindInstances(GLuint vao, std::uint32_t first, bool shadowPass);
     void collect(const DrawRegistry& draws, Camera*& camera, Light*& light);
-    void makeBatches(const glm::vec3& eye, const Frustum& view, const Frustum* sun);
+    void makeBatches(const glm::vec3& eye, float pixelsAtOneMetre, const Frustum& view, const Frustum* sun,
+                     float sunTexelsPerMetre);
+    // A primitive seen `pixels` across its bounding radius at the coarsest level that looks the same.
+    std::uint32_t detailFor(std::uint32_t slot, float pixels) const;
     void ensureTarget(glm::ivec2 size, int samples);
     glm::mat4 shadowMatrix(const Camera& camera, const Light* light, const glm::vec3& direction,
                            float aspect);
@@ -292,8 +299,10 @@ bool Renderer::Impl::init(Window& w, std::string& error) {
 
     glGenTextures(1, &shadowTexture);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowMapSize, kShadowMapSize, 0,
-                 GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+    // 16 bits of depth over the sun's few hundred metres are steps of a few millimetres, far finer
+    // than a shadow texel and covered by the polygon offset, at half the memory of 24 (kept as 32).
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, kShadowMapSize, kShadowMapSize, 0,
+                 GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -317,6 +326,12 @@ bool Renderer::Impl::init(Window& w, std::string& error) {
         primitives[static_cast<std::size_t>(i)] = mesh.get();
         meshSlot(mesh);
     }
+    // After the primitives, so a primitive's slot is its type; the coarser levels live as long as
+    // the primitives do, so their slots are never purged.
+    for (int i = 0; i < kPrimitiveCount; ++i)
+        for (int level = 0; level < kPrimitiveDetailLevels; ++level)
+            detailSlots[static_cast<std::size_t>(i)][static_cast<std::size_t>(level)] =
+                meshSlot(Mesh::primitive(static_cast<PrimitiveType>(i), level));
 
     IMGUI_CHECKVERSION();
     ImGui::CreateContext();
@@ -340,7 +355,37 @@ bool Renderer::Impl::init(Window& w, std::string& error) {
         return false;
     }
     imguiReady = true;
+    keepFontAtlasOnGpuOnly();
     return true;
+}
+
+void Renderer::Impl::keepFontAtlasOnGpuOnly() {
+    // ImGui's backend uploads the atlas as white RGBA, four bytes a texel, and the atlas keeps that
+    // copy and its alpha image on the CPU for good. Only the alpha carries anything, so the texture is
+    // made again as one channel read as (1, 1, 1, alpha), which samples to exactly the same colours,
+    // and both CPU images are dropped; the glyph metrics that text is measured with stay.
+    ImGui_ImplOpenGL3_CreateDeviceObjects();
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+    unsigned char* alpha = nullptr;
+    int width = 0, height = 0;
+    atlas.GetTexDataAsAlpha8(&alpha, &width, &height);
+    const auto texture = static_cast<GLuint>(reinterpret_cast<std::intptr_t>(atlas.TexID));
+    if (alpha && texture) {
+        GLint bound = 0, unpack = 0;
+        glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
+        glGetIntegerv(GL_UNPACK_ALIGNMENT, &unpack);
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, alpha);
+        const GLint swizzle[] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+        glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, unpack);
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
+    }
+    atlas.ClearTexData();
+    // The font files' bytes (one copy per size) were only needed to build the atlas, which is never
+    // built again: glyphs and their metrics live in the fonts themselves.
+    atlas.ClearInputData();
 }
 
 void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {
@@ -539,7 +584,18 @@ void Renderer::Impl::collect(const DrawRegistry& draws, Camera*& camera, Light*&
     });
 }
 
-void Renderer::Impl::makeBatches(const glm::vec3& eye, const Frustum& view, const Frustum* sun) {
+std::uint32_t Renderer::Impl::detailFor(std::uint32_t slot, float pixels) const {
+    if (slot >= kPrimitiveCount)
+        return slot;
+    // An outline of n segments around a circle of r pixels strays from it by r (1 - cos(pi / n)): with
+    // 8 segments that is under half a pixel up to a radius of 6 pixels, with 16 up to 24. The radius
+    // here is the bounding sphere's, never smaller than the object's own.
+    const int level = pixels <= 6.0f ? 2 : pixels <= 24.0f ? 1 : 0;
+    return detailSlots[slot][static_cast<std::size_t>(level)];
+}
+
+void Renderer::Impl::makeBatches(const glm::vec3& eye, float pixelsAtOneMetre, const Frustum& view,
+                                 const Frustum* sun, float sunTexelsPerMetre) {
     // Casters are whatever the sun's volume holds, seen or not: a tree behind the camera still
     // throws its shadow into the picture.
     casters.clear();
@@ -550,6 +606,18 @@ void Renderer::Impl::makeBatches(const glm::vec3& eye, const Frustum& view, cons
     const auto unseen = [&view](const Item& item) { return !view.touches(item.centre, item.radius); };
     std::erase_if(opaque, unseen);
     std::erase_if(blended, unseen);
+
+    // Round primitives seen small are drawn coarser: the software rasteriser's memory and time grow
+    // with every triangle it is sent, and most of a crowd is a few pixels tall. Seen from the camera
+    // by their nearest distance, seen from the sun by the shadow map's texels.
+    const auto seen = [&](Item& item) {
+        const float distance = std::max(glm::length(item.centre - eye) - item.radius, 0.01f);
+        item.mesh = detailFor(item.mesh, item.radius * pixelsAtOneMetre / distance);
+    };
+    std::for_each(opaque.begin(), opaque.end(), seen);
+    std::for_each(blended.begin(), blended.end(), seen);
+    for (Item& item : casters)
+        item.mesh = detailFor(item.mesh, item.radius * sunTexelsPerMetre);
 
     // Equal meshes side by side: each mesh is one instanced draw per pass.
     const auto byMesh = [](const Item& a, const Item& b) { return a.mesh < b.mesh; };
@@ -688,8 +756,16 @@ void Renderer::Impl::drawScene(Engine& engine, const DrawRegistry& draws, glm::i
     const View view = viewFor(*camera, light, size);
     shownViewProjection = view.viewProjection;
     viewShown = true;
-    makeBatches(camera->transform().position(), Frustum(view.viewProjection),
-                view.sunShadows ? &view.sunVolume : nullptr);
+    // Half the picture's height over the tangent of half the field of view: pixels per metre at 1 m.
+    const float pixelsAtOneMetre =
+        0.5f * static_cast<float>(size.y) /
+        std::tan(glm::radians(std::clamp(camera->fieldOfView, 1.0f, 179.0f)) * 0.5f);
+    // The sun's view is orthographic: the first row of its matrix is one over the half-width covered.
+    const float sunTexelsPerMetre =
+        0.5f * kShadowMapSize *
+        glm::length(glm::vec3(view.lightMatrix[0][0], view.lightMatrix[1][0], view.lightMatrix[2][0]));
+    makeBatches(camera->transform().position(), pixelsAtOneMetre, Frustum(view.viewProjection),
+                view.sunShadows ? &view.sunVolume : nullptr, sunTexelsPerMetre);
     const bool shadows = view.sunShadows && !shadowBatches.empty();
 
     glEnable(GL_DEPTH_TEST);

@@ -70,42 +70,83 @@ std::string env(const char* name) {
 } // namespace
 
 IoResult writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
-    std::filesystem::path temp = file;
-    temp += ".tmp";
-    auto failure = [&](const std::string& what, int err) {
-        ::unlink(temp.c_str());
-        return IoResult{false, describe(file, what, err)};
-    };
+    AtomicFileWriter writer(file);
+    writer.write(bytes);
+    return writer.commit();
+}
 
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path file) : m_file(std::move(file)), m_temp(m_file) {
+    m_temp += ".tmp";
     // A temp left by a crash is removed (a link is removed, not what it points to) and the new one is
     // created afresh, never through a link: opening the old path again could write into another file.
-    if (::unlink(temp.c_str()) != 0 && errno != ENOENT)
-        return IoResult{false, describe(file, "cannot remove the old temporary file of", errno)};
-    Fd fd(::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (fd.get() < 0)
-        return IoResult{false, describe(file, "cannot create the temporary file for", errno)};
-    if (const int err = store_faults::injected(store_faults::Op::write))
-        return failure("cannot write", err);
-    if (const int err = writeAll(fd.get(), bytes))
-        return failure("cannot write", err);
-    if (const int err = store_faults::injected(store_faults::Op::sync))
-        return failure("cannot sync", err);
-    if (::fsync(fd.get()) != 0)
-        return failure("cannot sync", errno);
-    if (const int err = fd.close())
-        return failure("cannot close", err);
-    if (const int err = store_faults::injected(store_faults::Op::rename))
-        return failure("cannot replace", err);
-    if (::rename(temp.c_str(), file.c_str()) != 0)
-        return failure("cannot replace", errno);
+    if (::unlink(m_temp.c_str()) != 0 && errno != ENOENT) {
+        m_result = IoResult{false, describe(m_file, "cannot remove the old temporary file of", errno)};
+        return;
+    }
+    m_fd = ::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        m_result = IoResult{false, describe(m_file, "cannot create the temporary file for", errno)};
+    else if (const int err = store_faults::injected(store_faults::Op::write))
+        fail("cannot write", err);
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (m_fd >= 0) {
+        ::close(m_fd);
+        ::unlink(m_temp.c_str());
+    }
+}
+
+void AtomicFileWriter::fail(const std::string& what, int err) {
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    ::unlink(m_temp.c_str());
+    m_result = IoResult{false, describe(m_file, what, err)};
+}
+
+void AtomicFileWriter::write(std::span<const std::uint8_t> bytes) {
+    if (!m_result.ok)
+        return;
+    if (const int err = writeAll(m_fd, bytes))
+        fail("cannot write", err);
+}
+
+IoResult AtomicFileWriter::commit() {
+    if (!m_result.ok)
+        return m_result;
+    if (const int err = store_faults::injected(store_faults::Op::sync)) {
+        fail("cannot sync", err);
+        return m_result;
+    }
+    if (::fsync(m_fd) != 0) {
+        fail("cannot sync", errno);
+        return m_result;
+    }
+    const int closed = ::close(m_fd) == 0 ? 0 : errno;
+    m_fd = -1;
+    if (closed) {
+        fail("cannot close", closed);
+        return m_result;
+    }
+    if (const int err = store_faults::injected(store_faults::Op::rename)) {
+        fail("cannot replace", err);
+        return m_result;
+    }
+    if (::rename(m_temp.c_str(), m_file.c_str()) != 0) {
+        fail("cannot replace", errno);
+        return m_result;
+    }
 
     // The rename is only durable once the folder entry itself is on disk.
-    const auto dir = folderOf(file);
+    const auto dir = folderOf(m_file);
     if (const int err = store_faults::injected(store_faults::Op::syncFolder))
-        return IoResult{false, describe(dir, "cannot sync the folder", err)};
+        return m_result = IoResult{false, describe(dir, "cannot sync the folder", err)};
     Fd dirFd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (dirFd.get() < 0 || ::fsync(dirFd.get()) != 0)
-        return IoResult{false, describe(dir, "cannot sync the folder", errno)};
+        return m_result = IoResult{false, describe(dir, "cannot sync the folder", errno)};
+    // Committed: nothing is left for the destructor to remove.
+    m_result = IoResult{false, describe(m_file, "already committed", EALREADY)};
     return {};
 }
 

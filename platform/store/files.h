@@ -22,6 +22,30 @@ struct IoResult {
 // survive a power cut.
 IoResult writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);
 
+// The same replacement for a file written piece by piece, so a large file never has to be held whole:
+// the pieces go to `<file>.tmp`, and commit() syncs, renames and syncs the folder. A writer dropped
+// without commit() (or after a failed piece) removes its temporary file and leaves the target as it was.
+class AtomicFileWriter {
+public:
+    explicit AtomicFileWriter(std::filesystem::path file);
+    ~AtomicFileWriter();
+    AtomicFileWriter(const AtomicFileWriter&) = delete;
+    AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+    // False once any step has failed; later pieces are ignored and commit() reports the first error.
+    bool ok() const { return m_result.ok; }
+    void write(std::span<const std::uint8_t> bytes);
+    IoResult commit();
+
+private:
+    void fail(const std::string& what, int err);
+
+    std::filesystem::path m_file;
+    std::filesystem::path m_temp;
+    int m_fd = -1;
+    IoResult m_result;
+};
+
 struct ReadResult {
     std::optional<std::vector<std::uint8_t>> bytes; // set when the whole file was read
     bool missing = false;                           // nothing there; not an error

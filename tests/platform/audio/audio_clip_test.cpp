@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -50,6 +51,43 @@ TEST(AudioClip, FramesAndLengthCountWholeFramesOnly) {
 TEST(AudioClip, OnlyMonoAndStereoAreAccepted) {
     EXPECT_THROW(eng::AudioClip("x", 0, {}), std::invalid_argument);
     EXPECT_THROW(eng::AudioClip("x", 3, {0, 0, 0}), std::invalid_argument);
+}
+
+// A clip read on demand hands out what its reader brings only when that is the whole clip: a short,
+// long or failed read is silence.
+TEST(AudioClip, AClipReadOnDemandGivesItsSamplesOrNothing) {
+    struct Case {
+        const char* name;
+        std::size_t brought;
+        bool succeeds;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"whole", 8, true, true},
+        {"short", 6, true, false},
+        {"long", 10, true, false},
+        {"failed", 8, false, false},
+    };
+    for (const Case& c : cases) {
+        int reads = 0;
+        const eng::AudioClip clip("stream", 2, 4, [&](std::vector<std::int16_t>& out) {
+            ++reads;
+            out.assign(c.brought, 7);
+            return c.succeeds;
+        });
+        EXPECT_FALSE(clip.resident()) << c.name;
+        EXPECT_EQ(clip.frames(), 4u) << c.name << ": known without reading";
+        EXPECT_EQ(reads, 0) << c.name;
+        std::vector<std::int16_t> scratch;
+        const auto samples = clip.read(scratch);
+        EXPECT_EQ(reads, 1) << c.name;
+        EXPECT_EQ(samples.size(), c.heard ? 8u : 0u) << c.name;
+        EXPECT_TRUE(std::all_of(samples.begin(), samples.end(), [](std::int16_t v) { return v == 7; }));
+    }
+    const eng::AudioClip resident("r", 1, std::vector<std::int16_t>{1, 2, 3});
+    std::vector<std::int16_t> unused;
+    EXPECT_EQ(resident.read(unused).data(), resident.samples().data()) << "a resident clip is not copied";
+    EXPECT_THROW(eng::AudioClip("x", 1, 4, eng::AudioClip::SampleReader()), std::invalid_argument);
 }
 
 TEST(ClipLibrary, FindsByNameAndANewClipReplacesTheOld) {

@@ -65,6 +65,34 @@ Wave parseWave(const std::vector<std::uint8_t>& b) {
     return w;
 }
 
+struct Output {
+    bool played = false;
+    Wave wave;
+};
+
+// Plays `clip` to its end on a fresh device writing into `wav`.
+Output playThroughDevice(const eng::AudioClipPtr& clip, const std::filesystem::path& wav) {
+    Output out;
+    {
+        eng::Engine engine;
+        EXPECT_TRUE(engine.audio().openDevice());
+        EXPECT_TRUE(engine.audio().hasDevice());
+        auto& source = engine.scene().createObject("speaker").addComponent<eng::AudioSource>();
+        source.setClip(clip);
+        source.play();
+        out.played = source.isPlaying();
+        // The wave writer runs in real time.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (source.isPlaying() && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_FALSE(source.isPlaying()) << "a one-time clip ends by itself";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // let the mixer write the tail
+        engine.audio().closeDevice();                                // finishes the file
+    }
+    out.wave = parseWave(test::readBytes(wav));
+    return out;
+}
+
 TEST(OpenAlWaveWriter, APlayedClipReachesTheOutputFile) {
     test::TempDir dir;
     const auto wav = dir.path() / "out.wav";
@@ -79,44 +107,57 @@ TEST(OpenAlWaveWriter, APlayedClipReachesTheOutputFile) {
         tone[i] = static_cast<std::int16_t>(
             12000.0 *
             std::sin(2.0 * std::numbers::pi * kHz * static_cast<double>(i) / eng::AudioClip::kSampleRate));
-    auto clip = std::make_shared<const eng::AudioClip>("tone", 1, std::move(tone));
-    {
-        eng::Engine engine;
-        ASSERT_TRUE(engine.audio().openDevice());
-        EXPECT_TRUE(engine.audio().hasDevice());
-        auto& source = engine.scene().createObject("speaker").addComponent<eng::AudioSource>();
-        source.setClip(clip);
-        source.play();
-        ASSERT_TRUE(source.isPlaying());
-        // The wave writer runs in real time.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (source.isPlaying() && std::chrono::steady_clock::now() < deadline)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        EXPECT_FALSE(source.isPlaying()) << "a one-time clip ends by itself";
-        std::this_thread::sleep_for(std::chrono::milliseconds(100)); // let the mixer write the tail
-        engine.audio().closeDevice();                                // finishes the file
+    const std::size_t frames = tone.size();
+    // The same tone held in memory, read on demand (as clips from the sound cache are), and from a
+    // reader that fails, which must be silence.
+    struct Case {
+        const char* name;
+        eng::AudioClipPtr clip;
+        bool heard;
+    };
+    const Case cases[] = {
+        {"resident", std::make_shared<const eng::AudioClip>("tone", 1, tone), true},
+        {"read on demand",
+         std::make_shared<const eng::AudioClip>("tone", 1, frames,
+                                                [tone](std::vector<std::int16_t>& out) {
+                                                    out = tone;
+                                                    return true;
+                                                }),
+         true},
+        {"unreadable",
+         std::make_shared<const eng::AudioClip>("tone", 1, frames,
+                                                [](std::vector<std::int16_t>&) { return false; }),
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Output out = playThroughDevice(c.clip, wav);
+        EXPECT_EQ(out.played, c.heard);
+        const Wave& w = out.wave;
+        ASSERT_GT(w.channels, 0) << "no readable wave file at " << wav;
+        EXPECT_EQ(w.rate, 44100);
+        std::size_t loud = 0, first = 0, last = 0;
+        for (std::size_t i = 0; i < w.samples.size(); ++i)
+            if (std::fabs(w.samples[i]) > 0.05f) {
+                first = loud++ == 0 ? i : first;
+                last = i;
+            }
+        const double loudSeconds = static_cast<double>(loud) / w.rate;
+        if (!c.heard) {
+            EXPECT_EQ(loud, 0u) << "nothing but silence from a clip that cannot be read";
+            continue;
+        }
+        EXPECT_GT(loudSeconds, 0.25) << "the 0.4 s tone is missing from the output";
+        ASSERT_GT(last, first);
+        // Two zero crossings per cycle: the pitch survived the trip.
+        std::size_t crossings = 0;
+        for (std::size_t i = first + 1; i <= last; ++i)
+            crossings += (w.samples[i - 1] < 0.0f) != (w.samples[i] < 0.0f) ? 1 : 0;
+        const double hz = static_cast<double>(crossings) / 2.0 / (static_cast<double>(last - first) / w.rate);
+        EXPECT_NEAR(hz, kHz, kHz * 0.05);
     }
     ::unsetenv("ALSOFT_DRIVERS");
     ::unsetenv("ALSOFT_CONF");
-
-    const Wave w = parseWave(test::readBytes(wav));
-    ASSERT_GT(w.channels, 0) << "no readable wave file at " << wav;
-    EXPECT_EQ(w.rate, 44100);
-    std::size_t loud = 0, first = 0, last = 0;
-    for (std::size_t i = 0; i < w.samples.size(); ++i)
-        if (std::fabs(w.samples[i]) > 0.05f) {
-            first = loud++ == 0 ? i : first;
-            last = i;
-        }
-    const double loudSeconds = static_cast<double>(loud) / w.rate;
-    EXPECT_GT(loudSeconds, 0.25) << "the 0.4 s tone is missing from the output";
-    ASSERT_GT(last, first);
-    // Two zero crossings per cycle: the pitch survived the trip.
-    std::size_t crossings = 0;
-    for (std::size_t i = first + 1; i <= last; ++i)
-        crossings += (w.samples[i - 1] < 0.0f) != (w.samples[i] < 0.0f) ? 1 : 0;
-    const double hz = static_cast<double>(crossings) / 2.0 / (static_cast<double>(last - first) / w.rate);
-    EXPECT_NEAR(hz, kHz, kHz * 0.05);
 }
 
 } // namespace

@@ -19,9 +19,19 @@ struct Case {
 
 class Primitive : public ::testing::TestWithParam<Case> {};
 
+void checkPrimitive(const Case& c, const eng::Mesh& mesh);
+
 TEST_P(Primitive, SizeIndicesNormalsAndWinding) {
     const Case& c = GetParam();
-    const eng::Mesh& mesh = *eng::Mesh::primitive(c.type);
+    // Every level of detail: the renderer swaps one for another, so each must be the same solid.
+    for (int level = 0; level < eng::kPrimitiveDetailLevels; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        checkPrimitive(c, *eng::Mesh::primitive(c.type, level));
+    }
+    EXPECT_EQ(eng::Mesh::primitive(c.type, 0), eng::Mesh::primitive(c.type));
+}
+
+void checkPrimitive(const Case& c, const eng::Mesh& mesh) {
     constexpr float eps = 1e-4f;
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_NEAR(mesh.boundsMin()[axis], c.min[axis], eps) << axis;
@@ -56,6 +66,15 @@ TEST(Mesh, PrimitivesAreBuiltOnceAndShared) {
               eng::Mesh::primitive(PrimitiveType::Sphere).get());
     EXPECT_NE(eng::Mesh::primitive(PrimitiveType::Sphere).get(),
               eng::Mesh::primitive(PrimitiveType::Box).get());
+}
+
+TEST(Mesh, EachCoarserLevelOfARoundPrimitiveHasFewerTriangles) {
+    for (PrimitiveType type : {PrimitiveType::Sphere, PrimitiveType::Capsule, PrimitiveType::Cylinder})
+        for (int level = 1; level < eng::kPrimitiveDetailLevels; ++level)
+            EXPECT_LT(eng::Mesh::primitive(type, level)->triangleCount() * 2,
+                      eng::Mesh::primitive(type, level - 1)->triangleCount() + 1)
+                << static_cast<int>(type) << " level " << level;
+    EXPECT_EQ(eng::Mesh::primitive(PrimitiveType::Box, 2), eng::Mesh::primitive(PrimitiveType::Box));
 }
 
 TEST(Mesh, RefusesIndicesThatAreNotTrianglesOfItsVertices) {

@@ -327,6 +327,50 @@ TEST_F(Renderer, TheUiToolkitIsDrawnInTheFontItIsMeasuredWith) {
     EXPECT_GT(ink.width(), advance * 0.85f);
     EXPECT_LT(ink.width(), advance * 1.02f);
     EXPECT_NEAR((ink.x0 + ink.x1) / 2.0, 320 + 150, 4) << "centred in its box";
+
+    // The atlas lives on the GPU only, as one channel read as white with its alpha: the glyphs' cores
+    // are the label's white, not tinted by how that channel is read.
+    EXPECT_EQ(ImGui::GetIO().Fonts->TexPixelsAlpha8, nullptr);
+    EXPECT_EQ(ImGui::GetIO().Fonts->TexPixelsRGBA32, nullptr);
+    EXPECT_TRUE(ImGui::GetIO().Fonts->ConfigData.empty()) << "the font files' bytes are let go";
+    int white = 0;
+    for (int y = ink.y0; y < ink.y1; ++y)
+        for (int x = ink.x0; x < ink.x1; ++x) {
+            const Rgb c = test::rgb(p, x, y);
+            white += c.r == 255 && c.g == 255 && c.b == 255 ? 1 : 0;
+        }
+    EXPECT_GT(white, 100);
+}
+
+// A sphere seen small is sent as a coarser mesh, chosen by its size on screen, yet covers the pixels
+// of the circle it stands for.
+TEST_F(Renderer, ASphereSeenSmallIsDrawnCoarserAndStaysRound) {
+    struct Case {
+        float distance;
+        int level;
+    };
+    // 320 x 240 at 60 degrees: 208 pixels per metre at 1 m, and the sphere's bounding radius is 0.87 m.
+    const Case cases[] = {{3.0f, 0}, {12.0f, 1}, {40.0f, 2}};
+    camera();
+    eng::MeshRenderer& sphere = object(PrimitiveType::Sphere, {0, 0, 0}, {1, 0, 0, 1});
+    sphere.castShadows = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("at " + std::to_string(c.distance) + " m");
+        sphere.transform().setLocalPosition({0, 0, c.distance});
+        const eng::Picture& p = frame();
+        EXPECT_EQ(
+            stats().triangles,
+            static_cast<std::int64_t>(eng::Mesh::primitive(PrimitiveType::Sphere, c.level)->triangleCount()));
+        const double f = 120.0 / std::tan(glm::radians(30.0));
+        const double radius = f * 0.5 / std::sqrt(c.distance * c.distance - 0.25);
+        int red = 0;
+        for (int y = 0; y < p.size.y; ++y)
+            for (int x = 0; x < p.size.x; ++x)
+                red += test::isRed(test::rgb(p, x, y)) ? 1 : 0;
+        const double circle = 3.14159265 * radius * radius;
+        // Within the pixels along its rim: the outline strays by under half a pixel.
+        EXPECT_NEAR(red, circle, 0.5 * 2.0 * 3.14159265 * radius + 2.0);
+    }
 }
 
 TEST_F(Renderer, WithoutACameraOnlyTheBackdropAndOverlays) {

@@ -114,6 +114,31 @@ TEST_F(FilesTest, AtomicWriteFailureNamesTheFileAndKeepsTheOldOne) {
     EXPECT_THAT(result.error, HasSubstr("No such file or directory"));
 }
 
+// A file written in pieces appears whole on commit, and not at all when the writer is dropped first.
+TEST_F(FilesTest, APieceByPieceWriteReplacesOnlyOnCommit) {
+    const auto file = dir.path() / "sounds.cache";
+    const auto temp = dir.path() / "sounds.cache.tmp";
+    writeText(file, "old");
+    {
+        eng::AtomicFileWriter writer(file);
+        writer.write(Bytes{1, 2});
+        ASSERT_TRUE(writer.ok());
+        EXPECT_TRUE(fs::exists(temp));
+        EXPECT_EQ(test::readText(file), "old") << "nothing replaced before the commit";
+    }
+    EXPECT_EQ(test::readText(file), "old");
+    EXPECT_FALSE(fs::exists(temp)) << "a dropped writer removes its temporary file";
+
+    eng::AtomicFileWriter writer(file);
+    writer.write(Bytes{1, 2});
+    writer.write(Bytes{});
+    writer.write(Bytes{3});
+    const auto result = writer.commit();
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_EQ(readBytes(file), Bytes({1, 2, 3}));
+    EXPECT_FALSE(fs::exists(temp));
+}
+
 TEST_F(FilesTest, ReadTellsMissingFromUnreadable) {
     writeText(dir.path() / "plain", "abc");
     writeText(dir.path() / "empty", "");

@@ -4,6 +4,7 @@
 // `--sequence ours|raw [steps]` to step the break once outside the benchmark, for
 //   valgrind --tool=callgrind --toggle-collect='*stepOurs*' bench_broken_wall --sequence ours
 // (instructions of the steps alone; divide by the steps).
+#include "bench/bench_main.h"
 #include "content/level_data.h"
 #include "content/obstacle_prefabs.h"
 #include "platform/engine/engine.h"
@@ -258,10 +259,5 @@ int runSequence(const std::string& which, int steps) {
 int main(int argc, char** argv) {
     if (argc >= 3 && std::strcmp(argv[1], "--sequence") == 0)
         return runSequence(argv[2], argc >= 4 ? std::stoi(argv[3]) : kBreakSteps);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runGoogleBenchmarks(argc, argv);
 }

@@ -1,6 +1,7 @@
 // Our physics layer against raw Bullet, stepping the same scene in the same run: a floor, a wall of
 // 500 bricks and a few bodies standing in for the vehicle (a compound car body, two kinematic
 // boosters), with the bricks asleep or kept awake. Reports microseconds per step and the ratio.
+#include "bench/bench_main.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -148,10 +149,5 @@ int main(int argc, char** argv) {
         std::printf("%d steps, %zu bodies awake\n", steps, ours.physics().stats().awakeBodies);
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runGoogleBenchmarks(argc, argv);
 }

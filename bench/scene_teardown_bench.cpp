@@ -3,6 +3,7 @@
 // flat as the walls grow; the complexity fit says so. Run with `--sequence walls broken|standing`
 // to build and clear once outside the benchmark, for
 //   valgrind --tool=callgrind --toggle-collect='*clearScene*' bench_scene_teardown --sequence 8 broken
+#include "bench/bench_main.h"
 #include "content/level_data.h"
 #include "content/obstacle_prefabs.h"
 #include "platform/engine/engine.h"
@@ -120,10 +121,5 @@ int runSequence(int walls, bool broken) {
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--sequence") == 0)
         return runSequence(std::stoi(argv[2]), std::strcmp(argv[3], "broken") == 0);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runGoogleBenchmarks(argc, argv);
 }

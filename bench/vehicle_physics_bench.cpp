@@ -4,6 +4,7 @@
 // colliders on), stepped side by side in one run. The raw world is a mirror built from the same
 // bodies, shapes, masses, damping and joint frames. Reports microseconds per step and the ratio
 // ours / raw, with sleeping allowed, everything kept awake, and only the vehicle kept awake.
+#include "bench/bench_main.h"
 #include "content/vehicle_prefab.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
@@ -273,10 +274,5 @@ int main(int argc, char** argv) {
                     raw.awakeBodies());
         return 0;
     }
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runGoogleBenchmarks(argc, argv);
 }

@@ -6,6 +6,7 @@
 // gives the instructions of the measured frames; divide by the frames it prints, and compare the
 // wall counts for the cost of one brick (scripts/bench does this). Without --sequence it times the
 // same frames with Google Benchmark.
+#include "bench/bench_main.h"
 #include "content/level_data.h"
 #include "content/obstacle_prefabs.h"
 #include "platform/engine/engine.h"
@@ -120,10 +121,5 @@ int runSequence(int walls, const std::string& state) {
 int main(int argc, char** argv) {
     if (argc >= 4 && std::strcmp(argv[1], "--sequence") == 0)
         return runSequence(std::stoi(argv[2]), argv[3]);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return bench::runGoogleBenchmarks(argc, argv);
 }

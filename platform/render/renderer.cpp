@@ -76,8 +76,14 @@ struct GpuMesh {
     GLuint shadowIndices = 0;
     GLsizei shadowIndexCount = 0;
     std::int64_t triangles = 0;
-    glm::vec3 centre{0.0f}; // bounding sphere in mesh space
-    float radius = 0.0f;
+    // Bounding boxes in mesh space (centre, half size): of the whole mesh, and of the triangles the
+    // shadow pass draws. A baked patch of land is wide but throws shadows only near its middle, so
+    // the sun's volume is tested against the casters alone.
+    glm::vec3 centre{0.0f};
+    glm::vec3 half{0.0f};
+    glm::vec3 shadowCentre{0.0f};
+    glm::vec3 shadowHalf{0.0f};
+    float radius = 0.0f;              // of the bounding sphere around the whole box, for the level of detail
     std::weak_ptr<const Mesh> source; // expired: the slot may be reused
 };
 
@@ -99,8 +105,12 @@ struct Item {
     bool casts;
     bool last; // drawn after the other opaque items
     float depth;
-    glm::vec3 centre; // world bounding sphere
-    float radius;
+    // World bounding boxes (centre, half size) of what each pass draws of it.
+    glm::vec3 centre;
+    glm::vec3 half;
+    glm::vec3 shadowCentre;
+    glm::vec3 shadowHalf;
+    float radius; // world bounding sphere, for the level of detail
 };
 
 struct Batch {
@@ -123,6 +133,14 @@ struct Frustum {
     bool touches(const glm::vec3& centre, float radius) const {
         for (const glm::vec4& p : planes)
             if (glm::dot(glm::vec3(p), centre) + p.w < -radius)
+                return false;
+        return true;
+    }
+    // An axis-aligned box: tighter than its bounding sphere for long flat things (a strip of land
+    // beside the track reaches far behind the camera as a sphere, not as a box).
+    bool touchesBox(const glm::vec3& centre, const glm::vec3& half) const {
+        for (const glm::vec4& p : planes)
+            if (glm::dot(glm::vec3(p), centre) + p.w < -glm::dot(glm::abs(glm::vec3(p)), half))
                 return false;
         return true;
     }
@@ -444,8 +462,14 @@ void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {
         if (added)
             weldPositions.push_back(p);
     }
-    for (std::size_t i = 0; i < mesh.castingIndexCount(); ++i)
-        weldIndices.push_back(weldRemap[mesh.indices()[i]]);
+    glm::vec3 castMin(0.0f), castMax(0.0f);
+    for (std::size_t i = 0; i < mesh.castingIndexCount(); ++i) {
+        const std::uint32_t w = weldRemap[mesh.indices()[i]];
+        const glm::vec3& p = weldPositions[w];
+        castMin = i ? glm::min(castMin, p) : p;
+        castMax = i ? glm::max(castMax, p) : p;
+        weldIndices.push_back(w);
+    }
     glBindVertexArray(gpu.shadowVao);
     glBindBuffer(GL_ARRAY_BUFFER, gpu.shadowVertices);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(weldPositions.size() * sizeof(glm::vec3)),
@@ -462,7 +486,10 @@ void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {
     gpu.shadowIndexCount = static_cast<GLsizei>(weldIndices.size());
     gpu.triangles = static_cast<std::int64_t>(mesh.triangleCount());
     gpu.centre = 0.5f * (mesh.boundsMin() + mesh.boundsMax());
-    gpu.radius = 0.5f * glm::length(mesh.boundsMax() - mesh.boundsMin());
+    gpu.half = 0.5f * (mesh.boundsMax() - mesh.boundsMin());
+    gpu.radius = glm::length(gpu.half);
+    gpu.shadowCentre = 0.5f * (castMin + castMax);
+    gpu.shadowHalf = 0.5f * (castMax - castMin);
 }
 
 std::uint32_t Renderer::Impl::meshSlot(const std::shared_ptr<const Mesh>& mesh) {
@@ -559,6 +586,8 @@ void Renderer::Impl::collect(const DrawRegistry& draws, Camera*& camera, Light*&
                              {m.unlit ? 1.0f : 0.0f, r.receiveShadows ? 1.0f : 0.0f, 0, 0}};
         const std::uint32_t slot = meshSlot(*shown);
         const GpuMesh& gpu = meshes[slot];
+        // A box turned and scaled into the world: the world box around it.
+        const glm::mat3 reach(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
         const float scale =
             std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
         const Item item{slot,
@@ -567,6 +596,9 @@ void Renderer::Impl::collect(const DrawRegistry& draws, Camera*& camera, Light*&
                         r.drawnLast,
                         0.0f,
                         glm::vec3(model * glm::vec4(gpu.centre, 1.0f)),
+                        reach * gpu.half,
+                        glm::vec3(model * glm::vec4(gpu.shadowCentre, 1.0f)),
+                        reach * gpu.shadowHalf,
                         gpu.radius * scale};
         collected.push_back(instance);
         (m.color.a < 1.0f ? blended : opaque).push_back(item);
@@ -601,9 +633,9 @@ void Renderer::Impl::makeBatches(const glm::vec3& eye, float pixelsAtOneMetre, c
     casters.clear();
     if (sun)
         for (const Item& item : opaque)
-            if (item.casts && sun->touches(item.centre, item.radius))
+            if (item.casts && sun->touchesBox(item.shadowCentre, item.shadowHalf))
                 casters.push_back(item);
-    const auto unseen = [&view](const Item& item) { return !view.touches(item.centre, item.radius); };
+    const auto unseen = [&view](const Item& item) { return !view.touchesBox(item.centre, item.half); };
     std::erase_if(opaque, unseen);
     std::erase_if(blended, unseen);
 

@@ -130,6 +130,38 @@ TEST_F(Renderer, APartBakedAsNotCastingThrowsNoShadow) {
     }
 }
 
+struct CasterCase {
+    const char* name;
+    glm::vec3 casterAt; // of the mesh's casting part, in its space
+    int shadowDraws;
+};
+
+class Casters : public Renderer, public ::testing::WithParamInterface<CasterCase> {};
+
+// The sun's map is drawn with what throws shadows into it: a wide baked mesh whose casting part lies
+// outside the sun's volume is left out of the shadow pass, though the rest of it is in view.
+TEST_P(Casters, AreThoseWhoseCastingPartsTheSunsVolumeHolds) {
+    camera();
+    engine.scene().createObject("sun").addComponent<eng::Light>();
+    eng::MeshBuilder parts;
+    const eng::Mesh& box = *eng::Mesh::primitive(PrimitiveType::Box);
+    parts.add(box, glm::translate(glm::mat4(1.0f), {0, 0, 4}), {1, 0, 0, 1}, false);
+    parts.add(box, glm::translate(glm::mat4(1.0f), GetParam().casterAt), {1, 1, 1, 1}, true);
+    eng::MeshRenderer& baked = engine.scene().createObject("baked").addComponent<eng::MeshRenderer>();
+    baked.mesh = parts.build();
+    baked.material.unlit = true;
+    const eng::Picture& p = frame();
+    EXPECT_TRUE(test::isRed(test::rgb(p, 160, 120))) << "the part in view is drawn";
+    EXPECT_EQ(stats().instances, 1);
+    EXPECT_EQ(stats().shadowDrawCalls, GetParam().shadowDraws);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Casters,
+                         ::testing::Values(CasterCase{"beside_the_visible_part", {2, 0, 4}, 1},
+                                           CasterCase{"far_out_to_the_side", {600, 0, 4}, 0},
+                                           CasterCase{"far_ahead", {0, 0, 900}, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 struct HiddenCase {
     const char* name;
     std::function<void(eng::MeshRenderer&, eng::GameObject& parent)> change;
@@ -163,6 +195,12 @@ INSTANTIATE_TEST_SUITE_P(
         HiddenCase{"behind_the_camera",
                    [](eng::MeshRenderer& r, eng::GameObject&) {
                        r.transform().setLocalPosition({0, 0, -3});
+                   }},
+        // Its bounding sphere, 50 m across, reaches into the view; its box does not.
+        HiddenCase{"long_and_thin_behind_the_camera",
+                   [](eng::MeshRenderer& r, eng::GameObject&) {
+                       r.transform().setLocalPosition({0, 0, -3});
+                       r.transform().setLocalScale({100, 0.1f, 0.1f});
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 

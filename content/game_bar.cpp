@@ -162,9 +162,14 @@ eng::ui::Label& statTile(Scene& scene, GameObject& parent, const char* name, con
 class OnShown : public eng::Component {
 public:
     std::function<void()> action;
+    std::function<void()> hidden; // when the object goes off screen again
     void onEnable() override {
         if (action)
             action();
+    }
+    void onDisable() override {
+        if (hidden)
+            hidden();
     }
 };
 
@@ -715,12 +720,13 @@ struct TipPlace {
     float top = 158.0f; // from the top of the screen
     glm::vec2 size{820.0f, 84.0f};
     float fontSize = 28.0f;
+    bool leavesWithCard = false; // goes when its card closes, not over the next screen's hint line
 };
 constexpr TipPlace kRunTip{};
 // The results card's title, left of its close button.
-constexpr TipPlace kResultsTip{107.0f, {480.0f, 66.0f}, 24.0f};
+constexpr TipPlace kResultsTip{107.0f, {480.0f, 66.0f}, 24.0f, true};
 // The upgrades card's title, above the three upgrade cards.
-constexpr TipPlace kUpgradesTip{72.0f, {760.0f, 66.0f}, 24.0f};
+constexpr TipPlace kUpgradesTip{72.0f, {760.0f, 66.0f}, 24.0f, true};
 
 eng::GameObject& tipBanner(Scene& scene, GameObject& parent, const char* name, const char* key,
                            const TipPlace& place) {
@@ -758,11 +764,19 @@ void tipWhenShown(GameObject& shownOn, GameObject& tips, game::enum_Helpful whic
     helpful.m_HelpfulTemplate.back() = [name, key, place](Scene& scene, GameObject& parent) -> GameObject& {
         return tipBanner(scene, parent, name, key, place);
     };
-    shownOn.addComponent<OnShown>().action = [handle = eng::Handle<game::Menu_Helpful>(&helpful)] {
+    auto& shown = shownOn.addComponent<OnShown>();
+    shown.action = [handle = eng::Handle<game::Menu_Helpful>(&helpful)] {
         const game::GameParameter* state = game::GameParameter::instace;
         if (game::Menu_Helpful* h = handle.get(); h && state && state->isHelpful)
             h->SetHelpful();
     };
+    if (place.leavesWithCard)
+        shown.hidden = [&scene = shownOn.scene(), parent = eng::Handle<GameObject>(&tips), name] {
+            if (GameObject* p = parent.get())
+                for (std::size_t i = 0; i < p->transform().childCount(); ++i)
+                    if (GameObject& tip = p->transform().child(i)->gameObject(); tip.name() == name)
+                        scene.destroy(tip);
+        };
 }
 
 enum class ResultsKind { Win, Recovery, Restart };

@@ -134,13 +134,16 @@ TEST_F(HelpScreens, AFirstRunBringsItsTipsOnceAndTheRunsSaveKeepsThem) {
     EXPECT_EQ(eng::ui::findObject(engine.scene(), "GameBar/Tips/TipRunUp"), nullptr) << "once per profile";
 }
 
-TEST_F(HelpScreens, TheFirstVisitToTheUpgradesBringsItsTipOverTheTitleOnly) {
+TEST_F(HelpScreens, TheFirstVisitToTheUpgradesBringsItsTipOverTheTitleOnlyUntilTheCardCloses) {
     storedPlayer(3);
     toMenu();
     ASSERT_TRUE(click("GameBar/MainMenu/UpgradesButton"));
     frame();
     ASSERT_TRUE(shown("GameBar/Tips/TipUpgrades"));
     EXPECT_EQ(coveredBy("GameBar/Tips/TipUpgrades", "GameBar/Upgrades"), std::vector<std::string>{});
+    pressBack(); // the tip goes with its card, not over the menu or the next run's hint line
+    ASSERT_TRUE(shown("GameBar/MainMenu"));
+    EXPECT_EQ(eng::ui::findObject(engine.scene(), "GameBar/Tips/TipUpgrades"), nullptr);
 }
 
 TEST_F(HelpScreens, WithHelpTipsOffNoTipShows) {

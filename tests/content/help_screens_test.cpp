@@ -4,6 +4,7 @@
 
 #include "platform/ui/button.h"
 #include "platform/ui/label.h"
+#include "support/stored_record.h"
 
 #include <algorithm>
 #include <string>
@@ -13,15 +14,7 @@ namespace {
 
 class HelpScreens : public test::ScreensTest {
 protected:
-    static game::structPlayerData storedRecord() {
-        const game::structProFileData now = game::ProFile::str_ProFileData;
-        const game::structPlayerData working = game::ProFile::str_PlayerData;
-        game::ProFile::LoadProFile();
-        game::structPlayerData out = game::ProFile::str_ProFileData.strPlayerData[0];
-        game::ProFile::str_ProFileData = now;
-        game::ProFile::str_PlayerData = working;
-        return out;
-    }
+    static game::structPlayerData storedRecord() { return test::storedPlayerRecord(); }
 
     // The names of the shown labels and buttons of `panel` that the tip at `tip` lies over, but its
     // title (the one line a tip may hide for a few seconds).

@@ -4,6 +4,7 @@
 
 #include "platform/input/ui_click.h"
 #include "support/case_name.h"
+#include "support/stored_record.h"
 #include "support/ui_fixture.h"
 
 #include <string>
@@ -122,16 +123,7 @@ protected:
                 });
         return h;
     }
-    static game::structPlayerData storedRecord() {
-        // Loading also refills the working record; both are put back.
-        const game::structProFileData now = game::ProFile::str_ProFileData;
-        const game::structPlayerData working = game::ProFile::str_PlayerData;
-        game::ProFile::LoadProFile();
-        game::structPlayerData out = game::ProFile::str_ProFileData.strPlayerData[0];
-        game::ProFile::str_ProFileData = now;
-        game::ProFile::str_PlayerData = working;
-        return out;
-    }
+    static game::structPlayerData storedRecord() { return test::storedPlayerRecord(); }
 };
 
 TEST_F(TipsTest, ATipShowsOnceAndItsFlagIsStoredWithTheNextSave) {

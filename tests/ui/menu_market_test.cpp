@@ -3,6 +3,7 @@
 #include "ui/menu_market.h"
 
 #include "platform/input/ui_click.h"
+#include "support/stored_record.h"
 #include "support/ui_fixture.h"
 
 #include <string>
@@ -63,15 +64,7 @@ protected:
     bool buttonShown(int j) const { return unit(j).m_CarUnitButton.get()->activeInHierarchy(); }
     bool locked(int j) const { return unit(j).m_Lock.get()->activeInHierarchy(); }
     bool click(int j) { return eng::ui::click(engine, "Ui/Market/Car" + std::to_string(j) + "/Button"); }
-    static game::structPlayerData stored() {
-        const game::structProFileData now = game::ProFile::str_ProFileData;
-        const game::structPlayerData working = game::ProFile::str_PlayerData;
-        game::ProFile::LoadProFile();
-        game::structPlayerData out = game::ProFile::str_ProFileData.strPlayerData[0];
-        game::ProFile::str_ProFileData = now;
-        game::ProFile::str_PlayerData = working;
-        return out;
-    }
+    static game::structPlayerData stored() { return test::storedPlayerRecord(); }
 };
 
 struct EntriesCase {

@@ -6,6 +6,7 @@
 #include "ads/ads_handler.h"
 #include "platform/input/ui_click.h"
 #include "support/case_name.h"
+#include "support/stored_record.h"
 #include "support/ui_fixture.h"
 
 #include <limits>
@@ -90,16 +91,7 @@ protected:
         }
         frame();
     }
-    // What a relaunch would read; the records in memory are put back.
-    static game::structPlayerData stored() {
-        const game::structProFileData now = game::ProFile::str_ProFileData;
-        const game::structPlayerData working = game::ProFile::str_PlayerData;
-        game::ProFile::LoadProFile();
-        game::structPlayerData out = game::ProFile::str_ProFileData.strPlayerData[0];
-        game::ProFile::str_ProFileData = now;
-        game::ProFile::str_PlayerData = working;
-        return out;
-    }
+    static game::structPlayerData stored() { return test::storedPlayerRecord(); }
 };
 
 struct PriceCase {

@@ -47,8 +47,9 @@ glm::vec4 rgb(const glm::vec3& c) {
 struct Shapes {
     eng::Mesh box = *eng::Mesh::primitive(eng::PrimitiveType::Box);
     eng::Mesh crown = eng::Mesh::sphere(10, 6);
-    eng::Mesh hill = eng::Mesh::sphere(20, 10);
-    eng::Mesh farHill = eng::Mesh::sphere(10, 6);
+    // Hills stand sunk to their middle: only the top half is ever seen.
+    eng::Mesh hill = eng::Mesh::dome(20, 5);
+    eng::Mesh farHill = eng::Mesh::dome(10, 3);
     eng::Mesh round = eng::Mesh::cylinder(8);
     eng::Mesh top{{{{-0.5f, 0.0f, -0.5f}, {0, 1, 0}},
                    {{-0.5f, 0.0f, 0.5f}, {0, 1, 0}},

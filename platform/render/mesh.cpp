@@ -186,6 +186,14 @@ Mesh Mesh::sphere(int segments, int stacks) {
     return makeSphere(segments, stacks);
 }
 
+Mesh Mesh::dome(int segments, int stacks) {
+    if (segments < 3 || stacks < 1)
+        throw std::invalid_argument("a dome needs at least 3 segments and 1 stack");
+    std::vector<Ring> profile;
+    hemisphere(profile, 0.5f, 0.0f, true, stacks);
+    return lathe(profile, segments);
+}
+
 Mesh Mesh::cylinder(int segments) {
     if (segments < 3)
         throw std::invalid_argument("a cylinder needs at least 3 segments");

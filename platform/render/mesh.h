@@ -47,6 +47,9 @@ public:
     // to show the shared primitives' thousand triangles.
     static Mesh sphere(int segments, int stacks);
     static Mesh cylinder(int segments);
+    // The sphere's top half, open at its equator: for a shape sunk into the ground to its middle, whose
+    // lower half would be sent to the rasteriser and shaded only to be covered by the ground.
+    static Mesh dome(int segments, int stacks);
     // The primitive at a coarser level of detail, for objects seen so small that the difference stays
     // under half a pixel: 0 is primitive(type) itself, each level after halves the segments and rings
     // of the round ones. A box and a plane are the same at every level. Same size and bounds.

@@ -113,6 +113,13 @@ TEST(MeshBuilder, NothingOrAFlattenedPartBuildsNoMesh) {
 TEST(Mesh, FewerSidesAreStillClosedRoundShapesOfTheSameSize) {
     const Mesh sphere = Mesh::sphere(10, 6);
     const Mesh cylinder = Mesh::cylinder(8);
+    const Mesh dome = Mesh::dome(10, 3);
+    // The dome is the sphere's top half: the same equator and pole, half the triangles.
+    EXPECT_EQ(dome.triangleCount(), sphere.triangleCount() / 2);
+    EXPECT_NEAR(dome.boundsMin().y, 0.0f, 1e-4f);
+    EXPECT_NEAR(dome.boundsMax().y, 0.5f, 1e-4f);
+    for (int axis : {0, 2})
+        EXPECT_NEAR(dome.boundsMax()[axis], sphere.boundsMax()[axis], 1e-4f);
     EXPECT_LT(sphere.triangleCount(), Mesh::primitive(PrimitiveType::Sphere)->triangleCount() / 5);
     EXPECT_LT(cylinder.triangleCount(), Mesh::primitive(PrimitiveType::Cylinder)->triangleCount() / 3);
     // Poles at the ends of the diameter; around it the corners of a polygon inside the circle.
@@ -126,7 +133,9 @@ TEST(Mesh, FewerSidesAreStillClosedRoundShapesOfTheSameSize) {
     EXPECT_NEAR(cylinder.boundsMax().y, 1.0f, 1e-4f);
     expectOutwardUnitFaces(sphere);
     expectOutwardUnitFaces(cylinder);
+    expectOutwardUnitFaces(dome);
     EXPECT_THROW(Mesh::sphere(2, 6), std::invalid_argument);
+    EXPECT_THROW(Mesh::dome(10, 0), std::invalid_argument);
     EXPECT_THROW(Mesh::cylinder(2), std::invalid_argument);
 }
 

@@ -61,6 +61,16 @@ protected:
         o.setTag(tag);
         return o.addComponent<eng::SphereCollider>();
     }
+    // A barrel with its intact look as a child, at (1, 2, 30) twice life size.
+    Destroyable& barrel(eng::GameObject*& intact) {
+        eng::GameObject& o = engine.scene().createObject("Barrel");
+        o.transform().setLocalPosition({1, 2, 30});
+        o.transform().setLocalScale({2, 2, 2});
+        auto& barrel = o.addComponent<Destroyable>();
+        intact = &engine.scene().createObject("Intact", &o.transform());
+        barrel.m_Destroyable = intact;
+        return barrel;
+    }
     // A piece as a wall holds it before it breaks: kinematic, not colliding, with a box collider off.
     eng::Rigidbody& piece(eng::Transform* parent, glm::vec3 at, bool gravity) {
         eng::GameObject& o = engine.scene().createObject("Brick", parent);
@@ -289,12 +299,9 @@ TEST_F(DestructibleTest, CompoundObjectBreaksForTheVehicleOnly) {
 }
 
 TEST_F(DestructibleTest, DestroyableIsReplacedByItsDebrisAndEffectWhenTheDriverTouchesIt) {
-    eng::GameObject& o = engine.scene().createObject("Barrel");
-    o.transform().setLocalPosition({1, 2, 30});
-    o.transform().setLocalScale({2, 2, 2});
-    auto& barrel = o.addComponent<Destroyable>();
-    eng::GameObject& intact = engine.scene().createObject("Intact", &o.transform());
-    barrel.m_Destroyable = &intact;
+    eng::GameObject* intactLook = nullptr;
+    Destroyable& barrel = this->barrel(intactLook);
+    eng::GameObject& intact = *intactLook;
     eng::GameObject* debris = nullptr;
     eng::GameObject* effect = nullptr;
     barrel.m_DestroyableDebris = [&](eng::Scene& s) -> eng::GameObject& {
@@ -323,12 +330,9 @@ TEST_F(DestructibleTest, DestroyableIsReplacedByItsDebrisAndEffectWhenTheDriverT
 }
 
 TEST_F(DestructibleTest, DestroyableLetsOutItsReadyDebrisAndEffectInsteadOfMakingThem) {
-    eng::GameObject& o = engine.scene().createObject("Barrel");
-    o.transform().setLocalPosition({1, 2, 30});
-    o.transform().setLocalScale({2, 2, 2});
-    auto& barrel = o.addComponent<Destroyable>();
-    eng::GameObject& intact = engine.scene().createObject("Intact", &o.transform());
-    barrel.m_Destroyable = &intact;
+    eng::GameObject* intactLook = nullptr;
+    Destroyable& barrel = this->barrel(intactLook);
+    eng::GameObject& intact = *intactLook;
     int made = 0;
     barrel.m_DestroyableDebris = [&](eng::Scene& s) -> eng::GameObject& {
         ++made;

@@ -1,6 +1,7 @@
 // Baking parts into one mesh: each part lands where its placement puts it, with its normals turned
 // and its faces still wound outwards (also when the placement mirrors it), in its own colour.
 #include "platform/render/mesh_builder.h"
+#include "support/mesh_faces.h"
 
 #include <glm/geometric.hpp>
 #include <glm/gtc/constants.hpp>
@@ -23,19 +24,6 @@ struct Case {
 
 class Baked : public ::testing::TestWithParam<Case> {};
 
-// Every triangle winds counter-clockwise toward its normals, and the normals are unit length.
-void expectOutwardUnitFaces(const Mesh& mesh) {
-    const auto& idx = mesh.indices();
-    for (std::size_t t = 0; t < idx.size(); t += 3) {
-        const eng::Vertex& a = mesh.vertices()[idx[t]];
-        const eng::Vertex& b = mesh.vertices()[idx[t + 1]];
-        const eng::Vertex& c = mesh.vertices()[idx[t + 2]];
-        const glm::vec3 face = glm::cross(b.position - a.position, c.position - a.position);
-        ASSERT_GT(glm::dot(face, a.normal + b.normal + c.normal), 0.0f) << "triangle " << t / 3;
-        ASSERT_NEAR(glm::length(a.normal), 1.0f, 1e-4f);
-    }
-}
-
 TEST_P(Baked, APartKeepsItsShapeWhereItsPlacementPutsIt) {
     const Case& c = GetParam();
     const Mesh& box = *Mesh::primitive(PrimitiveType::Box);
@@ -49,7 +37,7 @@ TEST_P(Baked, APartKeepsItsShapeWhereItsPlacementPutsIt) {
         const glm::vec3 expected(c.placement * glm::vec4(box.vertices()[i].position, 1.0f));
         EXPECT_LT(glm::distance(mesh->vertices()[i].position, expected), 1e-4f) << i;
     }
-    expectOutwardUnitFaces(*mesh);
+    test::expectOutwardUnitFaces(*mesh);
     for (const glm::u8vec4& colour : mesh->colours())
         ASSERT_EQ(colour, glm::u8vec4(255, 128, 0, 255));
 }
@@ -131,9 +119,9 @@ TEST(Mesh, FewerSidesAreStillClosedRoundShapesOfTheSameSize) {
         EXPECT_GE(cylinder.boundsMax()[axis], 0.5f * std::cos(glm::pi<float>() / 8.0f) - 1e-4f);
     }
     EXPECT_NEAR(cylinder.boundsMax().y, 1.0f, 1e-4f);
-    expectOutwardUnitFaces(sphere);
-    expectOutwardUnitFaces(cylinder);
-    expectOutwardUnitFaces(dome);
+    test::expectOutwardUnitFaces(sphere);
+    test::expectOutwardUnitFaces(cylinder);
+    test::expectOutwardUnitFaces(dome);
     EXPECT_THROW(Mesh::sphere(2, 6), std::invalid_argument);
     EXPECT_THROW(Mesh::dome(10, 0), std::invalid_argument);
     EXPECT_THROW(Mesh::cylinder(2), std::invalid_argument);

@@ -1,6 +1,7 @@
 // The shared primitives: sizes as documented, clean index data, unit normals, and every triangle
 // wound counter-clockwise toward its normal (the renderer culls by that winding).
 #include "platform/render/mesh.h"
+#include "support/mesh_faces.h"
 
 #include <glm/geometric.hpp>
 #include <gtest/gtest.h>
@@ -38,18 +39,7 @@ void checkPrimitive(const Case& c, const eng::Mesh& mesh) {
         EXPECT_NEAR(mesh.boundsMax()[axis], c.max[axis], eps) << axis;
     }
     ASSERT_GT(mesh.triangleCount(), 0u);
-    for (const eng::Vertex& v : mesh.vertices())
-        ASSERT_NEAR(glm::length(v.normal), 1.0f, eps);
-    const auto& idx = mesh.indices();
-    for (std::size_t t = 0; t < idx.size(); t += 3) {
-        const eng::Vertex& a = mesh.vertices()[idx[t]];
-        const eng::Vertex& b = mesh.vertices()[idx[t + 1]];
-        const eng::Vertex& d = mesh.vertices()[idx[t + 2]];
-        const glm::vec3 face = glm::cross(b.position - a.position, d.position - a.position);
-        ASSERT_GT(glm::length(face), 1e-7f) << "triangle " << t / 3 << " has no area";
-        ASSERT_GT(glm::dot(face, a.normal + b.normal + d.normal), 0.0f)
-            << "triangle " << t / 3 << " winds away from its normal";
-    }
+    test::expectOutwardUnitFaces(mesh);
 }
 
 INSTANTIATE_TEST_SUITE_P(

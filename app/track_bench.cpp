@@ -122,12 +122,19 @@ public:
             step(kDriveSpeed);
     }
     // Blocks of frames with the land and without it in turns, so both see the same stretch of track
-    // and the same load on the machine.
+    // and the same load on the machine. The turns go land, bare, bare, land, land, bare...: the camera
+    // moves on meanwhile, and with both halves centred on the same frame a cost that grows or falls
+    // along the stretch weighs on them alike (land first in every pair put 1-3 % on the land where
+    // both halves were bare).
     Measured measure() {
         constexpr int kBlock = 20;
+        static_assert(kTimedFrames % (4 * kBlock) == 0, "whole rounds of land, bare, bare, land");
         Measured m;
+        // Untimed first: the frames just after the fast drive here are slower whatever is shown.
+        for (int i = 0; i < kBlock; ++i)
+            step(kTimedSpeed);
         for (int i = 0; i < kTimedFrames; ++i) {
-            const bool shown = (i / kBlock) % 2 == 0;
+            const bool shown = (i / kBlock + 1) / 2 % 2 == 0;
             if (i % kBlock == 0)
                 showLand(shown);
             const double scanDue = m_handler->nextUpdateTime();

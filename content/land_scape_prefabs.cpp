@@ -43,14 +43,22 @@ glm::vec4 rgb(const glm::vec3& c) {
 
 // The shapes the land is baked from. Crowns, trunks and bales have far fewer sides than the shared
 // primitives (a thousand triangles for a sphere three metres across); flat land is a single face, as
-// nothing ever sees its underside or its edges.
+// nothing ever sees its underside or its edges. Faces that are never seen are left out, as each is
+// shaded and set up like any other before it is found to face away: the bottom of what stands on the
+// ground, the caps of a trunk (one in the ground, one in the crown), the underside of a roof.
 struct Shapes {
     eng::Mesh box = *eng::Mesh::primitive(eng::PrimitiveType::Box);
+    eng::Mesh block = box.without({{0.0f, -1.0f, 0.0f}});
+    // Turned 45 degrees about z, as a roof is: these two faces are then its underside, in the house.
+    eng::Mesh roof = box.without({{-1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}});
     eng::Mesh crown = eng::Mesh::sphere(10, 6);
+    // Farther from the track a crown is never seen from as close: fewer sides show no more facets.
+    eng::Mesh smallCrown = eng::Mesh::sphere(8, 4);
     // Hills stand sunk to their middle: only the top half is ever seen.
     eng::Mesh hill = eng::Mesh::dome(20, 5);
     eng::Mesh farHill = eng::Mesh::dome(10, 3);
     eng::Mesh round = eng::Mesh::cylinder(8);
+    eng::Mesh trunk = round.without({{0.0f, 1.0f, 0.0f}, {0.0f, -1.0f, 0.0f}});
     eng::Mesh top{{{{-0.5f, 0.0f, -0.5f}, {0, 1, 0}},
                    {{-0.5f, 0.0f, 0.5f}, {0, 1, 0}},
                    {{0.5f, 0.0f, 0.5f}, {0, 1, 0}},
@@ -63,13 +71,21 @@ const Shapes& shapes() {
     return s;
 }
 
-enum class Shape { Box, Crown, Hill, FarHill, Round, Top };
+enum class Shape { Box, Block, Roof, Crown, SmallCrown, Hill, FarHill, Round, Trunk, Top };
 
 const eng::Mesh& meshOf(Shape shape) {
     const Shapes& s = shapes();
     switch (shape) {
+    case Shape::Block:
+        return s.block;
+    case Shape::Roof:
+        return s.roof;
     case Shape::Crown:
         return s.crown;
+    case Shape::SmallCrown:
+        return s.smallCrown;
+    case Shape::Trunk:
+        return s.trunk;
     case Shape::Hill:
         return s.hill;
     case Shape::FarHill:
@@ -141,6 +157,7 @@ const glm::vec3 kStone{0.55f, 0.54f, 0.52f};
 // Near the track a round crown; farther out, where it is a few pixels across, two crossed boxes
 // (a sphere costs a thousand triangles, a box twelve).
 constexpr float kRoundTreesWithin = 36.0f;
+constexpr float kFullCrownsWithin = 26.0f;
 
 void tree(Patch& p, const glm::vec3& at, float size, const glm::vec3& leaves) {
     const bool round = std::abs(at.x) < kRoundTreesWithin;
@@ -150,15 +167,15 @@ void tree(Patch& p, const glm::vec3& at, float size, const glm::vec3& leaves) {
     const glm::vec3 boxCrown{2.4f * size, 3.2f * size, 2.4f * size};
     const glm::quat upright(1.0f, 0.0f, 0.0f, 0.0f);
     if (round) {
-        p.part(Shape::Round, trunkAt, {0.45f * size, 1.2f * size, 0.45f * size}, kWood, true, upright,
+        p.part(Shape::Trunk, trunkAt, {0.45f * size, 1.2f * size, 0.45f * size}, kWood, true, upright,
                Detail::Near);
-        p.part(Shape::Crown, crownAt, {3.0f * size, 3.6f * size, 3.0f * size}, leaves, true, upright,
-               Detail::Near);
-        p.part(Shape::Box, trunkAt, boxTrunk, kWood, true, upright, Detail::Far);
+        p.part(std::abs(at.x) < kFullCrownsWithin ? Shape::Crown : Shape::SmallCrown, crownAt,
+               {3.0f * size, 3.6f * size, 3.0f * size}, leaves, true, upright, Detail::Near);
+        p.part(Shape::Block, trunkAt, boxTrunk, kWood, true, upright, Detail::Far);
         p.part(Shape::Box, crownAt, boxCrown, leaves, true, upright, Detail::Far);
         return;
     }
-    p.part(Shape::Box, trunkAt, boxTrunk, kWood);
+    p.part(Shape::Block, trunkAt, boxTrunk, kWood);
     const float turn = p.dice.range(0.0f, 45.0f);
     for (float angle : {turn, turn + 45.0f})
         p.part(Shape::Box, crownAt, boxCrown, leaves, true,
@@ -183,7 +200,7 @@ void fields(Patch& p) {
         // A fence along the verge: posts every 4 m and two rails.
         const float fenceX = side * (kLandObjectsFrom - 1.5f);
         for (float z = -p.length + 2.0f; z < 0.0f; z += 4.0f)
-            p.small(Shape::Box, {fenceX, 0.6f, z}, {0.18f, 1.2f, 0.18f}, kWood);
+            p.small(Shape::Block, {fenceX, 0.6f, z}, {0.18f, 1.2f, 0.18f}, kWood);
         for (float y : {0.55f, 1.0f})
             p.part(Shape::Box, {fenceX, y, -0.5f * p.length}, {0.08f, 0.1f, p.length}, kWood, false);
         if (p.dice.range(0.0f, 1.0f) < 0.6f) {
@@ -200,15 +217,15 @@ void house(Patch& p, const glm::vec3& at, float side) {
     const glm::vec3 wall = glm::mix(glm::vec3(0.93f, 0.89f, 0.80f), p.ground(), 0.15f);
     const std::array<glm::vec3, 3> roofs{glm::vec3(0.70f, 0.28f, 0.20f), glm::vec3(0.35f, 0.30f, 0.35f),
                                          glm::vec3(0.55f, 0.35f, 0.20f)};
-    p.part(Shape::Box, at + glm::vec3(0.0f, 0.5f * h, 0.0f), {w, h, d}, wall);
+    p.part(Shape::Block, at + glm::vec3(0.0f, 0.5f * h, 0.0f), {w, h, d}, wall);
     // A box turned 45 degrees about the track's axis: its upper half is the gable roof.
     const float r = 0.75f * w;
-    p.part(Shape::Box, at + glm::vec3(0.0f, h, 0.0f), {r, r, d + 0.6f},
+    p.part(Shape::Roof, at + glm::vec3(0.0f, h, 0.0f), {r, r, d + 0.6f},
            roofs[static_cast<std::size_t>(p.dice.pick(3))], true,
            glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
     // Door and windows on the side that faces the track.
     const float face = at.x - side * (0.5f * w + 0.03f);
-    p.small(Shape::Box, {face, 1.0f, at.z}, {0.08f, 2.0f, 1.1f}, kWood * 0.8f);
+    p.small(Shape::Block, {face, 1.0f, at.z}, {0.08f, 2.0f, 1.1f}, kWood * 0.8f);
     for (float dz : {-0.3f * d, 0.3f * d})
         p.small(Shape::Box, {face, 0.62f * h, at.z + dz}, {0.08f, 0.9f, 0.9f}, {0.35f, 0.5f, 0.65f});
 }
@@ -279,7 +296,7 @@ void lake(Patch& p) {
         p.strip(side, kLandObjectsFrom + 1.0f, 80.0f, kLandY, water);
         p.strip(side, 80.0f, kLandOuter, kLandY, p.ground() * 0.9f);
         for (int k = 0; k < static_cast<int>(p.length / 5.0f); ++k)
-            p.small(Shape::Box,
+            p.small(Shape::Block,
                     {side * p.dice.range(kLandObjectsFrom + 0.5f, kLandObjectsFrom + 3.0f), 0.6f,
                      p.along(p.dice.range(0.0f, 1.0f))},
                     {0.12f, 1.2f, 0.12f}, reed);
@@ -288,7 +305,7 @@ void lake(Patch& p) {
             const float z = p.along(p.dice.range(0.3f, 0.7f));
             p.part(Shape::Box, {side * (kLandObjectsFrom + 5.0f), 0.35f, z}, {9.0f, 0.15f, 1.6f}, kWood);
             for (float dx : {1.0f, 5.0f, 9.0f})
-                p.small(Shape::Box, {side * (kLandObjectsFrom + dx), 0.2f, z}, {0.2f, 0.6f, 0.2f},
+                p.small(Shape::Block, {side * (kLandObjectsFrom + dx), 0.2f, z}, {0.2f, 0.6f, 0.2f},
                         kWood * 0.7f);
         }
     }
@@ -306,18 +323,18 @@ void stands(Patch& p) {
         for (int step = 0; step < 3; ++step) {
             const float x = side * (kLandObjectsFrom + 2.0f + 2.0f * static_cast<float>(step));
             const float h = 0.8f * static_cast<float>(step + 1);
-            p.part(Shape::Box, {x, 0.5f * h, -0.5f * p.length}, {2.0f, h, rowLength}, seat);
+            p.part(Shape::Block, {x, 0.5f * h, -0.5f * p.length}, {2.0f, h, rowLength}, seat);
             glm::vec3 crowd(0.0f);
             int fans = 0;
             for (float z = -p.length + 1.5f; z < -0.5f; z += 2.4f + p.dice.range(0.0f, 1.6f)) {
                 const glm::vec3 shirt = shirts[static_cast<std::size_t>(p.dice.pick(5))];
-                p.small(Shape::Box, {x, h + 0.4f, z}, {0.45f, 0.8f, 0.45f}, shirt);
+                p.small(Shape::Block, {x, h + 0.4f, z}, {0.45f, 0.8f, 0.45f}, shirt);
                 crowd += shirt;
                 ++fans;
             }
             // From afar the row of fans is one band in their mixed colours.
             if (fans > 0)
-                p.part(Shape::Box, {x, h + 0.3f, -0.5f * p.length}, {0.45f, 0.6f, rowLength - 2.0f},
+                p.part(Shape::Block, {x, h + 0.3f, -0.5f * p.length}, {0.45f, 0.6f, rowLength - 2.0f},
                        crowd / static_cast<float>(fans), false, glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
                        Detail::Far);
         }
@@ -326,7 +343,7 @@ void stands(Patch& p) {
         // Flags on poles along the verge.
         const float poleX = side * (kLandObjectsFrom - 2.5f);
         for (float z = -p.length + 0.5f * 8.0f; z < 0.0f; z += 8.0f) {
-            p.part(Shape::Box, {poleX, 3.0f, z}, {0.12f, 6.0f, 0.12f}, glm::vec3(0.9f));
+            p.part(Shape::Block, {poleX, 3.0f, z}, {0.12f, 6.0f, 0.12f}, glm::vec3(0.9f));
             p.part(Shape::Box, {poleX, 5.5f, z + 0.8f}, {0.05f, 0.9f, 1.5f},
                    shirts[static_cast<std::size_t>(p.dice.pick(3))], false);
         }

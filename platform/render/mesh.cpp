@@ -33,6 +33,40 @@ Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint32_t> indices, std
     }
 }
 
+Mesh Mesh::without(std::initializer_list<glm::vec3> directions) const {
+    constexpr std::uint32_t kUnused = UINT32_MAX;
+    std::vector<std::uint32_t> remap(m_vertices.size(), kUnused);
+    std::vector<Vertex> vertices;
+    std::vector<std::uint32_t> indices;
+    std::vector<glm::u8vec4> colours;
+    std::size_t casting = 0;
+    for (std::size_t t = 0; t + 2 < m_indices.size(); t += 3) {
+        const glm::vec3& a = m_vertices[m_indices[t]].position;
+        const glm::vec3 facing = glm::cross(m_vertices[m_indices[t + 1]].position - a,
+                                            m_vertices[m_indices[t + 2]].position - a);
+        const float area = glm::length(facing);
+        // A triangle without area faces nowhere and stays.
+        const bool dropped = area > 0.0f && std::any_of(directions.begin(), directions.end(), [&](const glm::vec3& d) {
+                                 return glm::dot(facing / area, glm::normalize(d)) > 0.9998f;
+                             });
+        if (dropped)
+            continue;
+        for (std::size_t k = 0; k < 3; ++k) {
+            const std::uint32_t i = m_indices[t + k];
+            if (remap[i] == kUnused) {
+                remap[i] = static_cast<std::uint32_t>(vertices.size());
+                vertices.push_back(m_vertices[i]);
+                if (!m_colours.empty())
+                    colours.push_back(m_colours[i]);
+            }
+            indices.push_back(remap[i]);
+        }
+        if (t < m_castingIndices)
+            casting = indices.size();
+    }
+    return Mesh(std::move(vertices), std::move(indices), std::move(colours), casting);
+}
+
 namespace {
 
 // One ring of a surface of revolution around y: its radius, height and the normal's (radial, y) parts.

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     std::size_t triangleCount() const { return m_indices.size() / 3; }
     const glm::vec3& boundsMin() const { return m_min; }
     const glm::vec3& boundsMax() const { return m_max; }
+
+    // This mesh without the triangles that face one of `directions` (within about a degree), and
+    // without the vertices only they used: for a part whose faces that way are never seen, such as
+    // the bottom of a box standing on the ground. Colours and which triangles cast stay as they were.
+    Mesh without(std::initializer_list<glm::vec3> directions) const;
 
     static const std::shared_ptr<const Mesh>& primitive(PrimitiveType type);
     // The sphere and cylinder primitives' shapes with fewer sides, for things too small or too far

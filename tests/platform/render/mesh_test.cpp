@@ -75,4 +75,71 @@ TEST(Mesh, RefusesIndicesThatAreNotTrianglesOfItsVertices) {
     EXPECT_NO_THROW(eng::Mesh(three, {0, 1, 2}));
 }
 
+// The face normal of triangle t, from its corners (not from the vertex normals).
+glm::vec3 faceNormal(const eng::Mesh& mesh, std::size_t t) {
+    const auto& v = mesh.vertices();
+    const auto& i = mesh.indices();
+    const glm::vec3& a = v[i[3 * t]].position;
+    return glm::normalize(glm::cross(v[i[3 * t + 1]].position - a, v[i[3 * t + 2]].position - a));
+}
+
+TEST(Mesh, WithoutDropsExactlyTheFacesTurnedTheGivenWaysAndTheirVertices) {
+    struct Without {
+        const char* name;
+        eng::Mesh mesh;
+        std::vector<glm::vec3> directions;
+        std::size_t triangles;
+        std::size_t vertices;
+    };
+    const eng::Mesh box = *eng::Mesh::primitive(PrimitiveType::Box);
+    const std::vector<Without> cases{
+        {"box without its bottom", box, {{0, -1, 0}}, 10, 20},
+        {"box without two faces, one given unnormalised", box, {{-2, 0, 0}, {0, -1, 0}}, 8, 16},
+        {"open tube", eng::Mesh::cylinder(8), {{0, 1, 0}, {0, -1, 0}}, 16, 18},
+        // A few degrees off every face: nothing goes.
+        {"no face that way", box, {{0.1f, -1, 0}}, 12, 24},
+    };
+    for (const Without& c : cases) {
+        SCOPED_TRACE(c.name);
+        eng::Mesh out = [&] {
+            switch (c.directions.size()) {
+            case 1:
+                return c.mesh.without({c.directions[0]});
+            default:
+                return c.mesh.without({c.directions[0], c.directions[1]});
+            }
+        }();
+        EXPECT_EQ(out.triangleCount(), c.triangles);
+        EXPECT_EQ(out.vertices().size(), c.vertices);
+        test::expectOutwardUnitFaces(out);
+        for (std::size_t t = 0; t < out.triangleCount(); ++t)
+            for (const glm::vec3& d : c.directions)
+                EXPECT_LT(glm::dot(faceNormal(out, t), glm::normalize(d)), 0.999f) << "triangle " << t;
+        // Sides still span the whole shape.
+        EXPECT_EQ(out.boundsMin(), c.mesh.boundsMin());
+        EXPECT_EQ(out.boundsMax(), c.mesh.boundsMax());
+    }
+}
+
+TEST(Mesh, WithoutKeepsEachKeptCornersColourAndWhichTrianglesCast) {
+    // Two triangles facing +z and -z; the first casts shadows, the second does not.
+    const std::vector<eng::Vertex> corners{{{0, 0, 0}, {0, 0, 1}}, {{1, 0, 0}, {0, 0, 1}},
+                                           {{0, 1, 0}, {0, 0, 1}}, {{0, 0, 0}, {0, 0, -1}},
+                                           {{0, 1, 0}, {0, 0, -1}}, {{1, 0, 0}, {0, 0, -1}}};
+    const std::vector<glm::u8vec4> colours{{1, 0, 0, 255}, {2, 0, 0, 255}, {3, 0, 0, 255},
+                                           {4, 0, 0, 255}, {5, 0, 0, 255}, {6, 0, 0, 255}};
+    const eng::Mesh mesh(corners, {0, 1, 2, 3, 4, 5}, colours, 3);
+
+    const eng::Mesh back = mesh.without({{0, 0, 1}});
+    ASSERT_EQ(back.triangleCount(), 1u);
+    EXPECT_EQ(back.castingIndexCount(), 0u);
+    EXPECT_EQ(back.colours(), (std::vector<glm::u8vec4>{{4, 0, 0, 255}, {5, 0, 0, 255}, {6, 0, 0, 255}}));
+
+    const eng::Mesh front = mesh.without({{0, 0, -1}});
+    ASSERT_EQ(front.triangleCount(), 1u);
+    EXPECT_EQ(front.castingIndexCount(), 3u);
+    EXPECT_EQ(front.colours(), (std::vector<glm::u8vec4>{{1, 0, 0, 255}, {2, 0, 0, 255}, {3, 0, 0, 255}}));
+    EXPECT_EQ(front.vertices()[0].normal, glm::vec3(0, 0, 1));
+}
+
 } // namespace

@@ -164,6 +164,27 @@ BENCHMARK(BM_DrawnLevelFrame)
     ->Iterations(kTimedFrames)
     ->Unit(benchmark::kMillisecond);
 
+// One place held still, drawn again and again: the middle of the 5 km track, where only the lane and
+// the land are in view, with the land or without it. Without the camera moving, a frame costs the
+// same each time, so the land's share shows with less noise than along a drive.
+void BM_StillDrawnFrame(benchmark::State& state) {
+    std::string error;
+    constexpr float len = 5000.0f;
+    LevelRun run(len, true, state.range(0) != 0, error);
+    if (!error.empty()) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    run.driveTo(len * 0.5f, 200.0f);
+    run.driveTo(len * 0.5f + 10.0f, 25.0f);
+    for (int i = 0; i < 60; ++i)
+        run.step(0.0f); // the camera settles
+    for (auto _ : state)
+        run.step(0.0f);
+    state.counters["triangles"] = run.triangles();
+}
+BENCHMARK(BM_StillDrawnFrame)->ArgName("land")->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

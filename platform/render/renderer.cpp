@@ -169,6 +169,11 @@ GLint uniform(GLuint program, const char* name) {
 struct Renderer::Impl {
     Window* window = nullptr;
     GLuint lit = 0, shadow = 0, sky = 0, particle = 0;
+    // The same two programs for a mesh drawn once, with its object's data in uniforms.
+    GLuint litOne = 0, shadowOne = 0;
+    struct ObjectUniforms {
+        GLint model = -1, normalMatrix = -1, color = -1, params = -1;
+    } litObject, shadowObject;
     GLuint emptyVao = 0;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -230,7 +235,9 @@ struct Renderer::Impl {
     void ensureTarget(glm::ivec2 size, int samples);
     glm::mat4 shadowMatrix(const Camera& camera, const Light* light, const glm::vec3& direction,
                            float aspect);
-    void drawBatches(const std::vector<Batch>& batches, bool shadowPass);
+    // In the batches' order when `inOrder` (blended ones, far to near); else those drawn once after
+    // the instanced ones, so the program changes at most twice (and twice more for those drawn last).
+    void drawBatches(const std::vector<Batch>& batches, bool shadowPass, bool inOrder);
     // One frame of the scene: gather what is drawn, then the passes below in this order.
     void drawScene(Engine& engine, const DrawRegistry& draws, glm::ivec2 size);
 
@@ -281,6 +288,8 @@ Renderer::Impl::~Impl() {
     glDeleteRenderbuffers(1, &msaaDepth);
     glDeleteProgram(lit);
     glDeleteProgram(shadow);
+    glDeleteProgram(litOne);
+    glDeleteProgram(shadowOne);
     glDeleteProgram(sky);
     glDeleteProgram(particle);
 }
@@ -290,8 +299,13 @@ bool Renderer::Impl::init(Window& w, std::string& error) {
     if (!(lit = gl::buildProgram(gl::kLitVertex, gl::kLitFragment, error)) ||
         !(shadow = gl::buildProgram(gl::kShadowVertex, gl::kShadowFragment, error)) ||
         !(sky = gl::buildProgram(gl::kSkyVertex, gl::kSkyFragment, error)) ||
-        !(particle = gl::buildProgram(gl::kParticleVertex, gl::kParticleFragment, error)))
+        !(particle = gl::buildProgram(gl::kParticleVertex, gl::kParticleFragment, error)) ||
+        !(litOne = gl::buildProgram(gl::kLitVertex, gl::kLitFragment, error, gl::kOneObject)) ||
+        !(shadowOne = gl::buildProgram(gl::kShadowVertex, gl::kShadowFragment, error, gl::kOneObject)))
         return false;
+    litObject = {uniform(litOne, "uModel"), uniform(litOne, "uNormalMatrix"), uniform(litOne, "uColor"),
+                 uniform(litOne, "uParams")};
+    shadowObject.model = uniform(shadowOne, "uModel");
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceBuffer);
@@ -480,6 +494,9 @@ void Renderer::Impl::upload(GpuMesh& gpu, const Mesh& mesh) {
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(weldIndices.size() * sizeof(std::uint32_t)),
                  weldIndices.data(), GL_STATIC_DRAW);
     instanced(gl::kModel, gl::kModel + 3);
+    // Valid from the start, though a mesh only ever drawn once never reads them.
+    bindInstances(gpu.vao, 0, false);
+    bindInstances(gpu.shadowVao, 0, true);
     glBindVertexArray(0);
 
     gpu.indexCount = static_cast<GLsizei>(mesh.indices().size());
@@ -751,18 +768,51 @@ glm::mat4 Renderer::Impl::shadowMatrix(const Camera& camera, const Light* light,
     return projection * view;
 }
 
-void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool shadowPass) {
-    for (const Batch& b : batches) {
+void Renderer::Impl::drawBatches(const std::vector<Batch>& batches, bool shadowPass, bool inOrder) {
+    GLuint current = 0;
+    const auto draw = [&](const Batch& b) {
+        const bool once = b.count == 1;
+        const GLuint program = shadowPass ? (once ? shadowOne : shadow) : (once ? litOne : lit);
+        if (program != current) {
+            glUseProgram(program);
+            current = program;
+        }
         const GpuMesh& mesh = meshes[b.mesh];
-        bindInstances(shadowPass ? mesh.shadowVao : mesh.vao, b.first, shadowPass);
-        glDrawElementsInstanced(GL_TRIANGLES, shadowPass ? mesh.shadowIndexCount : mesh.indexCount,
-                                GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        const GLuint vao = shadowPass ? mesh.shadowVao : mesh.vao;
+        const GLsizei count = shadowPass ? mesh.shadowIndexCount : mesh.indexCount;
+        if (once) {
+            const GpuInstance& object = sorted[b.first];
+            const ObjectUniforms& u = shadowPass ? shadowObject : litObject;
+            glBindVertexArray(vao);
+            glUniformMatrix4fv(u.model, 1, GL_FALSE, glm::value_ptr(object.model));
+            if (!shadowPass) {
+                const glm::mat3 normal(glm::vec3(object.normal[0]), glm::vec3(object.normal[1]),
+                                       glm::vec3(object.normal[2]));
+                glUniformMatrix3fv(u.normalMatrix, 1, GL_FALSE, glm::value_ptr(normal));
+                glUniform4fv(u.color, 1, glm::value_ptr(object.color));
+                glUniform4fv(u.params, 1, glm::value_ptr(object.params));
+            }
+            glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr);
+        } else {
+            bindInstances(vao, b.first, shadowPass);
+            glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(b.count));
+        }
         ++stats.drawCalls;
         if (shadowPass)
             ++stats.shadowDrawCalls;
         else
             stats.triangles += mesh.triangles * b.count;
+    };
+    if (inOrder) {
+        for (const Batch& b : batches)
+            draw(b);
+        return;
     }
+    for (const bool last : {false, true})
+        for (const bool once : {false, true})
+            for (const Batch& b : batches)
+                if (b.last == last && (b.count == 1) == once)
+                    draw(b);
 }
 
 void Renderer::Impl::drawScene(Engine& engine, const DrawRegistry& draws, glm::ivec2 size) {
@@ -844,10 +894,12 @@ void Renderer::Impl::shadowPass(const View& view) {
     glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    glUseProgram(shadow);
-    glUniformMatrix4fv(uniform(shadow, "uLightViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(view.lightMatrix));
-    drawBatches(shadowBatches, true);
+    for (GLuint program : {shadow, shadowOne}) {
+        glUseProgram(program);
+        glUniformMatrix4fv(uniform(program, "uLightViewProjection"), 1, GL_FALSE,
+                           glm::value_ptr(view.lightMatrix));
+    }
+    drawBatches(shadowBatches, true, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -872,22 +924,24 @@ void Renderer::Impl::opaquePass(const View& view, bool shadows) {
     const glm::vec3 eye = camera.transform().position();
     const Light& sun = view.sun;
     const glm::vec3 lightColor = sun.color * sun.intensity;
-    glUseProgram(lit);
-    glUniformMatrix4fv(uniform(lit, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniformMatrix4fv(uniform(lit, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(view.lightMatrix));
-    glUniform1f(uniform(lit, "uNormalOffset"), 0.04f);
-    glUniform3fv(uniform(lit, "uLightDirection"), 1, glm::value_ptr(view.direction));
-    glUniform3fv(uniform(lit, "uLightColor"), 1, glm::value_ptr(lightColor));
-    glUniform3fv(uniform(lit, "uAmbientSky"), 1, glm::value_ptr(sun.ambientSky));
-    glUniform3fv(uniform(lit, "uAmbientGround"), 1, glm::value_ptr(sun.ambientGround));
-    glUniform3fv(uniform(lit, "uCameraPosition"), 1, glm::value_ptr(eye));
-    glUniform3fv(uniform(lit, "uFogColor"), 1, glm::value_ptr(view.fog));
-    glUniform1f(uniform(lit, "uFogDensity"), std::max(camera.fogDensity, 0.0f));
-    glUniform1i(uniform(lit, "uShadows"), shadows ? 1 : 0);
+    for (GLuint program : {lit, litOne}) {
+        glUseProgram(program);
+        glUniformMatrix4fv(uniform(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+        glUniformMatrix4fv(uniform(program, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(view.lightMatrix));
+        glUniform1f(uniform(program, "uNormalOffset"), 0.04f);
+        glUniform3fv(uniform(program, "uLightDirection"), 1, glm::value_ptr(view.direction));
+        glUniform3fv(uniform(program, "uLightColor"), 1, glm::value_ptr(lightColor));
+        glUniform3fv(uniform(program, "uAmbientSky"), 1, glm::value_ptr(sun.ambientSky));
+        glUniform3fv(uniform(program, "uAmbientGround"), 1, glm::value_ptr(sun.ambientGround));
+        glUniform3fv(uniform(program, "uCameraPosition"), 1, glm::value_ptr(eye));
+        glUniform3fv(uniform(program, "uFogColor"), 1, glm::value_ptr(view.fog));
+        glUniform1f(uniform(program, "uFogDensity"), std::max(camera.fogDensity, 0.0f));
+        glUniform1i(uniform(program, "uShadows"), shadows ? 1 : 0);
+        glUniform1i(uniform(program, "uShadowMap"), 0);
+    }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);
-    glUniform1i(uniform(lit, "uShadowMap"), 0);
-    drawBatches(opaqueBatches, false);
+    drawBatches(opaqueBatches, false, false);
 }
 
 void Renderer::Impl::skyPass(const View& view) {
@@ -918,8 +972,7 @@ void Renderer::Impl::blendedPass() {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    glUseProgram(lit);
-    drawBatches(blendedBatches, false);
+    drawBatches(blendedBatches, false, true);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
 }

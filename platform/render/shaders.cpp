@@ -1,10 +1,28 @@
 #include "platform/render/shaders.h"
 
+#include <cstring>
+
 namespace eng::gl {
 
+const char* const kOneObject = "#define ONE_OBJECT\n";
+
+// What differs per object comes per instance when many equal meshes are drawn in one go, and from
+// uniforms when a mesh is drawn once: a software rasteriser then fetches three attributes for each
+// vertex instead of twelve.
 const char* const kLitVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
+layout(location = 11) in vec4 aColor;
+#ifdef ONE_OBJECT
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform vec4 uColor;
+uniform vec4 uParams;
+#define MODEL uModel
+#define NORMAL_MATRIX uNormalMatrix
+#define COLOR uColor
+#define PARAMS uParams
+#else
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
@@ -14,7 +32,11 @@ layout(location = 7) in vec3 iNormal1;
 layout(location = 8) in vec3 iNormal2;
 layout(location = 9) in vec4 iColor;
 layout(location = 10) in vec4 iParams;
-layout(location = 11) in vec4 aColor;
+#define MODEL mat4(iModel0, iModel1, iModel2, iModel3)
+#define NORMAL_MATRIX mat3(iNormal0, iNormal1, iNormal2)
+#define COLOR iColor
+#define PARAMS iParams
+#endif
 
 uniform mat4 uViewProjection;
 uniform mat4 uLightViewProjection;
@@ -27,13 +49,12 @@ out vec2 vParams;
 out vec4 vLightSpace;
 
 void main() {
-    mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-    vec4 world = model * vec4(aPosition, 1.0);
-    vec3 normal = normalize(mat3(iNormal0, iNormal1, iNormal2) * aNormal);
+    vec4 world = MODEL * vec4(aPosition, 1.0);
+    vec3 normal = normalize(NORMAL_MATRIX * aNormal);
     vWorld = world.xyz;
     vNormal = normal;
-    vColor = iColor * aColor;
-    vParams = iParams.xy;
+    vColor = COLOR * aColor;
+    vParams = PARAMS.xy;
     // Looking up the shadow a little off the surface keeps it from shadowing itself.
     vLightSpace = uLightViewProjection * vec4(world.xyz + normal * uNormalOffset, 1.0);
     gl_Position = uViewProjection * world;
@@ -84,15 +105,21 @@ void main() {
 
 const char* const kShadowVertex = R"(#version 330 core
 layout(location = 0) in vec3 aPosition;
+#ifdef ONE_OBJECT
+uniform mat4 uModel;
+#define MODEL uModel
+#else
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
 layout(location = 5) in vec4 iModel3;
+#define MODEL mat4(iModel0, iModel1, iModel2, iModel3)
+#endif
 
 uniform mat4 uLightViewProjection;
 
 void main() {
-    gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
+    gl_Position = uLightViewProjection * MODEL * vec4(aPosition, 1.0);
 }
 )";
 
@@ -133,9 +160,17 @@ void main() {
 
 namespace {
 
-GLuint compile(GLenum stage, const char* source, std::string& error) {
+GLuint compile(GLenum stage, const char* source, const char* defines, std::string& error) {
     const GLuint shader = glCreateShader(stage);
-    glShaderSource(shader, 1, &source, nullptr);
+    // The defines go after the first line, which must be the version.
+    const char* const afterVersion = std::strchr(source, '\n');
+    if (*defines && afterVersion) {
+        const std::string version(source, static_cast<std::size_t>(afterVersion - source) + 1);
+        const char* const parts[] = {version.c_str(), defines, afterVersion + 1};
+        glShaderSource(shader, 3, parts, nullptr);
+    } else {
+        glShaderSource(shader, 1, &source, nullptr);
+    }
     glCompileShader(shader);
     GLint ok = GL_FALSE;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -204,11 +239,11 @@ void main() {
 }
 )";
 
-GLuint buildProgram(const char* vertex, const char* fragment, std::string& error) {
-    const GLuint vs = compile(GL_VERTEX_SHADER, vertex, error);
+GLuint buildProgram(const char* vertex, const char* fragment, std::string& error, const char* vertexDefines) {
+    const GLuint vs = compile(GL_VERTEX_SHADER, vertex, vertexDefines, error);
     if (!vs)
         return 0;
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, error);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, fragment, "", error);
     if (!fs) {
         glDeleteShader(vs);
         return 0;

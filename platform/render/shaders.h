@@ -18,6 +18,9 @@ enum Attribute : GLuint {
     kVertexColor = 11,
 };
 
+// Defined before the lit and shadow vertex stages, they read one object's model matrix, colour and
+// flags from uniforms (uModel, uNormalMatrix, uColor, uParams) instead of from instance attributes.
+extern const char* const kOneObject;
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
 extern const char* const kShadowVertex;
@@ -29,6 +32,7 @@ extern const char* const kParticleVertex;
 extern const char* const kParticleFragment;
 
 // 0 with `error` set (the driver's log) when a stage does not compile or the program does not link.
-GLuint buildProgram(const char* vertex, const char* fragment, std::string& error);
+// `vertexDefines` go into the vertex stage after its version line.
+GLuint buildProgram(const char* vertex, const char* fragment, std::string& error, const char* vertexDefines = "");
 
 } // namespace eng::gl

@@ -274,6 +274,43 @@ TEST_F(Renderer, ObjectsCastShadowsOnTheGround) {
     EXPECT_GT(sunny.g, shadowed.g + 60) << "shadowed " << shadowed.g << ", lit " << sunny.g;
 }
 
+// A mesh in the picture once is drawn with its object's data in uniforms, and with a second object of
+// the same mesh as instances: the two ways must draw it alike, turned, stretched, coloured, lit or
+// not, with its shadow.
+TEST_F(Renderer, AMeshDrawnOnceLooksAsWhenDrawnAsOneOfMany) {
+    eng::Camera& cam = camera();
+    cam.transform().setPosition({0, 10, 0});
+    cam.transform().setLocalEulerAngles({90, 0, 0}); // straight down, +x to the right of the picture
+    eng::Light& sun = engine.scene().createObject("sun").addComponent<eng::Light>();
+    sun.transform().setLocalEulerAngles({45, 90, 0});
+    object(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, false).castShadows = false;
+    const auto place = [](eng::MeshRenderer& r) {
+        r.transform().setLocalEulerAngles({20, 35, 10});
+        r.transform().setLocalScale({1.2f, 0.6f, 0.8f});
+        return &r;
+    };
+    eng::MeshRenderer* box = place(object(PrimitiveType::Box, {2, 1, 0}, {0.9f, 0.5f, 0.2f, 1}, false));
+    // The right half of the picture holds the box and its shadow; a twin stays in the left half.
+    const test::Rect right{165, 0, 320, 240};
+    for (const bool unlit : {false, true}) {
+        box->material.unlit = unlit;
+        const eng::Picture alone = frame();
+        const int draws = stats().drawCalls;
+        eng::MeshRenderer* twin = place(object(PrimitiveType::Box, {-3, 1, 0}, {0.9f, 0.5f, 0.2f, 1}, false));
+        twin->material.unlit = unlit;
+        const eng::Picture& many = frame();
+        EXPECT_EQ(stats().drawCalls, draws) << "the twin joins the box's draws";
+        EXPECT_GT(test::fraction(alone, right, [](const Rgb& c) { return c.r > c.b + 60; }), 0.01)
+            << "the box is in view";
+        int worst = 0;
+        for (int y = right.y0; y < right.y1; ++y)
+            for (int x = right.x0; x < right.x1; ++x)
+                worst = std::max(worst, test::rgb(alone, x, y).distance(test::rgb(many, x, y)));
+        EXPECT_LE(worst, 3) << (unlit ? "unlit" : "lit");
+        engine.scene().destroy(twin->gameObject());
+    }
+}
+
 TEST_F(Renderer, MultisamplingSoftensEdgesAtTheNearestSupportedCount) {
     camera();
     object(PrimitiveType::Box, {0, 0, 3}, {1, 1, 1, 1}).transform().setLocalEulerAngles({0, 0, 27});

@@ -27,6 +27,10 @@ public:
     // camera: fewer triangles for what is only a few pixels across.
     std::shared_ptr<const Mesh> farMesh;
     float farFrom = 0.0f;
+    // When set, what is drawn into the sun's map instead of the shown mesh's casting triangles, near
+    // or far: a coarser shape throws much the same shadow for fewer triangles, and the same at any
+    // distance.
+    std::shared_ptr<const Mesh> shadowMesh;
     Material material;
     bool castShadows = true;
     bool receiveShadows = true;

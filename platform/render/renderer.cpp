@@ -101,6 +101,7 @@ struct PositionHash {
 
 struct Item {
     std::uint32_t mesh;
+    std::uint32_t casterMesh; // drawn into the sun's map
     std::uint32_t instance;
     bool casts;
     bool last; // drawn after the other opaque items
@@ -601,21 +602,26 @@ void Renderer::Impl::collect(const DrawRegistry& draws, Camera*& camera, Light*&
                              {glm::vec4(normal[0], 0), glm::vec4(normal[1], 0), glm::vec4(normal[2], 0)},
                              m.color,
                              {m.unlit ? 1.0f : 0.0f, r.receiveShadows ? 1.0f : 0.0f, 0, 0}};
+        const bool ownShadow = r.shadowMesh && !r.shadowMesh->indices().empty();
+        // Both slots before either is looked at: a new upload may move the others.
+        const std::uint32_t casterSlot = ownShadow ? meshSlot(r.shadowMesh) : 0;
         const std::uint32_t slot = meshSlot(*shown);
         const GpuMesh& gpu = meshes[slot];
+        const GpuMesh& caster = ownShadow ? meshes[casterSlot] : gpu;
         // A box turned and scaled into the world: the world box around it.
         const glm::mat3 reach(glm::abs(linear[0]), glm::abs(linear[1]), glm::abs(linear[2]));
         const float scale =
             std::max({glm::length(linear[0]), glm::length(linear[1]), glm::length(linear[2])});
         const Item item{slot,
+                        ownShadow ? casterSlot : slot,
                         static_cast<std::uint32_t>(collected.size()),
-                        r.castShadows && gpu.shadowIndexCount > 0,
+                        r.castShadows && caster.shadowIndexCount > 0,
                         r.drawnLast,
                         0.0f,
                         glm::vec3(model * glm::vec4(gpu.centre, 1.0f)),
                         reach * gpu.half,
-                        glm::vec3(model * glm::vec4(gpu.shadowCentre, 1.0f)),
-                        reach * gpu.shadowHalf,
+                        glm::vec3(model * glm::vec4(caster.shadowCentre, 1.0f)),
+                        reach * caster.shadowHalf,
                         gpu.radius * scale};
         collected.push_back(instance);
         (m.color.a < 1.0f ? blended : opaque).push_back(item);
@@ -650,8 +656,10 @@ void Renderer::Impl::makeBatches(const glm::vec3& eye, float pixelsAtOneMetre, c
     casters.clear();
     if (sun)
         for (const Item& item : opaque)
-            if (item.casts && sun->touchesBox(item.shadowCentre, item.shadowHalf))
+            if (item.casts && sun->touchesBox(item.shadowCentre, item.shadowHalf)) {
                 casters.push_back(item);
+                casters.back().mesh = item.casterMesh;
+            }
     const auto unseen = [&view](const Item& item) { return !view.touchesBox(item.centre, item.half); };
     std::erase_if(opaque, unseen);
     std::erase_if(blended, unseen);

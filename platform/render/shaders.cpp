@@ -44,8 +44,10 @@ uniform float uNormalOffset;
 
 out vec3 vWorld;
 out vec3 vNormal;
-out vec4 vColor;
-out vec2 vParams;
+// A baked mesh is one colour per part and an object's flags are its own: nothing to interpolate, and a
+// software rasteriser sets up and interpolates every varying of every triangle and pixel.
+flat out vec4 vColor;
+flat out vec2 vParams;
 out vec4 vLightSpace;
 
 void main() {
@@ -64,8 +66,8 @@ void main() {
 const char* const kLitFragment = R"(#version 330 core
 in vec3 vWorld;
 in vec3 vNormal;
-in vec4 vColor;
-in vec2 vParams;
+flat in vec4 vColor;
+flat in vec2 vParams;
 in vec4 vLightSpace;
 
 uniform vec3 uLightDirection;

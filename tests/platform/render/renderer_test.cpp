@@ -130,6 +130,47 @@ TEST_F(Renderer, APartBakedAsNotCastingThrowsNoShadow) {
     }
 }
 
+// A renderer's own shadow mesh throws its shadow where it lies, and the shown mesh's casting parts
+// then throw none.
+TEST_F(Renderer, AShadowMeshThrowsTheShadowInsteadOfTheShownMesh) {
+    eng::Camera& cam = camera();
+    cam.transform().setPosition({0, 10, 0});
+    cam.transform().setLocalEulerAngles({90, 0, 0});
+    eng::Light& sun = engine.scene().createObject("sun").addComponent<eng::Light>();
+    sun.transform().setLocalEulerAngles({45, 90, 0});
+    object(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, false).castShadows = false;
+    const auto slabAt = [](glm::vec3 at, bool casts) {
+        eng::MeshBuilder parts;
+        parts.add(*eng::Mesh::primitive(PrimitiveType::Box),
+                  glm::scale(glm::translate(glm::mat4(1.0f), at), {1, 0.2f, 1}), {1, 0, 0, 1}, casts);
+        return parts.build();
+    };
+    const glm::vec3 here{-2, 1, 0}, away{0, -30, 0};
+    struct Case {
+        const char* name;
+        bool shownCasts;
+        std::shared_ptr<const eng::Mesh> shadow;
+        bool shadowed;
+    };
+    const Case cases[] = {
+        {"the shown mesh's own shadow", true, nullptr, true},
+        {"a shadow mesh in the same place", false, slabAt(here, true), true},
+        {"a shadow mesh far off", true, slabAt(away, true), false},
+        {"a shadow mesh with nothing that casts", true, slabAt(here, false), false},
+    };
+    eng::MeshRenderer& r = engine.scene().createObject("slab").addComponent<eng::MeshRenderer>();
+    for (const Case& c : cases) {
+        r.mesh = slabAt(here, c.shownCasts);
+        r.shadowMesh = c.shadow;
+        // As in ObjectsCastShadowsOnTheGround: the slab's shadow falls 21 pixels left of the centre.
+        const Rgb ground = test::rgb(frame(), 139, 120);
+        if (c.shadowed)
+            EXPECT_LT(ground.g, 150) << c.name;
+        else
+            EXPECT_GT(ground.g, 150) << c.name;
+    }
+}
+
 struct CasterCase {
     const char* name;
     glm::vec3 casterAt; // of the mesh's casting part, in its space

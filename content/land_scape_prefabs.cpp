@@ -45,15 +45,21 @@ glm::vec4 rgb(const glm::vec3& c) {
 // primitives (a thousand triangles for a sphere three metres across); flat land is a single face, as
 // nothing ever sees its underside or its edges. Faces that are never seen are left out, as each is
 // shaded and set up like any other before it is found to face away: the bottom of what stands on the
-// ground, the caps of a trunk (one in the ground, one in the crown), the underside of a roof.
+// ground, the caps of a trunk (one in the ground, one in the crown), the top of walls under their
+// roof, the underside of a roof.
 struct Shapes {
     eng::Mesh box = *eng::Mesh::primitive(eng::PrimitiveType::Box);
     eng::Mesh block = box.without({{0.0f, -1.0f, 0.0f}});
+    // Open at the top too: for what stands with its top inside something else (a trunk in its crown,
+    // walls under their roof).
+    eng::Mesh column = box.without({{0.0f, -1.0f, 0.0f}, {0.0f, 1.0f, 0.0f}});
     // Turned 45 degrees about z, as a roof is: these two faces are then its underside, in the house.
     eng::Mesh roof = box.without({{-1.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 0.0f}});
     eng::Mesh crown = eng::Mesh::sphere(10, 6);
     // Farther from the track a crown is never seen from as close: fewer sides show no more facets.
     eng::Mesh smallCrown = eng::Mesh::sphere(8, 4);
+    // In the sun's map a crown is a blurred blob some forty texels across: six sides cast the same.
+    eng::Mesh shadowCrown = eng::Mesh::sphere(6, 3);
     // Hills stand sunk to their middle: only the top half is ever seen.
     eng::Mesh hill = eng::Mesh::dome(20, 5);
     eng::Mesh farHill = eng::Mesh::dome(10, 3);
@@ -71,7 +77,7 @@ const Shapes& shapes() {
     return s;
 }
 
-enum class Shape { Box, Block, Roof, Crown, SmallCrown, Hill, FarHill, Round, Trunk, Top };
+enum class Shape { Box, Block, Column, Roof, Crown, SmallCrown, ShadowCrown, Hill, FarHill, Round, Trunk, Top };
 
 const eng::Mesh& meshOf(Shape shape) {
     const Shapes& s = shapes();
@@ -84,6 +90,8 @@ const eng::Mesh& meshOf(Shape shape) {
         return s.crown;
     case Shape::SmallCrown:
         return s.smallCrown;
+    case Shape::ShadowCrown:
+        return s.shadowCrown;
     case Shape::Trunk:
         return s.trunk;
     case Shape::Hill:
@@ -94,6 +102,8 @@ const eng::Mesh& meshOf(Shape shape) {
         return s.round;
     case Shape::Top:
         return s.top;
+    case Shape::Column:
+        return s.column;
     case Shape::Box:
         break;
     }
@@ -104,34 +114,42 @@ const eng::Mesh& meshOf(Shape shape) {
 // the track: what stands farther out than this never has its shadow seen and is left out of the map.
 constexpr float kShadowsWithin = 40.0f;
 
-// Beyond this a patch is a few pixels tall: drawn without its small things (posts, fans, reeds,
-// windows) and with boxes for its round shapes.
-constexpr float kFarDetailFrom = 80.0f;
+// Beyond this a window or a fence post is a handful of pixels: a patch is drawn without its small
+// things (posts, fans, reeds, windows) and with boxes for its round shapes, a third to a half fewer
+// triangles.
+constexpr float kFarDetailFrom = 60.0f;
+
+// What a part throws into the sun's map: the same shape, but crowns with few sides.
+Shape castingShape(Shape shape) {
+    return shape == Shape::Crown || shape == Shape::SmallCrown ? Shape::ShadowCrown : shape;
+}
 
 // Which of a patch's two looks a part belongs to: both, the near one, or the far one (where it stands
 // in for a near part).
 enum class Detail { Both, Near, Far };
 
 // What a patch is built into: its length behind the root and its dice. Its parts are baked into one
-// mesh in the root's space for each look, near and far, with what throws shadows apart from what does
-// not: a patch is then one object and one draw (and one more into the sun's map), however many houses
-// and trees stand on it.
+// mesh in the root's space for each look, near and far, and those that throw shadows into a third,
+// coarser one: a patch is then one object and one draw (and one more into the sun's map), however
+// many houses and trees stand on it, and its shadows stay the same when its look changes.
 struct Patch {
     float length;
     const LandColours& colours;
     Dice dice;
-    eng::MeshBuilder near, far;
+    eng::MeshBuilder near, far, shadow;
 
     void part(Shape shape, const glm::vec3& at, const glm::vec3& size, const glm::vec3& colour,
               bool shadows = true, const glm::quat& turn = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
               Detail detail = Detail::Both) {
         const glm::mat4 placement =
             glm::translate(glm::mat4(1.0f), at) * glm::mat4_cast(turn) * glm::scale(glm::mat4(1.0f), size);
-        const bool casts = shadows && std::abs(at.x) < kShadowsWithin;
         if (detail != Detail::Far)
-            near.add(meshOf(shape), placement, rgb(colour), casts);
+            near.add(meshOf(shape), placement, rgb(colour), false);
         if (detail != Detail::Near)
-            far.add(meshOf(shape), placement, rgb(colour), casts);
+            far.add(meshOf(shape), placement, rgb(colour), false);
+        // The near look's shapes cast; a far part only stands in for one of them.
+        if (shadows && detail != Detail::Far && std::abs(at.x) < kShadowsWithin)
+            shadow.add(meshOf(castingShape(shape)), placement, rgb(colour));
     }
     // Only in the near look.
     void small(Shape shape, const glm::vec3& at, const glm::vec3& size, const glm::vec3& colour) {
@@ -171,11 +189,11 @@ void tree(Patch& p, const glm::vec3& at, float size, const glm::vec3& leaves) {
                Detail::Near);
         p.part(std::abs(at.x) < kFullCrownsWithin ? Shape::Crown : Shape::SmallCrown, crownAt,
                {3.0f * size, 3.6f * size, 3.0f * size}, leaves, true, upright, Detail::Near);
-        p.part(Shape::Block, trunkAt, boxTrunk, kWood, true, upright, Detail::Far);
+        p.part(Shape::Column, trunkAt, boxTrunk, kWood, true, upright, Detail::Far);
         p.part(Shape::Box, crownAt, boxCrown, leaves, true, upright, Detail::Far);
         return;
     }
-    p.part(Shape::Block, trunkAt, boxTrunk, kWood);
+    p.part(Shape::Column, trunkAt, boxTrunk, kWood);
     const float turn = p.dice.range(0.0f, 45.0f);
     for (float angle : {turn, turn + 45.0f})
         p.part(Shape::Box, crownAt, boxCrown, leaves, true,
@@ -217,7 +235,7 @@ void house(Patch& p, const glm::vec3& at, float side) {
     const glm::vec3 wall = glm::mix(glm::vec3(0.93f, 0.89f, 0.80f), p.ground(), 0.15f);
     const std::array<glm::vec3, 3> roofs{glm::vec3(0.70f, 0.28f, 0.20f), glm::vec3(0.35f, 0.30f, 0.35f),
                                          glm::vec3(0.55f, 0.35f, 0.20f)};
-    p.part(Shape::Block, at + glm::vec3(0.0f, 0.5f * h, 0.0f), {w, h, d}, wall);
+    p.part(Shape::Column, at + glm::vec3(0.0f, 0.5f * h, 0.0f), {w, h, d}, wall);
     // A box turned 45 degrees about the track's axis: its upper half is the gable roof.
     const float r = 0.75f * w;
     p.part(Shape::Roof, at + glm::vec3(0.0f, h, 0.0f), {r, r, d + 0.6f},
@@ -363,7 +381,7 @@ eng::GameObject& buildLandScapePatch(eng::Scene& scene, const LevelLandScapePatc
     eng::Scene::BuildBatch batch(scene);
     eng::GameObject& root = scene.createObject("LandScapePatch");
     root.transform().setPosition({0.0f, 0.0f, patch.toZ});
-    Patch p{patch.toZ - patch.fromZ, colours, Dice(seedOf(patch)), {}, {}};
+    Patch p{patch.toZ - patch.fromZ, colours, Dice(seedOf(patch)), {}, {}, {}};
     switch (patch.kind) {
     case LandScapeKind::Fields:
         fields(p);
@@ -388,6 +406,7 @@ eng::GameObject& buildLandScapePatch(eng::Scene& scene, const LevelLandScapePatc
     look.mesh = p.near.build();
     look.farMesh = p.far.build();
     look.farFrom = kFarDetailFrom;
+    look.shadowMesh = p.shadow.build();
     return root;
 }
 

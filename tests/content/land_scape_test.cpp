@@ -62,7 +62,12 @@ TEST_P(PatchKinds, StaysBesideTheLaneInItsOwnStretchWithoutColliders) {
             return;
         ++renderers;
         ASSERT_TRUE(r->mesh) << o.name();
-        castingTriangles += r->castShadows ? r->mesh->castingIndexCount() / 3 : 0;
+        // Shadows come from the patch's coarser casting mesh alone, the same near and far.
+        EXPECT_EQ(r->mesh->castingIndexCount(), 0u) << o.name();
+        if (r->farMesh) {
+            EXPECT_EQ(r->farMesh->castingIndexCount(), 0u) << o.name();
+        }
+        castingTriangles += r->castShadows && r->shadowMesh ? r->shadowMesh->castingIndexCount() / 3 : 0;
         triangles += r->mesh->triangleCount();
         const glm::mat4& m = r->transform().localToWorld();
         for (std::size_t i = 0; i < r->mesh->vertices().size(); ++i) {

@@ -241,11 +241,14 @@ void house(Patch& p, const glm::vec3& at, float side) {
     p.part(Shape::Roof, at + glm::vec3(0.0f, h, 0.0f), {r, r, d + 0.6f},
            roofs[static_cast<std::size_t>(p.dice.pick(3))], true,
            glm::angleAxis(glm::radians(45.0f), glm::vec3(0.0f, 0.0f, 1.0f)));
-    // Door and windows on the side that faces the track.
-    const float face = at.x - side * (0.5f * w + 0.03f);
-    p.small(Shape::Block, {face, 1.0f, at.z}, {0.08f, 2.0f, 1.1f}, kWood * 0.8f);
+    // Door and windows on the side that faces the track: panels just off the wall, as only their
+    // fronts are ever seen (two triangles each instead of a dozen).
+    const float front = at.x - side * (0.5f * w + 0.05f);
+    const glm::quat facing = glm::angleAxis(glm::radians(side * 90.0f), glm::vec3(0.0f, 0.0f, 1.0f));
+    p.part(Shape::Top, {front, 1.0f, at.z}, {2.0f, 1.0f, 1.1f}, kWood * 0.8f, false, facing, Detail::Near);
     for (float dz : {-0.3f * d, 0.3f * d})
-        p.small(Shape::Box, {face, 0.62f * h, at.z + dz}, {0.08f, 0.9f, 0.9f}, {0.35f, 0.5f, 0.65f});
+        p.part(Shape::Top, {front, 0.62f * h, at.z + dz}, {0.9f, 1.0f, 0.9f}, {0.35f, 0.5f, 0.65f}, false,
+               facing, Detail::Near);
 }
 
 void village(Patch& p) {

@@ -101,6 +101,29 @@ INSTANTIATE_TEST_SUITE_P(Kinds, PatchKinds,
                                            LandScapeKind::Forest, LandScapeKind::Rocks, LandScapeKind::Lake,
                                            LandScapeKind::Stands));
 
+// Windows are single panels: wound the wrong way round they would face the fields and vanish.
+TEST(LandScape, AVillagesWindowsFaceTheTrack) {
+    eng::Engine engine;
+    eng::GameObject& root =
+        buildLandScapePatch(engine.scene(), {LandScapeKind::Village, 100.0f, 132.0f}, LandColours{});
+    const eng::Mesh& mesh = *root.getComponent<eng::MeshRenderer>()->mesh;
+    const glm::u8vec4 glass(89, 128, 166, 255); // the windows' blue
+    int panes = 0;
+    for (std::size_t t = 0; t < mesh.indices().size(); t += 3) {
+        const std::uint32_t a = mesh.indices()[t], b = mesh.indices()[t + 1], c = mesh.indices()[t + 2];
+        if (mesh.colours().at(a) != glass)
+            continue;
+        const glm::vec3& p = mesh.vertices()[a].position;
+        // The normal the winding gives, which decides what is culled.
+        const glm::vec3 wound = glm::normalize(
+            glm::cross(mesh.vertices()[b].position - p, mesh.vertices()[c].position - p));
+        EXPECT_GT(glm::dot(wound, glm::vec3(p.x > 0.0f ? -1.0f : 1.0f, 0.0f, 0.0f)), 0.99f) << p.x;
+        EXPECT_GT(glm::dot(mesh.vertices()[a].normal, wound), 0.99f) << "lit as it is wound";
+        ++panes;
+    }
+    EXPECT_GE(panes, 2 * 2 * 2 * 2) << "two windows of two triangles on each house, two houses a side";
+}
+
 TEST(LandScape, ShippedLevelsUseEveryKindWithStandsAtTheStart) {
     std::set<LandScapeKind> kinds;
     for (const LevelData& data : shippedLevels()) {

@@ -20,7 +20,20 @@ using eng::PrimitiveType;
 using test::Rect;
 using test::Rgb;
 
-class Renderer : public test::GlTest {};
+class Renderer : public test::GlTest {
+protected:
+    // Looking straight down from 10 m (+x to the right of the picture) at grey ground that throws no
+    // shadow, under a sun shining down and toward +x.
+    eng::Light& sunOverGround() {
+        eng::Camera& cam = camera();
+        cam.transform().setPosition({0, 10, 0});
+        cam.transform().setLocalEulerAngles({90, 0, 0});
+        eng::Light& sun = engine.scene().createObject("sun").addComponent<eng::Light>();
+        sun.transform().setLocalEulerAngles({45, 90, 0});
+        object(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, false).castShadows = false;
+        return sun;
+    }
+};
 
 TEST_F(Renderer, AWallOf500BricksIsAHandfulOfDrawCalls) {
     camera().transform().setPosition({0, 3.5f, -20});
@@ -106,12 +119,7 @@ TEST_F(Renderer, WhatIsDrawnLastLosesToWhatLiesAtTheSameDepth) {
 }
 
 TEST_F(Renderer, APartBakedAsNotCastingThrowsNoShadow) {
-    eng::Camera& cam = camera();
-    cam.transform().setPosition({0, 10, 0});
-    cam.transform().setLocalEulerAngles({90, 0, 0});
-    eng::Light& sun = engine.scene().createObject("sun").addComponent<eng::Light>();
-    sun.transform().setLocalEulerAngles({45, 90, 0});
-    object(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, false).castShadows = false;
+    sunOverGround();
     const auto slab = glm::scale(glm::translate(glm::mat4(1.0f), {-2, 1, 0}), {1, 0.2f, 1});
     eng::MeshRenderer& baked = engine.scene().createObject("baked").addComponent<eng::MeshRenderer>();
     for (const bool casts : {true, false}) {
@@ -133,12 +141,7 @@ TEST_F(Renderer, APartBakedAsNotCastingThrowsNoShadow) {
 // A renderer's own shadow mesh throws its shadow where it lies, and the shown mesh's casting parts
 // then throw none.
 TEST_F(Renderer, AShadowMeshThrowsTheShadowInsteadOfTheShownMesh) {
-    eng::Camera& cam = camera();
-    cam.transform().setPosition({0, 10, 0});
-    cam.transform().setLocalEulerAngles({90, 0, 0});
-    eng::Light& sun = engine.scene().createObject("sun").addComponent<eng::Light>();
-    sun.transform().setLocalEulerAngles({45, 90, 0});
-    object(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, false).castShadows = false;
+    sunOverGround();
     const auto slabAt = [](glm::vec3 at, bool casts) {
         eng::MeshBuilder parts;
         parts.add(*eng::Mesh::primitive(PrimitiveType::Box),
@@ -298,13 +301,7 @@ TEST_F(Renderer, TheFacesTowardTheCameraAreDrawnAndLit) {
 }
 
 TEST_F(Renderer, ObjectsCastShadowsOnTheGround) {
-    eng::Camera& cam = camera();
-    cam.transform().setPosition({0, 10, 0});
-    cam.transform().setLocalEulerAngles({90, 0, 0}); // straight down, +x to the right of the picture
-    eng::Light& sun = engine.scene().createObject("sun").addComponent<eng::Light>();
-    sun.transform().setLocalEulerAngles({45, 90, 0}); // down and toward +x
-    ASSERT_NEAR(sun.direction().x, std::sqrt(0.5f), 1e-4f);
-    object(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, false).castShadows = false;
+    ASSERT_NEAR(sunOverGround().direction().x, std::sqrt(0.5f), 1e-4f);
     eng::MeshRenderer& box = object(PrimitiveType::Box, {-2, 1, 0}, {1, 0, 0, 1}, false);
     box.transform().setLocalScale({1, 0.2f, 1});
     // Its shadow falls 1 m toward +x, on ground the camera sees past the box: x = -1 is 21 pixels
@@ -319,12 +316,7 @@ TEST_F(Renderer, ObjectsCastShadowsOnTheGround) {
 // the same mesh as instances: the two ways must draw it alike, turned, stretched, coloured, lit or
 // not, with its shadow.
 TEST_F(Renderer, AMeshDrawnOnceLooksAsWhenDrawnAsOneOfMany) {
-    eng::Camera& cam = camera();
-    cam.transform().setPosition({0, 10, 0});
-    cam.transform().setLocalEulerAngles({90, 0, 0}); // straight down, +x to the right of the picture
-    eng::Light& sun = engine.scene().createObject("sun").addComponent<eng::Light>();
-    sun.transform().setLocalEulerAngles({45, 90, 0});
-    object(PrimitiveType::Plane, {0, 0, 0}, {0.8f, 0.8f, 0.8f, 1}, false).castShadows = false;
+    sunOverGround();
     const auto place = [](eng::MeshRenderer& r) {
         r.transform().setLocalEulerAngles({20, 35, 10});
         r.transform().setLocalScale({1.2f, 0.6f, 0.8f});

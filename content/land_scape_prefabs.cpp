@@ -12,7 +12,10 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <tuple>
+#include <utility>
 
 namespace content {
 namespace {
@@ -137,6 +140,9 @@ struct Patch {
     const LandColours& colours;
     Dice dice;
     eng::MeshBuilder near, far, shadow;
+    // The flat land, the same in both looks. It goes after what stands on it, which then covers it
+    // before it is shaded: drawn first, it would be shaded under every house and tree.
+    eng::MeshBuilder land;
 
     void part(Shape shape, const glm::vec3& at, const glm::vec3& size, const glm::vec3& colour,
               bool shadows = true, const glm::quat& turn = glm::quat(1.0f, 0.0f, 0.0f, 0.0f),
@@ -157,8 +163,17 @@ struct Patch {
     }
     // A flat strip of land on one side, from `fromX` to `toX` out from the track, over the whole patch.
     void strip(float side, float fromX, float toX, float y, const glm::vec3& colour) {
-        part(Shape::Top, {side * 0.5f * (fromX + toX), y + 0.01f, -0.5f * length},
-             {toX - fromX, 1.0f, length}, colour, false);
+        const glm::vec3 at{side * 0.5f * (fromX + toX), y + 0.01f, -0.5f * length};
+        land.add(meshOf(Shape::Top),
+                 glm::translate(glm::mat4(1.0f), at) * glm::scale(glm::mat4(1.0f), {toX - fromX, 1.0f, length}),
+                 rgb(colour), false);
+    }
+    // Both looks, each with the flat land last.
+    std::pair<std::shared_ptr<const eng::Mesh>, std::shared_ptr<const eng::Mesh>> build() {
+        if (const std::shared_ptr<const eng::Mesh> flat = land.build())
+            for (eng::MeshBuilder* look : {&near, &far})
+                look->add(*flat, glm::mat4(1.0f), glm::vec4(1.0f), false);
+        return {near.build(), far.build()};
     }
     // Local z of a point `t` of the way along the patch (0 at its start).
     float along(float t) const { return -length + t * length; }
@@ -384,7 +399,7 @@ eng::GameObject& buildLandScapePatch(eng::Scene& scene, const LevelLandScapePatc
     eng::Scene::BuildBatch batch(scene);
     eng::GameObject& root = scene.createObject("LandScapePatch");
     root.transform().setPosition({0.0f, 0.0f, patch.toZ});
-    Patch p{patch.toZ - patch.fromZ, colours, Dice(seedOf(patch)), {}, {}, {}};
+    Patch p{patch.toZ - patch.fromZ, colours, Dice(seedOf(patch)), {}, {}, {}, {}};
     switch (patch.kind) {
     case LandScapeKind::Fields:
         fields(p);
@@ -406,8 +421,7 @@ eng::GameObject& buildLandScapePatch(eng::Scene& scene, const LevelLandScapePatc
         break;
     }
     eng::MeshRenderer& look = root.addComponent<eng::MeshRenderer>();
-    look.mesh = p.near.build();
-    look.farMesh = p.far.build();
+    std::tie(look.mesh, look.farMesh) = p.build();
     look.farFrom = kFarDetailFrom;
     look.shadowMesh = p.shadow.build();
     return root;

@@ -119,6 +119,7 @@ struct Batch {
     std::uint32_t first;
     std::uint32_t count;
     bool last;
+    float depth; // of its first item
 };
 
 // The six planes of a view volume, facing inwards (xyz: normal, w: offset).
@@ -696,10 +697,21 @@ void Renderer::Impl::makeBatches(const glm::vec3& eye, float pixelsAtOneMetre, c
             if (!batches.empty() && batches.back().mesh == item.mesh && batches.back().last == item.last)
                 ++batches.back().count;
             else
-                batches.push_back(Batch{item.mesh, index, 1, item.last});
+                batches.push_back(Batch{item.mesh, index, 1, item.last, item.depth});
         }
     };
+    for (Item& item : opaque) {
+        const glm::vec3 gap = glm::max(glm::abs(eye - item.centre) - item.half, glm::vec3(0.0f));
+        item.depth = glm::length(gap);
+    }
     build(opaque, opaqueBatches);
+    // What is drawn once goes near to far (by the nearest point of its box): then the nearer covers
+    // the farther before the farther is shaded. Instanced batches keep their order. (No stable sort:
+    // it takes memory every frame; the first instance's index breaks the ties instead.)
+    std::sort(opaqueBatches.begin(), opaqueBatches.end(), [](const Batch& a, const Batch& b) {
+        const float da = a.count == 1 ? a.depth : -1.0f, db = b.count == 1 ? b.depth : -1.0f;
+        return da != db ? da < db : a.first < b.first;
+    });
     build(blended, blendedBatches);
     stats.instances = static_cast<int>(sorted.size());
     build(casters, shadowBatches);

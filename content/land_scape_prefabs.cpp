@@ -230,9 +230,10 @@ void fields(Patch& p) {
             landFrom = x + 6.5f;
         }
         p.strip(side, landFrom, kLandOuter, kLandY, p.ground() * 0.92f);
-        // A fence along the verge: posts every 4 m and two rails.
+        // A fence along the verge: two rails, and posts three to every 16 m, so they keep their spacing
+        // from one patch to the next.
         const float fenceX = side * (kLandObjectsFrom - 1.5f);
-        for (float z = -p.length + 2.0f; z < 0.0f; z += 4.0f)
+        for (float z = -p.length + 2.0f; z < 0.0f; z += 16.0f / 3.0f)
             p.small(Shape::Block, {fenceX, 0.6f, z}, {0.18f, 1.2f, 0.18f}, kWood);
         for (float y : {0.55f, 1.0f})
             p.part(Shape::Box, {fenceX, y, -0.5f * p.length}, {0.08f, 0.1f, p.length}, kWood, false);

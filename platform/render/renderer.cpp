@@ -32,6 +32,7 @@
 #include <cstring>
 #include <filesystem>
 #include <unordered_map>
+#include <utility>
 
 namespace eng {
 namespace {
@@ -176,6 +177,15 @@ struct Renderer::Impl {
     struct ObjectUniforms {
         GLint model = -1, normalMatrix = -1, color = -1, params = -1;
     } litObject, shadowObject;
+    // What every lit draw of a frame shares, looked up once for each of the two lit programs.
+    struct FrameUniforms {
+        GLuint program = 0;
+        GLint viewProjection = -1, lightViewProjection = -1, normalOffset = -1, lightDirection = -1,
+              lightColor = -1, ambientSky = -1, ambientGround = -1, cameraPosition = -1, fogColor = -1,
+              fogDensity = -1, shadows = -1, shadowMap = -1;
+    };
+    std::array<FrameUniforms, 2> litFrame;
+    std::array<std::pair<GLuint, GLint>, 2> shadowFrame; // each shadow program's light matrix
     GLuint emptyVao = 0;
     GLuint instanceBuffer = 0;
     std::size_t instanceCapacity = 0;
@@ -308,6 +318,24 @@ bool Renderer::Impl::init(Window& w, std::string& error) {
     litObject = {uniform(litOne, "uModel"), uniform(litOne, "uNormalMatrix"), uniform(litOne, "uColor"),
                  uniform(litOne, "uParams")};
     shadowObject.model = uniform(shadowOne, "uModel");
+    const auto frameUniforms = [](GLuint p) {
+        return FrameUniforms{p,
+                             uniform(p, "uViewProjection"),
+                             uniform(p, "uLightViewProjection"),
+                             uniform(p, "uNormalOffset"),
+                             uniform(p, "uLightDirection"),
+                             uniform(p, "uLightColor"),
+                             uniform(p, "uAmbientSky"),
+                             uniform(p, "uAmbientGround"),
+                             uniform(p, "uCameraPosition"),
+                             uniform(p, "uFogColor"),
+                             uniform(p, "uFogDensity"),
+                             uniform(p, "uShadows"),
+                             uniform(p, "uShadowMap")};
+    };
+    litFrame = {frameUniforms(lit), frameUniforms(litOne)};
+    shadowFrame = {std::pair{shadow, uniform(shadow, "uLightViewProjection")},
+                   std::pair{shadowOne, uniform(shadowOne, "uLightViewProjection")}};
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &instanceBuffer);
@@ -914,10 +942,9 @@ void Renderer::Impl::shadowPass(const View& view) {
     glFrontFace(GL_CCW);
     glEnable(GL_POLYGON_OFFSET_FILL);
     glPolygonOffset(2.0f, 4.0f);
-    for (GLuint program : {shadow, shadowOne}) {
+    for (const auto& [program, lightMatrix] : shadowFrame) {
         glUseProgram(program);
-        glUniformMatrix4fv(uniform(program, "uLightViewProjection"), 1, GL_FALSE,
-                           glm::value_ptr(view.lightMatrix));
+        glUniformMatrix4fv(lightMatrix, 1, GL_FALSE, glm::value_ptr(view.lightMatrix));
     }
     drawBatches(shadowBatches, true, false);
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -944,20 +971,20 @@ void Renderer::Impl::opaquePass(const View& view, bool shadows) {
     const glm::vec3 eye = camera.transform().position();
     const Light& sun = view.sun;
     const glm::vec3 lightColor = sun.color * sun.intensity;
-    for (GLuint program : {lit, litOne}) {
-        glUseProgram(program);
-        glUniformMatrix4fv(uniform(program, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-        glUniformMatrix4fv(uniform(program, "uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(view.lightMatrix));
-        glUniform1f(uniform(program, "uNormalOffset"), 0.04f);
-        glUniform3fv(uniform(program, "uLightDirection"), 1, glm::value_ptr(view.direction));
-        glUniform3fv(uniform(program, "uLightColor"), 1, glm::value_ptr(lightColor));
-        glUniform3fv(uniform(program, "uAmbientSky"), 1, glm::value_ptr(sun.ambientSky));
-        glUniform3fv(uniform(program, "uAmbientGround"), 1, glm::value_ptr(sun.ambientGround));
-        glUniform3fv(uniform(program, "uCameraPosition"), 1, glm::value_ptr(eye));
-        glUniform3fv(uniform(program, "uFogColor"), 1, glm::value_ptr(view.fog));
-        glUniform1f(uniform(program, "uFogDensity"), std::max(camera.fogDensity, 0.0f));
-        glUniform1i(uniform(program, "uShadows"), shadows ? 1 : 0);
-        glUniform1i(uniform(program, "uShadowMap"), 0);
+    for (const FrameUniforms& u : litFrame) {
+        glUseProgram(u.program);
+        glUniformMatrix4fv(u.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+        glUniformMatrix4fv(u.lightViewProjection, 1, GL_FALSE, glm::value_ptr(view.lightMatrix));
+        glUniform1f(u.normalOffset, 0.04f);
+        glUniform3fv(u.lightDirection, 1, glm::value_ptr(view.direction));
+        glUniform3fv(u.lightColor, 1, glm::value_ptr(lightColor));
+        glUniform3fv(u.ambientSky, 1, glm::value_ptr(sun.ambientSky));
+        glUniform3fv(u.ambientGround, 1, glm::value_ptr(sun.ambientGround));
+        glUniform3fv(u.cameraPosition, 1, glm::value_ptr(eye));
+        glUniform3fv(u.fogColor, 1, glm::value_ptr(view.fog));
+        glUniform1f(u.fogDensity, std::max(camera.fogDensity, 0.0f));
+        glUniform1i(u.shadows, shadows ? 1 : 0);
+        glUniform1i(u.shadowMap, 0);
     }
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, shadowTexture);

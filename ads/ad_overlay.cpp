@@ -194,11 +194,13 @@ void AdOverlayView::build() {
     m_progress->foregroundColor = kAccent;
 
     m_skip = &roundButton(s, card, "Skip", "skip", kSkip);
+    m_skip->mainControl = true; // keys land on whichever of the two is allowed
     m_skip->onClick.add([this] {
         if (eng::Engine* e = engine(); e && e->ads().pressSkip())
             sync();
     });
     m_close = &roundButton(s, card, "Close", "close", kClose);
+    m_close->mainControl = true;
     m_close->onClick.add([this] {
         if (eng::Engine* e = engine(); e && e->ads().pressClose())
             sync();

@@ -212,6 +212,7 @@ struct Screen {
 
 eng::ui::Button& closeButton(Screen& s, GameObject& panelObject) {
     auto& b = button(s.scene, panelObject, "Back", "back", {0.0f, 120.0f}, {300.0f, 90.0f}, kSide);
+    b.mainControl = true; // keys open a side panel on its way back: Enter twice goes there and back
     b.gameObject().addComponent<game::Menu_ClosePanel>().ClosePanel = &panelObject;
     return b;
 }
@@ -683,8 +684,17 @@ GameObject& helpPagesPanel(Screen& s) {
         pic.getComponent<eng::ui::Widget>()->offset = {0.0f, -70.0f};
         pic.getComponent<eng::ui::Widget>()->size = {700.0f, 220.0f};
         pagePicture(scene, pic, index);
-        keyLabel(scene, pageObject, "Text", page.text, {0.0f, 110.0f}, {760.0f, 90.0f}, 30.0f, kBodyText)
+        // The first page also names the controls of the mouse, the keyboard and the gamepad.
+        const bool first = index == 0;
+        keyLabel(scene, pageObject, "Text", page.text, {0.0f, first ? 88.0f : 110.0f}, {760.0f, 90.0f}, 30.0f,
+                 kBodyText)
             .wrap = true;
+        if (first) {
+            auto& controls = keyLabel(scene, pageObject, "Controls", "help_controls", {0.0f, 158.0f},
+                                      {780.0f, 52.0f}, 21.0f, kHintText);
+            controls.wrap = true;
+            controls.shrinkToFit = true;
+        }
         help.PageList.emplace_back(&pageObject);
         ++index;
     }
@@ -807,11 +817,13 @@ GameObject& resultsPanel(Screen& s, const char* name, ResultsKind kind) {
     exit.ClosePanel_1 = &p;
     exit.b_ExitToMainMenu = true;
     results.m_TopClose = &close.gameObject();
+    s.back.m_Entries.push_back({&p, &close}); // Back does what X does
 
     const char* leadKey = kind == ResultsKind::Win        ? "next"
                           : kind == ResultsKind::Recovery ? "continue"
                                                           : "restart";
     auto& lead = button(scene, p, "LeadOn", leadKey, {0.0f, 215.0f}, {380.0f, 96.0f}, kGo, 42.0f);
+    lead.mainControl = true; // the focus moves to it once it is revealed
     eng::ui::Label& leadCaption = *lead.gameObject().getComponentInChildren<eng::ui::Label>();
     auto& fadeIn = quietTween<eng::ui::TweenColor>(leadCaption.gameObject());
     fadeIn.from = {0.5f, 0.5f, 0.5f, 0.0f};
@@ -855,6 +867,7 @@ GameObject& accelerationArea(Screen& s) {
     area.color = {1.0f, 1.0f, 1.0f, 0.0f};
     area.cornerRadius = 0.0f;
     area.depth = kAccelerationDepth;
+    area.takesActionKey = true; // Space, Enter and A press it as a finger does
     area.gameObject().addComponent<game::Menu_Acceleration>();
     area.gameObject().setActive(false);
     s.bar.m_HudAcceleration = &area.gameObject();
@@ -909,6 +922,7 @@ void tapToPlay(Screen& s, GameObject& acceleration) {
     fillParent(tap);
     tap.color = {kNavy.r, kNavy.g, kNavy.b, 0.25f};
     tap.depth = kTapDepth;
+    tap.mainControl = true;
     auto& tapText = keyLabel(scene, tap.gameObject(), "Label", "tap_to_play", {0.0f, 40.0f}, {700.0f, 90.0f},
                              72.0f, kWhite);
     tapText.effect = eng::ui::TextEffect::Outline;
@@ -1037,6 +1051,7 @@ GameObject& buildMainMenu(Screen& s, GameObject* acceleration, GameObject*& opti
 
     auto& play = button(scene, menu, "Play", "play", {0.0f, 92.0f}, {400.0f, 116.0f}, kGo, 58.0f);
     play.gameObject().addComponent<game::Menu_PlayButton>();
+    play.mainControl = true;
     auto& start = play.gameObject().addComponent<game::Menu_Play>();
     start.ClosePanel_1 = &menu;
     start.OpenPanel_1 = acceleration;
@@ -1094,6 +1109,8 @@ GameObject& buildPause(Screen& s, GameObject* options) {
     GameObject* hudButton = s.bar.m_HudMenuBotton.get();
 
     auto& resume = button(scene, pause, "Resume", "resume", {0.0f, -60.0f}, {380.0f, 96.0f}, kGo, 42.0f);
+    resume.mainControl = true;
+    s.back.m_ResumeButton = &resume;
     opener(resume.gameObject(), hudButton, &pause, game::enumOpenPanel::PANEL_SELECT_AN_PAUSE, 0);
     auto& settings =
         button(scene, pause, "OptionsButton", "options", {0.0f, 55.0f}, {380.0f, 86.0f}, kSide, 36.0f);
@@ -1129,6 +1146,7 @@ GameObject& buildHelp(Screen& s) {
         text.wrap = true;
     }
     auto& done = button(scene, help, "GotIt", "got_it", {0.0f, 180.0f}, {360.0f, 96.0f}, kGo, 42.0f);
+    done.mainControl = true;
     opener(done.gameObject(), nullptr, &help, game::enumOpenPanel::PANEL_START_HELPFUL, 0);
     s.back.m_Entries.push_back({&help, &done});
     help.setActive(false);
@@ -1228,8 +1246,33 @@ game::GameBarManager& buildGameBar(Scene& scene, const std::vector<content::Vehi
     buildTips(s);
     buildFader(s);
     // During a run, Back opens the pause through the HUD's menu button.
-    if (GameObject* hudButton = bar.m_HudMenuBotton.get())
+    if (GameObject* hudButton = bar.m_HudMenuBotton.get()) {
         back.m_Entries.push_back({hudButton, hudButton->getComponent<eng::ui::Button>()});
+        back.m_PauseButton = hudButton->getComponent<eng::ui::Button>();
+    }
+    back.m_RunInProgress = [] {
+        using State = game::enumLevelHandlerState;
+        const game::LevelHandler* level = game::LevelHandler::instace;
+        if (!level)
+            return false;
+        switch (level->en_LevelHandlerState) {
+        case State::LEVEL_START:
+        case State::LEVEL_ACCELERATION:
+        case State::LEVEL_JUMP:
+        case State::LEVEL_PLAY:
+        case State::LEVEL_WAIT_RECOVERY:
+        case State::LEVEL_RECOVERY:
+            return true;
+        default:
+            return false;
+        }
+    };
+    // Every panel of the screen but the fader and the tips belongs to one visit of a level.
+    for (std::size_t i = 0; i < root.transform().childCount(); ++i) {
+        GameObject& layer = root.transform().child(i)->gameObject();
+        if (&layer != bar.m_ScreenFader.get() && layer.name() != "Tips")
+            bar.m_VisitLayers.emplace_back(&layer);
+    }
     return bar;
 }
 

@@ -62,6 +62,7 @@ void LevelHandler::onUpdate() {
             eng::log::warn("LevelHandler has no vehicle; the run is not driven");
             m_reportedNoVehicle = true;
         }
+        m_pressSeen = false;
         return;
     }
     const float dt = scene().time().deltaTime();
@@ -118,6 +119,7 @@ void LevelHandler::onUpdate() {
             GameBarManager::instance->SetRunHint(false);
         break;
     }
+    m_pressSeen = false; // this frame step has seen it
 }
 
 void LevelHandler::StartRun(Ufo& ufo) {
@@ -146,8 +148,10 @@ void LevelHandler::UpdateAcceleration(Ufo& ufo, float dt) {
     ufo.SetAcceleration(f_StartUfoAcceleration);
     if (eng::AudioSource* sound = a_UfoEngine.get())
         sound->setPitch(f_StartUfoAcceleration / 75.0f + kEnginePitch);
-    // The not-held frame has to come before the press: a hold from before the run-up never jumps.
-    if (ufo.b_StartPoint && b_NotTap && b_Tap && ufo.en_UfoState == enum_UfoState::UFO_ACCELERATION) {
+    // The not-held frame has to come before the press: a hold from before the run-up never jumps. A
+    // press already let go again by this frame still counts.
+    const bool pressed = b_Tap || m_pressSeen;
+    if (ufo.b_StartPoint && b_NotTap && pressed && ufo.en_UfoState == enum_UfoState::UFO_ACCELERATION) {
         b_NotTap = false;
         ufo.SetJump(v_JumpForce);
         en_LevelHandlerState = enumLevelHandlerState::LEVEL_JUMP;
@@ -158,9 +162,15 @@ void LevelHandler::UpdateAcceleration(Ufo& ufo, float dt) {
 }
 
 void LevelHandler::UpdateJump(Ufo& ufo, float dt) {
-    // The hint has told how to jump; in the air it only covers the view.
-    if (GameBarManager::instance)
-        GameBarManager::instance->SetRunHint(false);
+    // A release during the jump's half second counts for the boost: "tap, let go, press and hold"
+    // boosts as soon as the boost may start, whenever in the jump the new press came.
+    if (!b_Tap)
+        b_NotTap = true;
+    if (GameBarManager* bar = GameBarManager::instance) {
+        // The hint has told how to jump; the gauge shows, dimmed until the boost may start.
+        bar->SetRunHint(false);
+        bar->SetBoostWaiting();
+    }
     f_BoostEnableDelay -= dt;
     if (f_BoostEnableDelay >= 0.0f)
         return;
@@ -175,6 +185,9 @@ void LevelHandler::UpdateJump(Ufo& ufo, float dt) {
 }
 
 void LevelHandler::UpdatePlay(Ufo& ufo, float dt) {
+    // While the boost is there and nothing is held, the hint line says to hold.
+    if (GameBarManager* bar = GameBarManager::instance)
+        bar->SetRunHint(!b_Tap && b_BoostEnable, true);
     if (!b_Tap) {
         b_NotTap = true;
         StopBoost(ufo);

@@ -79,8 +79,13 @@ public:
     void onDestroy() override;
 
     // Inverts b_Tap: the acceleration control calls it on press and again on release, so the flag
-    // reads true while the screen is held.
-    void SetTap() { b_Tap = !b_Tap; }
+    // reads true while the screen is held. A press is remembered until the next frame step, so a tap
+    // pressed and let go between two frames still jumps.
+    void SetTap() {
+        b_Tap = !b_Tap;
+        if (b_Tap)
+            m_pressSeen = true;
+    }
     // The engine and rocket sounds follow the effect volume.
     void ChangeSoundVolume();
     // Shows the start help for the first runs and lays the record line across the track at the best
@@ -119,6 +124,7 @@ private:
     void Continuous(float intensity, float sharpness, eng::HapticType fallback);
 
     bool m_reportedNoVehicle = false;
+    bool m_pressSeen = false; // a press since the last frame step
 
     float f_BoostTime = 3.0f;
     double f_FinishDelayTime = 0.0; // game clock

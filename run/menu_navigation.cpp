@@ -130,16 +130,23 @@ void Menu_OpenUrl::OnClick() {
 void Menu_Acceleration::onCreate() {
     if (auto* button = gameObject().getComponent<eng::ui::Button>()) {
         eng::Handle<Menu_Acceleration> self(this);
-        button->onPress.add([self](bool) {
+        button->onPress.add([self](bool down) {
             if (Menu_Acceleration* area = self.get())
-                area->OnPress();
+                area->OnPress(down);
         });
     }
 }
 
-void Menu_Acceleration::OnPress() {
-    if (LevelHandler::instace)
-        LevelHandler::instace->SetTap();
+void Menu_Acceleration::OnPress(bool down) {
+    LevelHandler* level = LevelHandler::instace;
+    if (down)
+        m_PressedFor = level;
+    else if (m_PressedFor.get() != level)
+        level = nullptr; // pressed in another level's run, or not at all
+    if (!down)
+        m_PressedFor.reset();
+    if (level)
+        level->SetTap();
 }
 
 } // namespace game

@@ -13,6 +13,8 @@
 
 namespace game {
 
+class LevelHandler;
+
 // Pause means both GameParameter.pause and a time scale of 0; resuming sets both back.
 void pauseGame(eng::Engine* engine);
 void resumeGame(eng::Engine* engine);
@@ -68,11 +70,16 @@ public:
     void OnClick() override;
 };
 
-// Toggles the run's tap flag on every press and every release of the button on its object.
+// Toggles the run's tap flag on every press and every release of the button on its object. A
+// release goes to the run that heard its press: the area is hidden (and so let go) as a level is
+// entered, and that release must not toggle the new level's flag on.
 class Menu_Acceleration : public eng::Component {
 public:
     void onCreate() override;
-    void OnPress();
+    void OnPress(bool down);
+
+private:
+    eng::Handle<LevelHandler> m_PressedFor;
 };
 
 } // namespace game

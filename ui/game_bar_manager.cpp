@@ -6,6 +6,7 @@
 #include "persistence/profile.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/activation.h"
+#include "platform/ui/widget.h"
 #include "ui/menu_gauges.h"
 #include "ui/menu_numbers.h"
 #include "ui/menu_results_panel.h"
@@ -79,10 +80,16 @@ void GameBarManager::UpdateTopScores() {
     setLabel(s_MenuCoins, record.iCoins);
 }
 
-void GameBarManager::SetMainMenu() {
+void GameBarManager::HideVisitLayers() {
     eng::ui::activate(m_HudAcceleration.get(), false);
     // A run left in flight (pause, main menu) must not leave its gauge over the menu.
     HideNitro();
+    for (const eng::Handle<eng::GameObject>& layer : m_VisitLayers)
+        eng::ui::activate(layer.get(), false);
+}
+
+void GameBarManager::SetMainMenu() {
+    HideVisitLayers();
     UpdateTopScores();
     b_UseRecovery = false;
     if (GameParameter* parameters = GameParameter::instace) {
@@ -165,10 +172,41 @@ void GameBarManager::SetPopUpNumber(int i_Num) {
         o->setActive(true);
 }
 
+namespace {
+
+// A gauge that cannot be used yet is drawn faint.
+constexpr float kWaitingGaugeAlpha = 0.4f;
+
+void dimGauge(eng::GameObject& boost, bool dimmed) {
+    if (auto* widget = boost.getComponent<eng::ui::Widget>())
+        widget->color.a = dimmed ? kWaitingGaugeAlpha : 1.0f;
+}
+
+} // namespace
+
 void GameBarManager::SetBoost() {
-    eng::ui::activate(m_Boost.get(), true);
-    if (auto* gauge = componentOn<Menu_TimeBar>(m_Boost))
-        gauge->TimeBarReset();
+    eng::GameObject* boost = m_Boost.get();
+    if (!boost)
+        return;
+    // Shown since the jump: it only brightens.
+    if (!boost->activeInHierarchy()) {
+        eng::ui::activate(*boost, true);
+        if (auto* gauge = boost->getComponent<Menu_TimeBar>())
+            gauge->TimeBarReset();
+    }
+    dimGauge(*boost, false);
+}
+
+void GameBarManager::SetBoostWaiting() {
+    eng::GameObject* boost = m_Boost.get();
+    if (!boost)
+        return;
+    if (!boost->activeInHierarchy()) {
+        eng::ui::activate(*boost, true);
+        if (auto* gauge = boost->getComponent<Menu_TimeBar>())
+            gauge->TimeBarReset();
+    }
+    dimGauge(*boost, true);
 }
 
 void GameBarManager::HideNitro() {
@@ -176,12 +214,18 @@ void GameBarManager::HideNitro() {
 }
 
 void GameBarManager::SetHelp() {
+    HideVisitLayers(); // called instead of SetMainMenu on entering a level
     eng::ui::activate(m_HudHelp.get(), true);
 }
 
-void GameBarManager::SetRunHint(bool show) {
+void GameBarManager::SetRunHint(bool show, bool boost) {
     eng::GameObject* hint = m_RunHint.get();
-    if (hint && hint->activeSelf() != show)
+    if (!hint)
+        return;
+    const char* key = boost ? "hold_now" : "hold_to_boost";
+    if (auto* label = hint->getComponent<eng::ui::Label>(); show && label && label->key() != key)
+        label->setKey(key);
+    if (hint->activeSelf() != show)
         eng::ui::activate(*hint, show);
 }
 

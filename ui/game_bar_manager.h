@@ -11,6 +11,7 @@
 #include "platform/ui/label.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace game {
 
@@ -54,6 +55,10 @@ public:
     eng::Handle<eng::GameObject> m_NewRecords;
     // The how-to line of the run HUD (inside m_HudDataHide); optional.
     eng::Handle<eng::GameObject> m_RunHint;
+    // Every layer that belongs to one visit of a level (prompts, HUD, gauges, results, pause, the
+    // side panels): all are hidden on each entry to a level scene before that visit shows its own,
+    // so none that one path left on (a tap prompt left through the pause) covers the next visit.
+    std::vector<eng::Handle<eng::GameObject>> m_VisitLayers;
     enumOpenPanel en_OpenPanel = enumOpenPanel::PANEL_SELECT_DEFAULT;
     enumMemoryPanel en_MemoryPanel = enumMemoryPanel::PANEL_MEMORY_LEVEL_NONE;
     // The back-stack: the panels a close button brings back, the second slot first.
@@ -80,11 +85,17 @@ public:
     void SetNewRecords(int i_Num);
     void SetPopUpNumber(int i_Num);
     void SetBoost();
+    // The gauge during the jump, before the boost may start: shown (once) and dimmed; SetBoost
+    // brightens it.
+    void SetBoostWaiting();
     void HideNitro();
     void SetHelp();
+    // Hides every layer of m_VisitLayers: the screen of a level scene just entered.
+    void HideVisitLayers();
     // The run hint is for the run-up: the run shows it there and hides it once the car is in the air
-    // (SetGameStartPanel shows it with the rest of m_HudDataHide).
-    void SetRunHint(bool show);
+    // (SetGameStartPanel shows it with the rest of m_HudDataHide). In flight it comes back, with
+    // `boost`, to say to hold while the boost waits unused.
+    void SetRunHint(bool show, bool boost = false);
 };
 
 // The remember value of a panel button: 0 or below forgets both slots, 1 and 2 remember `closed` in

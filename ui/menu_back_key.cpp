@@ -5,10 +5,30 @@
 
 namespace game {
 
+namespace {
+
+// Clicks `button` when it is shown and enabled.
+bool press(const eng::Handle<eng::ui::Button>& handle) {
+    eng::ui::Button* button = handle.get();
+    if (!button || !button->gameObject().activeInHierarchy() || !button->isEnabled)
+        return false;
+    button->onClick();
+    return true;
+}
+
+} // namespace
+
 void Menu_BackKey::onUpdate() {
     eng::Engine* e = engine();
-    if (e && e->input().getButtonDown(eng::Button::Back))
+    if (!e)
+        return;
+    const eng::Input& input = e->input();
+    if (input.focusLost())
+        PauseRun();
+    if (input.getButtonDown(eng::Button::Back))
         GoBack();
+    if (input.getButtonDown(eng::Button::Pause))
+        TogglePause();
 }
 
 bool Menu_BackKey::GoBack() {
@@ -21,6 +41,14 @@ bool Menu_BackKey::GoBack() {
         }
     }
     return false;
+}
+
+bool Menu_BackKey::TogglePause() {
+    return press(m_ResumeButton) || press(m_PauseButton);
+}
+
+bool Menu_BackKey::PauseRun() {
+    return m_RunInProgress && m_RunInProgress() && press(m_PauseButton);
 }
 
 } // namespace game

@@ -110,7 +110,7 @@ void SplashScreen::onUpdate() {
         }
     }
     eng::Engine* e = engine();
-    if (e && e->input().getButtonDown(eng::Button::Fire1))
+    if (e && e->input().anyPressed()) // any key, pad button, click or touch
         e->scenes().loadScene(s_Screen);
 }
 

@@ -82,6 +82,7 @@ void Engine::runFrame(double realSeconds) {
     for (EngineSystem* s : m_systems)
         s->onInput(*this);
     routePointersToUi();
+    routeKeysToUi();
     for (int i = 0; i < steps; ++i) {
         m_scene.runStarts();
         m_scene.fixedUpdate();
@@ -123,11 +124,13 @@ void Engine::routePointersToUi() {
         const glm::vec2 at = e.window * scale;
         switch (e.phase) {
         case PointerEvent::Phase::Down:
+            m_ui->hideFocus();
             m_ui->pointerDown(id, at);
             cancelled = false;
             break;
         case PointerEvent::Phase::Move:
             m_ui->pointerMove(id, at);
+            m_ui->hideFocus(); // the player has the mouse in hand again
             break;
         case PointerEvent::Phase::Up:
             m_ui->pointerUp(id, at);
@@ -141,6 +144,49 @@ void Engine::routePointersToUi() {
             cancelled = true;
             break;
         }
+    }
+}
+
+void Engine::routeKeysToUi() {
+    using Key = ui::Toolkit::Key;
+    if (m_input->focusLost())
+        m_ui->cancelKeys();
+    for (const ButtonEvent& e : m_input->buttonEvents()) {
+        Key key;
+        switch (e.button) {
+        case Button::Fire1:
+            key = e.down ? Key::Press : Key::Release;
+            break;
+        case Button::Back:
+            key = Key::Back;
+            break;
+        case Button::Up:
+            key = Key::Up;
+            break;
+        case Button::Down:
+            key = Key::Down;
+            break;
+        case Button::Left:
+            key = Key::Left;
+            break;
+        case Button::Right:
+            key = Key::Right;
+            break;
+        case Button::Next:
+            key = Key::Next;
+            break;
+        case Button::Previous:
+            key = Key::Previous;
+            break;
+        case Button::Pause:
+            continue; // the game's own
+        }
+        if (!e.down && key != Key::Release)
+            continue;
+        // What the UI used is not the game's too: Space on a button is no jump, Back that closes
+        // a list does not also close the panel under it.
+        if (m_ui->navigate(key) && e.down)
+            m_input->takeButtonDown(e.button);
     }
 }
 

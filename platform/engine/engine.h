@@ -91,6 +91,8 @@ public:
 private:
     void countAllocations(std::uint64_t before, bool loaded);
     void routePointersToUi();
+    // Keys and pads move the UI's focus and press what it rests on (or the run's hold area).
+    void routeKeysToUi();
 
     // Declared before the scene, so components can still reach them while the scene is torn down.
     std::unique_ptr<Audio> m_audio;

@@ -6,27 +6,36 @@
 
 namespace eng {
 
+namespace {
+
+constexpr std::string_view kButtonNames[kButtonCount] = {"Fire1", "Back", "Pause", "Up",      "Down",
+                                                        "Left",  "Right", "Next", "Previous"};
+
+} // namespace
+
 std::string_view buttonName(Button button) {
-    switch (button) {
-    case Button::Fire1:
-        return "Fire1";
-    case Button::Back:
-        return "Back";
-    }
-    return "?";
+    const auto i = static_cast<std::size_t>(button);
+    return i < std::size(kButtonNames) ? kButtonNames[i] : "?";
 }
 
 std::optional<Button> buttonFromName(std::string_view name) {
-    if (name == "Fire1")
-        return Button::Fire1;
-    if (name == "Back" || name == "Cancel")
+    if (name == "Cancel")
         return Button::Back;
+    for (std::size_t i = 0; i < std::size(kButtonNames); ++i)
+        if (kButtonNames[i] == name)
+            return static_cast<Button>(i);
     return std::nullopt;
+}
+
+int Input::ButtonState::keyHolds() const {
+    return static_cast<int>(std::count_if(holds.begin(), holds.end(),
+                                          [](const Hold& h) { return h.source != InputSource::Pointer; }));
 }
 
 Input::Input() {
     // Room for a busy frame, so steady frames do not allocate.
     m_events.reserve(64);
+    m_buttonEvents.reserve(64);
     m_pointers.reserve(16);
     m_gamepads.reserve(8);
     for (ButtonState& b : m_buttons)
@@ -37,7 +46,9 @@ const Input::ButtonState* Input::byName(std::string_view name) const {
     if (const auto b = buttonFromName(name))
         return &m_buttons[index(*b)];
     if (m_unknownNames.insert(std::string(name)).second)
-        log::warn("input button \"{}\" does not exist (buttons: Fire1, Back)", name);
+        log::warn("input button \"{}\" does not exist (buttons: Fire1, Back, Pause, Up, Down, Left, Right, "
+                  "Next, Previous)",
+                  name);
     return nullptr;
 }
 
@@ -74,7 +85,8 @@ void Input::beginFrame() {
     for (ButtonState& b : m_buttons)
         b.down = b.up = false;
     m_events.clear();
-    m_focusLost = m_focusGained = false;
+    m_buttonEvents.clear();
+    m_focusLost = m_focusGained = m_anyPressed = false;
 }
 
 void Input::press(Button b, Hold hold) {
@@ -83,6 +95,9 @@ void Input::press(Button b, Hold hold) {
         return; // a second down from the same key or pad is not a second press
     if (s.holds.empty())
         s.down = true;
+    m_anyPressed = true;
+    if (hold.source != InputSource::Pointer && s.keyHolds() == 0)
+        m_buttonEvents.push_back(ButtonEvent{b, true, hold.source, hold.device});
     s.holds.push_back(hold);
 }
 
@@ -91,7 +106,15 @@ void Input::release(Button b, Hold hold) {
     const auto it = std::find(s.holds.begin(), s.holds.end(), hold);
     if (it == s.holds.end())
         return; // a release without its press (pressed before focus came back) changes nothing
+    dropHold(b, it);
+}
+
+void Input::dropHold(Button b, std::vector<Hold>::iterator it) {
+    ButtonState& s = m_buttons[index(b)];
+    const Hold hold = *it;
     s.holds.erase(it);
+    if (hold.source != InputSource::Pointer && s.keyHolds() == 0)
+        m_buttonEvents.push_back(ButtonEvent{b, false, hold.source, hold.device});
     if (s.holds.empty())
         s.up = true;
 }
@@ -145,20 +168,18 @@ void Input::releaseAll() {
         const Pointer p = m_pointers.back();
         pointerUp(p.id, p.window, PointerEvent::Phase::Cancel);
     }
-    for (ButtonState& b : m_buttons)
-        if (!b.holds.empty()) {
-            b.holds.clear();
-            b.up = true;
-        }
+    for (std::size_t i = 0; i < m_buttons.size(); ++i)
+        while (!m_buttons[i].holds.empty())
+            dropHold(static_cast<Button>(i), m_buttons[i].holds.end() - 1);
 }
 
 void Input::gamepadRemoved(int device) {
     std::erase(m_gamepads, device);
-    for (ButtonState& b : m_buttons) {
-        const bool held = !b.holds.empty();
-        std::erase(b.holds, Hold{InputSource::Gamepad, device});
-        if (held && b.holds.empty())
-            b.up = true;
+    for (std::size_t i = 0; i < m_buttons.size(); ++i) {
+        std::vector<Hold>& holds = m_buttons[i].holds;
+        const auto it = std::find(holds.begin(), holds.end(), Hold{InputSource::Gamepad, device});
+        if (it != holds.end())
+            dropHold(static_cast<Button>(i), it);
     }
 }
 
@@ -170,6 +191,12 @@ void Input::apply(const InputEvent& e) {
         break;
     case T::ButtonUp:
         release(e.button, Hold{e.source, e.device});
+        // Tab and Shift+Tab are one key: Shift may change between its press and its release.
+        if (e.button == Button::Next || e.button == Button::Previous)
+            release(e.button == Button::Next ? Button::Previous : Button::Next, Hold{e.source, e.device});
+        break;
+    case T::OtherKey:
+        m_anyPressed = true;
         break;
     case T::PointerDown:
         pointerDown(e.pointer, e.position);

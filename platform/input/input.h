@@ -24,6 +24,14 @@ struct PointerEvent {
     bool primary;     // the first pointer down; it also drives "Fire1"
 };
 
+// A press or release of a game button by a key, a pad or a script (pointers have their own events).
+struct ButtonEvent {
+    Button button;
+    bool down;
+    InputSource source;
+    int device;
+};
+
 struct Pointer {
     PointerId id;
     glm::vec2 window;
@@ -46,6 +54,12 @@ public:
     // The press was handled before the game saw it (a modal advert took the back key): for the rest
     // of this frame the button reads as not having gone down. Holding is unchanged.
     void takeButtonDown(Button button) { m_buttons[index(button)].down = false; }
+
+    // The key, pad and script presses and releases of this frame, in the order they happened: a
+    // button's first such hold is its press, its last release its release. What a menu's focus follows.
+    const std::vector<ButtonEvent>& buttonEvents() const { return m_buttonEvents; }
+    // Any key, pad button or pointer went down this frame, also one that is none of the game's buttons.
+    bool anyPressed() const { return m_anyPressed; }
 
     // Pointers held now, and every pointer change of this frame in the order it happened.
     const std::vector<Pointer>& pointers() const { return m_pointers; }
@@ -84,6 +98,8 @@ private:
         bool down = false;
         bool up = false;
         bool held() const { return !holds.empty(); }
+        // Holds by keys, pads and scripts, which the UI's focus hears of.
+        int keyHolds() const;
     };
 
     static std::size_t index(Button b) { return static_cast<std::size_t>(b); }
@@ -93,11 +109,13 @@ private:
     void pointerMove(PointerId id, glm::vec2 at);
     void pointerUp(PointerId id, glm::vec2 at, PointerEvent::Phase phase);
     void gamepadRemoved(int device);
+    void dropHold(Button b, std::vector<Hold>::iterator it);
     const ButtonState* byName(std::string_view name) const;
 
     std::array<ButtonState, kButtonCount> m_buttons;
     std::vector<Pointer> m_pointers;
     std::vector<PointerEvent> m_events;
+    std::vector<ButtonEvent> m_buttonEvents;
     std::vector<int> m_gamepads;
     glm::vec2 m_lastPosition{0.0f};
     glm::ivec2 m_windowSize{1280, 720};
@@ -105,6 +123,7 @@ private:
     bool m_focused = true;
     bool m_focusLost = false;
     bool m_focusGained = false;
+    bool m_anyPressed = false;
     mutable std::set<std::string, std::less<>> m_unknownNames;
 };
 

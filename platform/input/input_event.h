@@ -12,13 +12,22 @@ namespace eng {
 
 // The game's virtual buttons.
 enum class Button : std::uint8_t {
-    Fire1, // left mouse or the first touch, Space, gamepad south button
+    Fire1, // left mouse or the first touch, Space, Enter, gamepad south button (A)
     Back,  // Escape, the phone's back key, gamepad Back or East (B)
+    Pause, // P, gamepad Start
+    // Moving a menu's focus: the arrow keys, the D-pad and the left stick; Tab and Shift+Tab.
+    Up,
+    Down,
+    Left,
+    Right,
+    Next,
+    Previous,
 };
-inline constexpr int kButtonCount = 2;
+inline constexpr int kButtonCount = 9;
 
 std::string_view buttonName(Button button);
-// "Fire1", "Back" (also "Cancel", the usual name of the escape button).
+// "Fire1", "Back" (also "Cancel", the usual name of the escape button), "Pause", "Up", "Down",
+// "Left", "Right", "Next", "Previous".
 std::optional<Button> buttonFromName(std::string_view name);
 
 enum class InputSource : std::uint8_t { Keyboard, Pointer, Gamepad, Script };
@@ -45,6 +54,8 @@ struct InputEvent {
         ToggleFullScreen,
         Screenshot,
         ToggleInspector,
+        // A key or pad button that is none of the game's buttons: it still counts as "any key".
+        OtherKey,
     };
 
     Type type = Type::None;

@@ -7,12 +7,17 @@ namespace {
 
 using T = InputEvent::Type;
 
+InputEvent button(Button b, bool down, InputSource source, int device = 0) {
+    return down ? InputEvent::buttonDown(b, source, device) : InputEvent::buttonUp(b, source, device);
+}
+
 InputEvent key(const SDL_KeyboardEvent& k, bool down) {
     if (k.repeat)
         return {}; // holding a key is one press
     const SDL_Keycode sym = k.keysym.sym;
+    const bool enter = sym == SDLK_RETURN || sym == SDLK_KP_ENTER;
     if (down) {
-        if ((sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (k.keysym.mod & KMOD_ALT))
+        if (enter && (k.keysym.mod & KMOD_ALT))
             return InputEvent::of(T::ToggleFullScreen);
         switch (sym) {
         case SDLK_F11:
@@ -25,35 +30,62 @@ InputEvent key(const SDL_KeyboardEvent& k, bool down) {
             break;
         }
     }
+    const auto keyboard = [down](Button b) { return button(b, down, InputSource::Keyboard); };
+    if (enter)
+        return keyboard(Button::Fire1);
     switch (sym) {
     case SDLK_SPACE:
-        return down ? InputEvent::buttonDown(Button::Fire1, InputSource::Keyboard)
-                    : InputEvent::buttonUp(Button::Fire1, InputSource::Keyboard);
+        return keyboard(Button::Fire1);
     case SDLK_ESCAPE:
     case SDLK_AC_BACK:
-        return down ? InputEvent::buttonDown(Button::Back, InputSource::Keyboard)
-                    : InputEvent::buttonUp(Button::Back, InputSource::Keyboard);
+        return keyboard(Button::Back);
+    case SDLK_p:
+    case SDLK_PAUSE:
+        return keyboard(Button::Pause);
+    case SDLK_UP:
+        return keyboard(Button::Up);
+    case SDLK_DOWN:
+        return keyboard(Button::Down);
+    case SDLK_LEFT:
+        return keyboard(Button::Left);
+    case SDLK_RIGHT:
+        return keyboard(Button::Right);
+    case SDLK_TAB:
+        return keyboard((k.keysym.mod & KMOD_SHIFT) ? Button::Previous : Button::Next);
     default:
-        return {};
+        return down ? InputEvent::of(T::OtherKey) : InputEvent{};
     }
 }
 
 InputEvent padButton(const SDL_ControllerButtonEvent& b, bool down) {
-    Button button;
+    Button game;
     switch (b.button) {
     case SDL_CONTROLLER_BUTTON_A:
-        button = Button::Fire1;
+        game = Button::Fire1;
         break;
     case SDL_CONTROLLER_BUTTON_B:
     case SDL_CONTROLLER_BUTTON_BACK:
-        button = Button::Back;
+        game = Button::Back;
+        break;
+    case SDL_CONTROLLER_BUTTON_START:
+        game = Button::Pause;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        game = Button::Up;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+        game = Button::Down;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        game = Button::Left;
+        break;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        game = Button::Right;
         break;
     default:
-        return {};
+        return down ? InputEvent::gamepad(T::OtherKey, static_cast<int>(b.which)) : InputEvent{};
     }
-    const int pad = static_cast<int>(b.which);
-    return down ? InputEvent::buttonDown(button, InputSource::Gamepad, pad)
-                : InputEvent::buttonUp(button, InputSource::Gamepad, pad);
+    return button(game, down, InputSource::Gamepad, static_cast<int>(b.which));
 }
 
 InputEvent finger(const SDL_TouchFingerEvent& f, T type, const SdlEventContext& c) {

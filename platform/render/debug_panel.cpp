@@ -3,7 +3,10 @@
 #include "platform/engine/debug_counters.h"
 #include "platform/engine/engine.h"
 #include "platform/render/renderer.h"
+#include "platform/input/input.h"
 #include "platform/scene/game_object.h"
+#include "platform/ui/toolkit.h"
+#include "platform/ui/widget.h"
 
 #include <imgui.h>
 
@@ -11,6 +14,20 @@
 #include <numeric>
 
 namespace eng {
+
+namespace {
+
+// "GameBar/MainMenu/Play", or "nothing".
+std::string objectPath(const ui::Widget* widget) {
+    if (!widget)
+        return "nothing";
+    std::string path;
+    for (const Transform* t = &widget->gameObject().transform(); t; t = t->parent())
+        path = t->gameObject().name() + (path.empty() ? "" : "/") + path;
+    return path;
+}
+
+} // namespace
 
 void DebugPanel::draw(Engine& engine, const RenderStats& stats) {
     const auto now = std::chrono::steady_clock::now();
@@ -46,6 +63,17 @@ void DebugPanel::draw(Engine& engine, const RenderStats& stats) {
         ImGui::Text("heap allocations %llu last frame, %llu at most since the scene loaded",
                     static_cast<unsigned long long>(engine.lastFrameAllocations()),
                     static_cast<unsigned long long>(engine.worstAllocationsSinceLoad()));
+    {
+        // Who takes input: what a press at the pointer would reach, and what a key would press.
+        ui::Toolkit& toolkit = engine.ui();
+        const Input& input = engine.input();
+        const glm::vec2 window = glm::max(glm::vec2(input.windowSize()), glm::vec2(1.0f));
+        const glm::vec2 at = input.pointerPosition() * (toolkit.screenSize() / window);
+        ImGui::Text("press at the pointer: %s", objectPath(toolkit.widgetAt(at)).c_str());
+        const std::size_t inReach = toolkit.focusOrder().size();
+        ImGui::Text("keys press: %s%s, %zu controls in reach", objectPath(toolkit.keyTarget()).c_str(),
+                    toolkit.focusShown() ? " (focus shown)" : "", inReach);
+    }
     ImGui::Checkbox("shapes (waypoint paths: red where a collider blocks the way)", &m_showShapes);
 
     if (ImGui::CollapsingHeader("Counters", ImGuiTreeNodeFlags_DefaultOpen)) {

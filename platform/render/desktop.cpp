@@ -34,7 +34,8 @@ std::unique_ptr<Desktop> Desktop::open(Engine& engine, const DesktopSettings& se
     return desktop;
 }
 
-Desktop::Desktop(Token, Engine& engine) : m_engine(engine), m_draws(engine.scene()) {}
+Desktop::Desktop(Token, Engine& engine)
+    : m_engine(engine), m_draws(engine.scene()), m_sdlInput(engine.input()) {}
 
 Desktop::~Desktop() {
     m_engine.removeSystem(*this);
@@ -44,8 +45,6 @@ Desktop::~Desktop() {
         m_engine.overlays().remove(m_uiDrawer);
         m_engine.ui().setTextMeasure(nullptr);
     }
-    for (auto& [id, pad] : m_pads)
-        SDL_GameControllerClose(pad);
     // The renderer's GL objects go while the window's context still exists.
     m_renderer.reset();
     m_window.reset();
@@ -74,80 +73,41 @@ void Desktop::requestScreenshot(std::filesystem::path file) {
     m_screenshotFile = std::move(file);
 }
 
-void Desktop::gamepadAdded(int deviceIndex) {
-    SDL_GameController* pad = SDL_GameControllerOpen(deviceIndex);
-    if (!pad) {
-        log::warn("gamepad {} cannot be opened: {}", deviceIndex, SDL_GetError());
-        return;
-    }
-    const int id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
-    if (!m_pads.emplace(id, pad).second) {
-        SDL_GameControllerClose(pad); // already open: SDL counted a second reference
-        return;
-    }
-    const char* name = SDL_GameControllerName(pad);
-    log::info("gamepad connected: {}", name ? name : "unnamed");
-    m_engine.input().apply(InputEvent::gamepad(InputEvent::Type::GamepadAdded, id));
-}
-
-void Desktop::gamepadRemoved(int instanceId) {
-    const auto it = m_pads.find(instanceId);
-    if (it == m_pads.end())
-        return;
-    SDL_GameControllerClose(it->second);
-    m_pads.erase(it);
-    log::info("gamepad disconnected");
-    m_engine.input().apply(InputEvent::gamepad(InputEvent::Type::GamepadRemoved, instanceId));
-}
-
-void Desktop::handle(const InputEvent& e) {
+bool Desktop::handle(const InputEvent& e) {
     using T = InputEvent::Type;
     switch (e.type) {
-    case T::None:
-        return;
     case T::Quit:
         m_engine.quit();
-        return;
+        return true;
     case T::ToggleFullScreen:
         toggleFullScreen();
-        return;
+        return true;
     case T::Screenshot:
         requestScreenshot(screenshotPath(m_settings.screenshotFolder, std::time(nullptr)));
-        return;
+        return true;
     case T::ToggleInspector:
         m_renderer->debugPanel().toggle();
-        return;
-    case T::GamepadAdded:
-        gamepadAdded(e.device);
-        return;
-    case T::GamepadRemoved:
-        gamepadRemoved(e.device);
-        return;
+        return true;
     case T::Resized:
         reportScreen();
-        return;
+        return true;
     case T::PointerDown:
         // A press on the inspector's window is the inspector's; its release still goes through.
-        if (m_renderer->uiWantsPointer())
-            return;
-        break;
+        return m_renderer->uiWantsPointer();
     case T::ButtonDown:
-        if (e.source == InputSource::Keyboard && m_renderer->uiWantsKeyboard())
-            return; // typing into one of the inspector's fields
-        break;
+        // Typing into one of the inspector's fields.
+        return e.source == InputSource::Keyboard && m_renderer->uiWantsKeyboard();
     default:
-        break;
+        return false;
     }
-    m_engine.input().apply(e);
 }
 
 void Desktop::onInput(Engine&) {
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        m_renderer->processEvent(event);
-        const glm::ivec2 size = m_window->size();
-        handle(translateSdlEvent(event, SdlEventContext{size.x, size.y}));
-    }
+    const glm::ivec2 size = m_window->size();
+    m_sdlInput.poll(SdlEventContext{size.x, size.y}, [this](const SDL_Event& raw, const InputEvent& e) {
+        m_renderer->processEvent(raw);
+        return handle(e);
+    });
 }
 
 void Desktop::onDraw(Engine& engine) {

@@ -5,6 +5,7 @@
 
 #include "platform/engine/engine.h"
 #include "platform/input/input_event.h"
+#include "platform/input/sdl_input.h"
 #include "platform/render/draw_registry.h"
 #include "platform/render/renderer.h"
 #include "platform/render/screen.h"
@@ -14,12 +15,9 @@
 #include "platform/store/files.h"
 
 #include <filesystem>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
-
-typedef struct _SDL_GameController SDL_GameController;
 
 namespace eng {
 
@@ -60,9 +58,8 @@ public:
     void applyResolution(int width, int height, bool fullScreen, int refreshRate) override;
 
 private:
-    void handle(const InputEvent& event);
-    void gamepadAdded(int deviceIndex);
-    void gamepadRemoved(int instanceId);
+    // The window's own commands and the inspector's input; true when the game must not see it.
+    bool handle(const InputEvent& event);
     void reportScreen();
 
     Engine& m_engine;
@@ -71,7 +68,7 @@ private:
     std::unique_ptr<Window> m_window;
     std::unique_ptr<Renderer> m_renderer;
     UiDrawer m_uiDrawer;
-    std::map<int, SDL_GameController*> m_pads; // by instance id
+    SdlInput m_sdlInput;
     std::optional<std::filesystem::path> m_screenshotFile;
     std::optional<IoResult> m_lastScreenshot;
     bool m_captureWanted = false;

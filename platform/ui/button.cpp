@@ -35,6 +35,21 @@ void Button::pointerUp(const PointerEvent& e, bool over) {
         clicked();
 }
 
+void Button::keyPress(bool down) {
+    if (down) {
+        if (!isEnabled || pressed())
+            return;
+        m_pressedBy = kPressedByKey;
+        onPress(true);
+        return;
+    }
+    if (m_pressedBy != kPressedByKey)
+        return;
+    release();
+    if (isEnabled && isActiveAndEnabled())
+        clicked();
+}
+
 void Button::pointerCancel(int pointer) {
     if (m_pressedBy == pointer)
         release();
@@ -48,7 +63,7 @@ void Button::onDisable() {
 }
 
 void Button::release() {
-    m_pressedBy = -1;
+    m_pressedBy = kNotPressed;
     onPress(false);
 }
 

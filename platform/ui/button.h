@@ -28,9 +28,15 @@ public:
     Event<> onClick;
     Event<bool> onPress;
 
-    bool pressed() const { return m_pressedBy >= 0; }
+    bool pressed() const { return m_pressedBy != kNotPressed; }
     bool hovered() const { return m_hovered; }
+    // Lets go of a key's press without a click (the window lost the focus).
+    void cancelKeyPress() {
+        if (m_pressedBy == kPressedByKey)
+            release();
+    }
     bool takesPointer() const override { return true; }
+    bool focusable() const override { return isEnabled && !closesOnBack; }
 
 protected:
     Color look() const override;
@@ -41,11 +47,14 @@ protected:
     void pointerUp(const PointerEvent& e, bool over) override;
     void pointerCancel(int pointer) override;
     void hoverChanged(bool hovered) override { m_hovered = hovered; }
+    void keyPress(bool down) override;
     void onDisable() override;
 
 private:
     void release();
-    int m_pressedBy = -1; // pointer id, -1 when not pressed
+    static constexpr int kNotPressed = -1;
+    static constexpr int kPressedByKey = -2;
+    int m_pressedBy = kNotPressed; // pointer id, or a key
     bool m_hovered = false;
 };
 

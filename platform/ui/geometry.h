@@ -4,8 +4,12 @@
 #include <glm/glm.hpp>
 
 #include <algorithm>
+#include <cstdint>
 
 namespace eng::ui {
+
+// A move of the keyboard's or a gamepad's focus.
+enum class Direction : std::uint8_t { Up, Down, Left, Right };
 
 // Red, green, blue, alpha, each 0..1, not premultiplied.
 using Color = glm::vec4;

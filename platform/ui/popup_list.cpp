@@ -81,6 +81,7 @@ void PopupList::open() {
     backdrop.stretch = Stretch::Both;
     backdrop.size = {0.0f, 0.0f};
     backdrop.color = Color{0.0f};
+    backdrop.closesOnBack = true; // Back closes the list alone, not the panel under it
     backdrop.onClick.add([self] {
         if (self)
             self->close();
@@ -95,6 +96,7 @@ void PopupList::open() {
         button.size = itemSize;
         button.cornerRadius = 0.0f;
         button.color = static_cast<int>(i) == m_selected ? selectedItemColor : itemColor;
+        button.mainControl = static_cast<int>(i) == m_selected; // keys start on the chosen item
         button.clickSound = clickSound;
         button.onClick.add([self, index = static_cast<int>(i)] {
             if (!self)

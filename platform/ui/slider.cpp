@@ -55,6 +55,18 @@ void Slider::pointerCancel(int pointer) {
         m_dragPointer = -1;
 }
 
+float Slider::keyStep() const {
+    return steps >= 2 ? 1.0f / static_cast<float>(steps - 1) : 0.1f;
+}
+
+bool Slider::keyMove(Direction direction) {
+    if (direction != Direction::Left && direction != Direction::Right)
+        return false; // up and down move the focus on
+    if (isEnabled)
+        setValue(m_value + (direction == Direction::Right ? keyStep() : -keyStep()));
+    return true;
+}
+
 void Slider::draw(DrawContext& context) const {
     const Rect& r = rect();
     const Color dim = isEnabled ? Color{1.0f} : Color{0.5f, 0.5f, 0.5f, 0.8f};

@@ -28,6 +28,9 @@ public:
     float valueAt(float windowX) const;
     bool dragging() const { return m_dragPointer >= 0; }
     bool takesPointer() const override { return true; }
+    bool focusable() const override { return isEnabled; }
+    // How far one press of Left or Right moves it: one step, or a tenth without steps.
+    float keyStep() const;
 
 protected:
     void draw(DrawContext& context) const override;
@@ -35,6 +38,7 @@ protected:
     void pointerDrag(const PointerEvent& e) override;
     void pointerUp(const PointerEvent& e, bool over) override;
     void pointerCancel(int pointer) override;
+    bool keyMove(Direction direction) override;
     void onDisable() override { m_dragPointer = -1; }
 
 private:

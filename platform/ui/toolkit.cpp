@@ -1,6 +1,9 @@
 #include "platform/ui/toolkit.h"
 
 #include "platform/scene/game_object.h"
+#include "platform/ui/button.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/sprite.h"
 #include "platform/ui/widget.h"
 
 #include <algorithm>
@@ -16,6 +19,10 @@ struct Toolkit::Frame {
 };
 
 namespace {
+
+// An alpha carried down from the parents below which their children take no pointer.
+constexpr float kFadedOut = 0.01f;
+constexpr std::size_t kFocusHistory = 8;
 
 // Insertion sort: stable, and unlike std::stable_sort it never asks the heap for a buffer.
 template <typename It, typename Less> void stableSortInPlace(It begin, It end, Less less) {
@@ -122,6 +129,7 @@ void Toolkit::layoutChildren(GameObject& parent, const Frame& frame) {
             w.m_clip = frame.clip;
             w.m_pixelScale = frame.pixelScale * glm::max(w.scale, glm::vec2(0.0f));
             w.m_alpha = std::clamp(frame.alpha * w.color.a, 0.0f, 1.0f);
+            w.m_parentAlpha = frame.alpha;
             w.m_layoutStamp = m_layoutStamp;
             if (w.isActiveAndEnabled())
                 m_order.push_back(&w);
@@ -136,7 +144,9 @@ void Toolkit::layoutChildren(GameObject& parent, const Frame& frame) {
 Widget* Toolkit::hitTest(glm::vec2 p) const {
     for (auto it = m_order.rbegin(); it != m_order.rend(); ++it) {
         Widget* w = *it;
-        if (w->takesPointer() && w->rect().contains(p) && w->clipRect().contains(p))
+        // Under a layer faded out to nothing, a widget is gone for the pointer as for the eye.
+        if (w->takesPointer() && w->m_parentAlpha > kFadedOut && w->rect().contains(p) &&
+            w->clipRect().contains(p))
             return w;
     }
     return nullptr;
@@ -164,6 +174,9 @@ void Toolkit::setHover(Pointer& p, Widget* now) {
         before->hoverChanged(false);
     if (now)
         now->hoverChanged(true);
+    // The focus follows the mouse, so keys go on from where the pointer was.
+    if (now && now->focusable() && !now->takesActionKey)
+        setFocus(now, true);
 }
 
 void Toolkit::pointerDown(int id, glm::vec2 position) {
@@ -217,10 +230,269 @@ void Toolkit::cancelPointers() {
 const DrawList& Toolkit::buildDrawList() {
     layout();
     m_drawList.clear();
+    const Widget* focused = nullptr;
+    if (m_focusShown) {
+        gatherFocus();
+        focused = resolveFocus();
+    }
     DrawContext context(m_drawList, *m_measure, m_spans);
-    for (const Widget* w : m_order)
+    for (const Widget* w : m_order) {
+        if (w == focused)
+            drawFocusRing(context, *w);
         w->draw(context);
+    }
     return m_drawList;
+}
+
+// --- Keys and gamepads ----------------------------------------------------------------------------
+
+bool Toolkit::reachable(const Widget& w) const {
+    const Rect box = w.rect().intersect(w.clipRect());
+    return !box.empty() && hitTest(box.center()) == &w;
+}
+
+void Toolkit::gatherFocus() {
+    m_candidates.clear();
+    m_actionTaker = nullptr;
+    for (Widget* w : m_order) {
+        if (w->takesActionKey) {
+            if (reachable(*w))
+                m_actionTaker = w;
+        } else if (w->focusable() && reachable(*w)) {
+            m_candidates.push_back(w);
+        }
+    }
+    // The hold area owns the keys while it can be pressed: a run has no menu to move through.
+    if (m_actionTaker)
+        m_candidates.clear();
+}
+
+Widget* Toolkit::mainControl() const {
+    for (auto it = m_candidates.rbegin(); it != m_candidates.rend(); ++it)
+        if ((*it)->mainControl)
+            return *it;
+    return nullptr;
+}
+
+void Toolkit::setFocus(Widget* w, bool chosen) {
+    m_focus = w;
+    m_focusChosen = w && chosen;
+    if (w) {
+        m_focusAt = w->rect().center();
+        m_hadFocus = true;
+    }
+}
+
+Widget* Toolkit::resolveFocus() {
+    Widget* current = m_focus.get();
+    const auto isCandidate = [this](const Widget* w) {
+        return w && std::find(m_candidates.begin(), m_candidates.end(), w) != m_candidates.end();
+    };
+    if (isCandidate(current)) {
+        // A focus picked for the player gives way to a main control that has come up since.
+        if (!m_focusChosen)
+            if (Widget* main = mainControl(); main && main != current)
+                setFocus(main, false);
+        return m_focus.get();
+    }
+    if (current && laidOut(*current)) {
+        // Covered, not gone: it gets the focus back when what covers it goes.
+        if (m_focusHistory.size() == kFocusHistory)
+            m_focusHistory.erase(m_focusHistory.begin());
+        m_focusHistory.emplace_back(current);
+    }
+    m_focus.reset();
+    if (m_candidates.empty())
+        return nullptr;
+    for (std::size_t i = m_focusHistory.size(); i-- > 0;) {
+        Widget* before = m_focusHistory[i].get();
+        if (isCandidate(before)) {
+            m_focusHistory.resize(i);
+            setFocus(before, true);
+            return before;
+        }
+    }
+    if (Widget* main = mainControl()) {
+        setFocus(main, false);
+        return main;
+    }
+    if (!m_hadFocus)
+        return nullptr;
+    // The focused control went away and nothing says where to go: to the nearest one.
+    Widget* nearest = nullptr;
+    float best = 0.0f;
+    for (Widget* w : m_candidates) {
+        const glm::vec2 d = w->rect().center() - m_focusAt;
+        const float distance = glm::dot(d, d);
+        if (!nearest || distance < best) {
+            nearest = w;
+            best = distance;
+        }
+    }
+    setFocus(nearest, false);
+    return nearest;
+}
+
+Widget* Toolkit::focus() {
+    layout();
+    gatherFocus();
+    return resolveFocus();
+}
+
+Widget* Toolkit::keyTarget() {
+    Widget* focused = focus();
+    return m_actionTaker ? m_actionTaker : focused;
+}
+
+std::span<Widget* const> Toolkit::focusOrder() {
+    layout();
+    gatherFocus();
+    m_focusOrder.assign(m_candidates.begin(), m_candidates.end());
+    // Rows a few pixels apart count as one: buttons side by side are rarely aligned to the pixel.
+    const float row = std::max(1.0f, m_screenSize.y * 0.04f);
+    const auto key = [row](const Widget* w) {
+        const glm::vec2 c = w->rect().center();
+        return std::pair{std::floor(c.y / row), c.x};
+    };
+    stableSortInPlace(m_focusOrder.begin(), m_focusOrder.end(),
+                      [&key](const Widget* a, const Widget* b) { return key(a) < key(b); });
+    return m_focusOrder;
+}
+
+bool Toolkit::stepFocus(int step) {
+    const std::span<Widget* const> order = focusOrder();
+    if (order.empty())
+        return false;
+    Widget* current = resolveFocus();
+    const auto it = std::find(order.begin(), order.end(), current);
+    std::size_t next = 0;
+    if (it == order.end())
+        next = step > 0 ? 0 : order.size() - 1;
+    else
+        next = (static_cast<std::size_t>(it - order.begin()) + order.size() + static_cast<std::size_t>(step)) %
+               order.size();
+    setFocus(order[next], true);
+    return true;
+}
+
+bool Toolkit::moveFocus(Direction direction) {
+    layout();
+    gatherFocus();
+    Widget* current = resolveFocus();
+    if (!current) {
+        if (m_candidates.empty())
+            return false;
+        // The first key with nothing focused only shows where the focus starts.
+        return stepFocus(1);
+    }
+    if (current->keyMove(direction))
+        return true;
+    const glm::vec2 dir = direction == Direction::Up     ? glm::vec2{0.0f, -1.0f}
+                          : direction == Direction::Down ? glm::vec2{0.0f, 1.0f}
+                          : direction == Direction::Left ? glm::vec2{-1.0f, 0.0f}
+                                                         : glm::vec2{1.0f, 0.0f};
+    const glm::vec2 from = current->rect().center();
+    Widget* best = nullptr;
+    float bestScore = 0.0f;
+    for (Widget* w : m_candidates) {
+        if (w == current)
+            continue;
+        const glm::vec2 d = w->rect().center() - from;
+        const float along = glm::dot(d, dir);
+        if (along <= 1.0f)
+            continue;
+        // Straight ahead beats nearer but far to the side.
+        const float aside = std::abs(d.x * dir.y - d.y * dir.x);
+        const float score = along + 2.0f * aside;
+        if (!best || score < bestScore) {
+            best = w;
+            bestScore = score;
+        }
+    }
+    if (best)
+        setFocus(best, true);
+    return true;
+}
+
+bool Toolkit::navigate(Key key) {
+    switch (key) {
+    case Key::Press: {
+        m_focusShown = true;
+        Widget* target = keyTarget();
+        if (Widget* held = m_keyPressed.get(); held && held != target)
+            held->keyPress(false);
+        m_keyPressed.reset();
+        if (!target)
+            return false;
+        m_keyPressed = target;
+        target->keyPress(true);
+        return true;
+    }
+    case Key::Release: {
+        Widget* held = m_keyPressed.get();
+        m_keyPressed.reset();
+        if (!held)
+            return false;
+        held->keyPress(false);
+        return true;
+    }
+    case Key::Back:
+        layout();
+        for (auto it = m_order.rbegin(); it != m_order.rend(); ++it)
+            if ((*it)->closesOnBack) {
+                Widget& closer = **it;
+                closer.keyPress(true);
+                closer.keyPress(false);
+                return true;
+            }
+        return false;
+    case Key::Next:
+    case Key::Previous:
+        m_focusShown = true;
+        return stepFocus(key == Key::Next ? 1 : -1);
+    case Key::Up:
+        m_focusShown = true;
+        return moveFocus(Direction::Up);
+    case Key::Down:
+        m_focusShown = true;
+        return moveFocus(Direction::Down);
+    case Key::Left:
+        m_focusShown = true;
+        return moveFocus(Direction::Left);
+    case Key::Right:
+        m_focusShown = true;
+        return moveFocus(Direction::Right);
+    }
+    return false;
+}
+
+void Toolkit::cancelKeys() {
+    Widget* held = m_keyPressed.get();
+    m_keyPressed.reset();
+    if (!held)
+        return;
+    // A button hears a release it will not click on: it is no longer shown as pressed.
+    if (auto* button = dynamic_cast<Button*>(held))
+        button->cancelKeyPress();
+    else
+        held->keyPress(false);
+}
+
+void Toolkit::drawFocusRing(DrawContext& context, const Widget& w) const {
+    // Drawn just before the control, a little larger, so its rim shows round it. A see-through
+    // control (a full-screen prompt) would show the ring's middle: it goes without one.
+    if (w.color.a < 1.0f)
+        return;
+    float radius = 8.0f;
+    if (const auto* sprite = dynamic_cast<const Sprite*>(&w))
+        radius = sprite->cornerRadius;
+    else if (const auto* slider = dynamic_cast<const Slider*>(&w))
+        radius = slider->cornerRadius;
+    constexpr float kRing = 6.0f; // virtual units
+    const glm::vec2 pad = kRing * w.pixelScale();
+    const Rect& r = w.rect();
+    context.rect(w, Rect{r.x - pad.x, r.y - pad.y, r.w + 2.0f * pad.x, r.h + 2.0f * pad.y}, w.fade(focusColor),
+                 radius + kRing);
 }
 
 } // namespace eng::ui

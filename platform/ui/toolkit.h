@@ -20,6 +20,7 @@ class GameObject;
 
 namespace eng::ui {
 
+class DrawContext;
 class UiRoot;
 class Widget;
 
@@ -77,6 +78,31 @@ public:
     // Whether `widget` was placed and visible in the last layout.
     bool laidOut(const Widget& widget) const;
 
+    // Keys and gamepads. The focus rests on one of the controls a pointer could reach at their
+    // centre, so what a panel's backdrop covers is out of its reach. When the focused control goes
+    // or is covered, the focus returns to the one that had it before that layer came, else to the
+    // top-most main control of what is shown; a focus the player did not choose moves to a main
+    // control that comes up later (a results panel's held-back button). While a control that takes
+    // the action key can be reached (the run's hold area), nothing has the focus and Press and
+    // Release go to it.
+    enum class Key : std::uint8_t { Up, Down, Left, Right, Next, Previous, Press, Release, Back };
+    // True when the UI used the key, so the game must not act on it as well.
+    bool navigate(Key key);
+    // The focused control, laid out anew; null when there is none.
+    Widget* focus();
+    // What Enter, Space or A would press now: the control taking the action key, else the focus.
+    Widget* keyTarget();
+    // The controls the focus moves between, in the order Tab visits them (rows top to bottom, each
+    // left to right), laid out anew; empty while a control that takes the action key is in reach.
+    std::span<Widget* const> focusOrder();
+    // The focus is drawn only once a key or a pad has been used; a pointer hides it again.
+    bool focusShown() const { return m_focusShown; }
+    void hideFocus() { m_focusShown = false; }
+    // Lets go of a control held down by a key, without a click (focus lost).
+    void cancelKeys();
+    // The ring drawn round the focused control.
+    Color focusColor{1.0f, 0.82f, 0.18f, 1.0f};
+
     // Lays out and rebuilds the draw list; the reference stays valid, the contents change each call.
     const DrawList& buildDrawList();
     const DrawList& drawList() const { return m_drawList; }
@@ -96,6 +122,15 @@ private:
     Widget* hitTest(glm::vec2 position) const;
     Pointer& pointer(int id);
     void setHover(Pointer& p, Widget* now);
+    bool reachable(const Widget& w) const;
+    // Collects the focus' candidates and the action-key taker from the last layout.
+    void gatherFocus();
+    Widget* resolveFocus();
+    void setFocus(Widget* w, bool chosen);
+    bool moveFocus(Direction direction);
+    bool stepFocus(int step);
+    Widget* mainControl() const;
+    void drawFocusRing(DrawContext& context, const Widget& w) const;
 
     Localisation m_localisation;
     FixedAdvanceMeasure m_fixedMeasure;
@@ -110,6 +145,18 @@ private:
     std::vector<Widget*> m_order;
     std::uint64_t m_layoutStamp = 0;
     std::vector<Pointer> m_pointers;
+
+    Handle<Widget> m_focus;
+    bool m_focusChosen = false; // moved there by the player, not picked for them
+    bool m_focusShown = false;
+    glm::vec2 m_focusAt{0.0f}; // centre of the last focused control
+    bool m_hadFocus = false;
+    std::vector<Handle<Widget>> m_focusHistory; // controls covered while focused, newest last
+    std::vector<Widget*> m_candidates;           // in drawing order
+    std::vector<Widget*> m_focusOrder;
+    Widget* m_actionTaker = nullptr;
+    Handle<Widget> m_keyPressed;
+
     DrawList m_drawList;
     std::vector<TextSpan> m_spans;
 };

@@ -67,6 +67,16 @@ public:
     // Takes pointer hits without reacting, so nothing beneath gets them (a modal backdrop).
     bool blocksPointer = false;
 
+    // Keys and gamepads (Toolkit::navigate). The focus moves between the controls that a pointer
+    // could reach at their centre, so a panel's backdrop keeps it off what lies beneath.
+    // The control the focus starts on when its layer comes up (Play, Next, Resume).
+    bool mainControl = false;
+    // Takes Enter, Space and A whenever a pointer could reach it, and while it can no control has the
+    // focus: the run's press-and-hold area.
+    bool takesActionKey = false;
+    // Back clicks it while it is shown, before the game hears of Back: an open list's backdrop.
+    bool closesOnBack = false;
+
     // Placement of the last layout, in window pixels.
     const Rect& rect() const { return m_rect; }
     const Rect& clipRect() const { return m_clip; }
@@ -84,6 +94,8 @@ public:
 
     // Whether pointer hits stop at this widget.
     virtual bool takesPointer() const { return blocksPointer; }
+    // Whether the keyboard's and gamepads' focus can rest on it (buttons, toggles, sliders, lists).
+    virtual bool focusable() const { return false; }
 
 protected:
     friend class Toolkit;
@@ -96,12 +108,18 @@ protected:
     virtual void pointerUp(const PointerEvent&, bool /*over*/) {}
     virtual void pointerCancel(int /*pointer*/) {}
     virtual void hoverChanged(bool /*hovered*/) {}
+    // Enter, Space or A went down (true) or up (false) on this widget: a button presses and clicks.
+    virtual void keyPress(bool /*down*/) {}
+    // An arrow while this widget has the focus; true when it used it (a slider's value), so the
+    // focus stays.
+    virtual bool keyMove(Direction) { return false; }
 
 private:
     Rect m_rect;
     Rect m_clip;
     glm::vec2 m_pixelScale{1.0f};
     float m_alpha = 1.0f;
+    float m_parentAlpha = 1.0f; // what the parents' alpha leaves of it: 0 under a faded-out layer
     std::uint64_t m_layoutStamp = 0;
 };
 

@@ -257,14 +257,18 @@ TEST_F(Run, TheTapJumpKeepsTheVelocityTimesTheMultipliersWithAHapticAndTheFlight
     EXPECT_DOUBLE_EQ(jump.duration, 0.5);
     EXPECT_EQ(jump.type, eng::HapticType::HeavyImpact);
 
-    // 0.5 s is exactly 16 frames: still 0 then, below 0 on the 17th.
+    // 0.5 s is exactly 16 frames: still 0 then, below 0 on the 17th. Until then the gauge shows
+    // dimmed: the boost is coming but cannot be used yet.
     frames(16);
     EXPECT_EQ(state(), State::LEVEL_JUMP);
-    EXPECT_FALSE(boostGauge->activeSelf());
+    const auto* gauge = boostGauge->getComponent<eng::ui::Widget>();
+    EXPECT_TRUE(boostGauge->activeSelf());
+    EXPECT_LT(gauge->color.a, 0.5f);
     frame();
     EXPECT_EQ(state(), State::LEVEL_PLAY);
     EXPECT_TRUE(level->b_BoostEnable);
     EXPECT_TRUE(boostGauge->activeSelf());
+    EXPECT_FLOAT_EQ(gauge->color.a, 1.0f);
     EXPECT_FLOAT_EQ(level->f_CurentBoostTime, 1.0f);
 }
 
@@ -289,6 +293,60 @@ TEST_F(Run, AfterATapJumpTheBoostersWaitForAReleaseAndAFreshPress) {
     EXPECT_FALSE(ufo->b_BoosterWork);
     EXPECT_EQ(ufo->v_RelativeForce, glm::vec3(0.0f));
     EXPECT_FLOAT_EQ(level->f_HapticTime, 0.0f);
+}
+
+// Press timelines from the jump on (frame 0 is the frame of the jump tap; the flight begins on frame
+// 17, so a boost can fire from frame 18): when does the first boost fire?
+struct HoldCase {
+    std::string name;
+    std::vector<std::pair<int, bool>> changes; // {frame, held from then on}, the tap at 0 pressed
+    int boostFrame;                            // first frame the boosters fire; -1: never
+};
+
+class BoostHold : public Run, public ::testing::WithParamInterface<HoldCase> {};
+
+TEST_P(BoostHold, ALetGoAnyTimeAfterTheTapLetsTheNextHoldBoost) {
+    const HoldCase& c = GetParam();
+    build();
+    startRun();
+    frame(); // a released frame of the run-up
+    ufo->b_StartPoint = true;
+    press();
+    frame();
+    ASSERT_EQ(state(), State::LEVEL_JUMP);
+    int boosted = -1;
+    for (int f = 1; f < 40 && boosted < 0; ++f) {
+        for (const auto& [at, held] : c.changes)
+            if (at == f && held != level->b_Tap)
+                level->SetTap();
+        frame();
+        if (ufo->b_BoosterWork)
+            boosted = f;
+    }
+    EXPECT_EQ(boosted, c.boostFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BoostHold,
+    ::testing::Values(HoldCase{"the tap held on", {}, -1},
+                      HoldCase{"tap let go and never pressed again", {{2, false}}, -1},
+                      HoldCase{"let go and pressed again within the half second", {{2, false}, {6, true}}, 18},
+                      HoldCase{"let go within the half second and pressed after it", {{3, false}, {24, true}}, 24},
+                      HoldCase{"let go after the half second, then pressed", {{20, false}, {22, true}}, 22},
+                      HoldCase{"let go in the last frame of the jump", {{16, false}, {17, true}}, 18}),
+    [](const auto& info) { return test::caseName(info.param.name); });
+
+TEST_F(Run, ATapPressedAndLetGoBetweenTwoFramesStillJumps) {
+    build();
+    startRun();
+    frame();
+    ufo->b_StartPoint = true;
+    press();
+    release(); // both before the next frame step: the flag reads false there
+    frame();
+    EXPECT_EQ(state(), State::LEVEL_JUMP);
+    frame();
+    EXPECT_TRUE(level->b_NotTap) << "the tap is over, so the next hold may boost";
 }
 
 struct BoostCase {

@@ -28,6 +28,8 @@
 #include "vehicle/ufo.h"
 #include "vehicle/ufo_booster.h"
 
+#include "platform/ui/widget.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -90,6 +92,7 @@ protected:
         winPanel = &scene().createObject("Win", &barObject.transform());
         recoveryPanel = &scene().createObject("Recovery", &barObject.transform());
         boostGauge = &scene().createObject("Boost", &barObject.transform());
+        boostGauge->addComponent<eng::ui::Widget>();
         for (eng::GameObject* p : {winPanel, recoveryPanel, boostGauge})
             p->setActive(false);
         bar->m_HudResultsWin = winPanel;

@@ -187,9 +187,25 @@ INSTANTIATE_TEST_SUITE_P(Events, SdlToInput,
                                                   0},
                                              Case{"function_keys_are_window_commands",
                                                   {key(SDL_KEYDOWN, SDLK_F11), key(SDL_KEYDOWN, SDLK_F12),
-                                                   key(SDL_KEYDOWN, SDLK_F1), key(SDL_KEYDOWN, SDLK_RETURN)},
-                                                  {T::ToggleFullScreen, T::Screenshot, T::ToggleInspector,
-                                                   T::None},
+                                                   key(SDL_KEYDOWN, SDLK_F1)},
+                                                  {T::ToggleFullScreen, T::Screenshot, T::ToggleInspector},
+                                                  false,
+                                                  false,
+                                                  false,
+                                                  false,
+                                                  0},
+                                             Case{"enter_is_fire1_as_space_is",
+                                                  {key(SDL_KEYDOWN, SDLK_RETURN), key(SDL_KEYUP, SDLK_RETURN),
+                                                   key(SDL_KEYDOWN, SDLK_KP_ENTER)},
+                                                  {T::ButtonDown, T::ButtonUp, T::ButtonDown},
+                                                  true,
+                                                  true,
+                                                  true,
+                                                  false,
+                                                  0},
+                                             Case{"another_key_is_any_key_only",
+                                                  {key(SDL_KEYDOWN, SDLK_a), key(SDL_KEYUP, SDLK_a)},
+                                                  {T::OtherKey, T::None},
                                                   false,
                                                   false,
                                                   false,
@@ -233,6 +249,53 @@ INSTANTIATE_TEST_SUITE_P(Events, SdlToInput,
                                                  false,
                                                  0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Which game button each key and pad button is, beyond Fire1 and Back.
+struct ButtonCase {
+    const char* name;
+    SDL_Event down;
+    SDL_Event up;
+    eng::Button button;
+};
+
+class SdlButtons : public ::testing::TestWithParam<ButtonCase> {};
+
+TEST_P(SdlButtons, PressAndReleaseTheirButton) {
+    const ButtonCase& c = GetParam();
+    eng::Input input;
+    input.beginFrame();
+    input.apply(eng::translateSdlEvent(c.down, {}));
+    EXPECT_TRUE(input.getButtonDown(c.button));
+    EXPECT_TRUE(input.getButton(c.button));
+    input.apply(eng::translateSdlEvent(c.up, {}));
+    EXPECT_FALSE(input.getButton(c.button));
+    ASSERT_EQ(input.buttonEvents().size(), 2u);
+    EXPECT_EQ(input.buttonEvents()[0].button, c.button);
+    EXPECT_TRUE(input.buttonEvents()[0].down);
+    EXPECT_FALSE(input.buttonEvents()[1].down);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, SdlButtons,
+    ::testing::Values(
+        ButtonCase{"p", key(SDL_KEYDOWN, SDLK_p), key(SDL_KEYUP, SDLK_p), eng::Button::Pause},
+        ButtonCase{"up", key(SDL_KEYDOWN, SDLK_UP), key(SDL_KEYUP, SDLK_UP), eng::Button::Up},
+        ButtonCase{"down", key(SDL_KEYDOWN, SDLK_DOWN), key(SDL_KEYUP, SDLK_DOWN), eng::Button::Down},
+        ButtonCase{"left", key(SDL_KEYDOWN, SDLK_LEFT), key(SDL_KEYUP, SDLK_LEFT), eng::Button::Left},
+        ButtonCase{"right", key(SDL_KEYDOWN, SDLK_RIGHT), key(SDL_KEYUP, SDLK_RIGHT), eng::Button::Right},
+        ButtonCase{"tab", key(SDL_KEYDOWN, SDLK_TAB), key(SDL_KEYUP, SDLK_TAB), eng::Button::Next},
+        ButtonCase{"shift_tab", key(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT), key(SDL_KEYUP, SDLK_TAB, KMOD_LSHIFT),
+                   eng::Button::Previous},
+        // Shift let go before Tab: the release still ends the press.
+        ButtonCase{"shift_tab_released_after_shift", key(SDL_KEYDOWN, SDLK_TAB, KMOD_LSHIFT),
+                   key(SDL_KEYUP, SDLK_TAB), eng::Button::Previous},
+        ButtonCase{"pad_start", pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START),
+                   pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_START), eng::Button::Pause},
+        ButtonCase{"pad_dpad_up", pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_UP),
+                   pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_UP), eng::Button::Up},
+        ButtonCase{"pad_dpad_right", pad(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_DPAD_RIGHT),
+                   pad(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_DPAD_RIGHT), eng::Button::Right}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SdlEvents, TouchPositionsAreScaledToTheWindow) {
     const eng::InputEvent e =

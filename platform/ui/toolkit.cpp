@@ -276,6 +276,7 @@ Widget* Toolkit::mainControl() const {
 
 void Toolkit::setFocus(Widget* w, bool chosen) {
     m_focus = w;
+    m_focusHeld = w != nullptr;
     m_focusChosen = w && chosen;
     if (w) {
         m_focusAt = w->rect().center();
@@ -295,23 +296,29 @@ Widget* Toolkit::resolveFocus() {
                 setFocus(main, false);
         return m_focus.get();
     }
-    if (current && laidOut(*current)) {
-        // Covered, not gone: it gets the focus back when what covers it goes.
-        if (m_focusHistory.size() == kFocusHistory)
-            m_focusHistory.erase(m_focusHistory.begin());
-        m_focusHistory.emplace_back(current);
-    }
+    const bool lost = m_focusHeld; // also when the control itself was destroyed
     m_focus.reset();
-    if (m_candidates.empty())
-        return nullptr;
-    for (std::size_t i = m_focusHistory.size(); i-- > 0;) {
-        Widget* before = m_focusHistory[i].get();
-        if (isCandidate(before)) {
-            m_focusHistory.resize(i);
+    m_focusHeld = false;
+    if (lost) {
+        // The focus was just lost. If the layer that took it away has gone, the control that had the
+        // focus before that layer came gets it back; otherwise a layer has come up over or instead of
+        // this control, which is kept to return to when that layer goes.
+        Widget* before = m_focusHistory.empty() ? nullptr : m_focusHistory.back().get();
+        if (before && isCandidate(before)) {
+            m_focusHistory.pop_back();
             setFocus(before, true);
             return before;
         }
+        if (!m_focusHistory.empty() && !before)
+            m_focusHistory.pop_back(); // destroyed since
+        if (current) {
+            if (m_focusHistory.size() == kFocusHistory)
+                m_focusHistory.erase(m_focusHistory.begin());
+            m_focusHistory.emplace_back(current);
+        }
     }
+    if (m_candidates.empty())
+        return nullptr;
     if (Widget* main = mainControl()) {
         setFocus(main, false);
         return main;

@@ -148,6 +148,7 @@ private:
 
     Handle<Widget> m_focus;
     bool m_focusChosen = false; // moved there by the player, not picked for them
+    bool m_focusHeld = false;   // m_focus was set: its handle going stale is a loss too
     bool m_focusShown = false;
     glm::vec2 m_focusAt{0.0f}; // centre of the last focused control
     bool m_hadFocus = false;

@@ -125,6 +125,7 @@ void GameBarManager::SetGameStartPanel() {
     eng::ui::activate(m_HudMenuBotton.get(), true);
     eng::ui::activate(m_HudDataRegular.get(), true);
     eng::ui::activate(m_HudDataHide.get(), true);
+    SetRunHint(true); // the run-up's words, whatever the last flight left there
     UpdateGameBar();
 }
 

@@ -185,29 +185,25 @@ void dimGauge(eng::GameObject& boost, bool dimmed) {
 
 } // namespace
 
-void GameBarManager::SetBoost() {
+// Shown since the jump, the gauge only changes how bright it is; otherwise it sweeps in now.
+void GameBarManager::ShowBoost(bool waiting) {
     eng::GameObject* boost = m_Boost.get();
     if (!boost)
         return;
-    // Shown since the jump: it only brightens.
     if (!boost->activeInHierarchy()) {
         eng::ui::activate(*boost, true);
         if (auto* gauge = boost->getComponent<Menu_TimeBar>())
             gauge->TimeBarReset();
     }
-    dimGauge(*boost, false);
+    dimGauge(*boost, waiting);
+}
+
+void GameBarManager::SetBoost() {
+    ShowBoost(false);
 }
 
 void GameBarManager::SetBoostWaiting() {
-    eng::GameObject* boost = m_Boost.get();
-    if (!boost)
-        return;
-    if (!boost->activeInHierarchy()) {
-        eng::ui::activate(*boost, true);
-        if (auto* gauge = boost->getComponent<Menu_TimeBar>())
-            gauge->TimeBarReset();
-    }
-    dimGauge(*boost, true);
+    ShowBoost(true);
 }
 
 void GameBarManager::HideNitro() {

@@ -96,6 +96,9 @@ public:
     // (SetGameStartPanel shows it with the rest of m_HudDataHide). In flight it comes back, with
     // `boost`, to say to hold while the boost waits unused.
     void SetRunHint(bool show, bool boost = false);
+
+private:
+    void ShowBoost(bool waiting);
 };
 
 // The remember value of a panel button: 0 or below forgets both slots, 1 and 2 remember `closed` in

@@ -8,8 +8,8 @@ namespace eng {
 
 namespace {
 
-constexpr std::string_view kButtonNames[kButtonCount] = {"Fire1", "Back", "Pause", "Up",      "Down",
-                                                        "Left",  "Right", "Next", "Previous"};
+constexpr std::string_view kButtonNames[kButtonCount] = {"Fire1", "Back",  "Pause", "Up",      "Down",
+                                                         "Left",  "Right", "Next",  "Previous"};
 
 } // namespace
 

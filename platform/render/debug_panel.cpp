@@ -2,8 +2,8 @@
 
 #include "platform/engine/debug_counters.h"
 #include "platform/engine/engine.h"
-#include "platform/render/renderer.h"
 #include "platform/input/input.h"
+#include "platform/render/renderer.h"
 #include "platform/scene/game_object.h"
 #include "platform/ui/toolkit.h"
 #include "platform/ui/widget.h"

@@ -376,8 +376,9 @@ bool Toolkit::stepFocus(int step) {
     if (it == order.end())
         next = step > 0 ? 0 : order.size() - 1;
     else
-        next = (static_cast<std::size_t>(it - order.begin()) + order.size() + static_cast<std::size_t>(step)) %
-               order.size();
+        next =
+            (static_cast<std::size_t>(it - order.begin()) + order.size() + static_cast<std::size_t>(step)) %
+            order.size();
     setFocus(order[next], true);
     return true;
 }
@@ -458,17 +459,12 @@ bool Toolkit::navigate(Key key) {
         m_focusShown = true;
         return stepFocus(key == Key::Next ? 1 : -1);
     case Key::Up:
-        m_focusShown = true;
-        return moveFocus(Direction::Up);
     case Key::Down:
-        m_focusShown = true;
-        return moveFocus(Direction::Down);
     case Key::Left:
-        m_focusShown = true;
-        return moveFocus(Direction::Left);
     case Key::Right:
         m_focusShown = true;
-        return moveFocus(Direction::Right);
+        // The arrow keys are declared in the order of the directions.
+        return moveFocus(static_cast<Direction>(static_cast<int>(key) - static_cast<int>(Key::Up)));
     }
     return false;
 }
@@ -498,8 +494,8 @@ void Toolkit::drawFocusRing(DrawContext& context, const Widget& w) const {
     constexpr float kRing = 6.0f; // virtual units
     const glm::vec2 pad = kRing * w.pixelScale();
     const Rect& r = w.rect();
-    context.rect(w, Rect{r.x - pad.x, r.y - pad.y, r.w + 2.0f * pad.x, r.h + 2.0f * pad.y}, w.fade(focusColor),
-                 radius + kRing);
+    context.rect(w, Rect{r.x - pad.x, r.y - pad.y, r.w + 2.0f * pad.x, r.h + 2.0f * pad.y},
+                 w.fade(focusColor), radius + kRing);
 }
 
 } // namespace eng::ui

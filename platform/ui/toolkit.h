@@ -86,6 +86,8 @@ public:
     // the action key can be reached (the run's hold area), nothing has the focus and Press and
     // Release go to it.
     enum class Key : std::uint8_t { Up, Down, Left, Right, Next, Previous, Press, Release, Back };
+    static_assert(static_cast<int>(Key::Right) - static_cast<int>(Key::Up) ==
+                  static_cast<int>(Direction::Right) - static_cast<int>(Direction::Up));
     // True when the UI used the key, so the game must not act on it as well.
     bool navigate(Key key);
     // The focused control, laid out anew; null when there is none.
@@ -153,7 +155,7 @@ private:
     glm::vec2 m_focusAt{0.0f}; // centre of the last focused control
     bool m_hadFocus = false;
     std::vector<Handle<Widget>> m_focusHistory; // controls covered while focused, newest last
-    std::vector<Widget*> m_candidates;           // in drawing order
+    std::vector<Widget*> m_candidates;          // in drawing order
     std::vector<Widget*> m_focusOrder;
     Widget* m_actionTaker = nullptr;
     Handle<Widget> m_keyPressed;

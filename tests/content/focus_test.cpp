@@ -64,8 +64,8 @@ struct PanelCase {
     std::string name;
     std::function<void(Focus&)> open; // from the main menu of a returning player
     std::string panel;
-    std::string main;   // the control the focus starts on
-    bool backCloses;    // Back takes the panel away
+    std::string main; // the control the focus starts on
+    bool backCloses;  // Back takes the panel away
 };
 
 class PanelFocus : public Focus, public ::testing::WithParamInterface<PanelCase> {
@@ -115,31 +115,31 @@ void openWith(Focus& t, const char* button) {
 
 INSTANTIATE_TEST_SUITE_P(
     Panels, PanelFocus,
-    ::testing::Values(
-        PanelCase{"main menu", [](Focus&) {}, "GameBar/MainMenu", "GameBar/MainMenu/Play", false},
-        PanelCase{"options", [](Focus& t) { openWith(t, "GameBar/MainMenu/OptionsButton"); }, "GameBar/Options",
-                  "GameBar/Options/Back", true},
-        PanelCase{"upgrades", [](Focus& t) { openWith(t, "GameBar/MainMenu/UpgradesButton"); },
-                  "GameBar/Upgrades", "GameBar/Upgrades/Back", true},
-        PanelCase{"market", [](Focus& t) { openWith(t, "GameBar/MainMenu/MarketButton"); }, "GameBar/Market",
-                  "GameBar/Market/Back", true},
-        PanelCase{"help pages", [](Focus& t) { openWith(t, "GameBar/MainMenu/HelpButton"); },
-                  "GameBar/HelpPages", "GameBar/HelpPages/Back", true},
-        PanelCase{"pause",
-                  [](Focus& t) {
-                      openWith(t, "GameBar/MainMenu/Play");
-                      openWith(t, "GameBar/HudMenuButton");
-                  },
-                  "GameBar/Pause", "GameBar/Pause/Resume", true},
-        PanelCase{"options from the pause",
-                  [](Focus& t) {
-                      openWith(t, "GameBar/MainMenu/Play");
-                      openWith(t, "GameBar/HudMenuButton");
-                      openWith(t, "GameBar/Pause/OptionsButton");
-                  },
-                  "GameBar/Options", "GameBar/Options/Back", true},
-        PanelCase{"results", [](Focus& t) { static_cast<PanelFocus&>(t).playARun(); }, "GameBar/ResultsWin",
-                  "GameBar/ResultsWin/LeadOn", true}),
+    ::testing::Values(PanelCase{"main menu", [](Focus&) {}, "GameBar/MainMenu", "GameBar/MainMenu/Play",
+                                false},
+                      PanelCase{"options", [](Focus& t) { openWith(t, "GameBar/MainMenu/OptionsButton"); },
+                                "GameBar/Options", "GameBar/Options/Back", true},
+                      PanelCase{"upgrades", [](Focus& t) { openWith(t, "GameBar/MainMenu/UpgradesButton"); },
+                                "GameBar/Upgrades", "GameBar/Upgrades/Back", true},
+                      PanelCase{"market", [](Focus& t) { openWith(t, "GameBar/MainMenu/MarketButton"); },
+                                "GameBar/Market", "GameBar/Market/Back", true},
+                      PanelCase{"help pages", [](Focus& t) { openWith(t, "GameBar/MainMenu/HelpButton"); },
+                                "GameBar/HelpPages", "GameBar/HelpPages/Back", true},
+                      PanelCase{"pause",
+                                [](Focus& t) {
+                                    openWith(t, "GameBar/MainMenu/Play");
+                                    openWith(t, "GameBar/HudMenuButton");
+                                },
+                                "GameBar/Pause", "GameBar/Pause/Resume", true},
+                      PanelCase{"options from the pause",
+                                [](Focus& t) {
+                                    openWith(t, "GameBar/MainMenu/Play");
+                                    openWith(t, "GameBar/HudMenuButton");
+                                    openWith(t, "GameBar/Pause/OptionsButton");
+                                },
+                                "GameBar/Options", "GameBar/Options/Back", true},
+                      PanelCase{"results", [](Focus& t) { static_cast<PanelFocus&>(t).playARun(); },
+                                "GameBar/ResultsWin", "GameBar/ResultsWin/LeadOn", true}),
     [](const auto& info) { return test::caseName(info.param.name); });
 
 TEST_F(Focus, TheHowToCardStartsOnGotIt) {

@@ -99,7 +99,8 @@ public:
         case Device::Gamepad:
             for (int i = 0; i < 40 && keyTarget() != target; ++i) {
                 eng::ui::Widget* from = keyTarget();
-                const glm::vec2 d = target->rect().center() - (from ? from->rect().center() : glm::vec2(0.0f));
+                const glm::vec2 d =
+                    target->rect().center() - (from ? from->rect().center() : glm::vec2(0.0f));
                 const bool across = std::abs(d.x) > std::abs(d.y);
                 const auto towards = [&](bool x) {
                     return x ? (d.x < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
@@ -149,8 +150,10 @@ public:
             return;
         game::AdOverlayView* view = game::AdOverlayView::instance;
         ASSERT_NE(view, nullptr);
-        ASSERT_TRUE(waitFor([&] { return showing(view->skipButton()) || showing(view->closeButton()); }, 900));
-        activate(showing(view->skipButton()) ? view->skipButton() : view->closeButton(), "the advert's button");
+        ASSERT_TRUE(
+            waitFor([&] { return showing(view->skipButton()) || showing(view->closeButton()); }, 900));
+        activate(showing(view->skipButton()) ? view->skipButton() : view->closeButton(),
+                 "the advert's button");
         ASSERT_TRUE(waitFor([&] { return !engine.ads().overlay().visible; }, 10));
     }
 

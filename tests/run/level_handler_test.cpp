@@ -328,12 +328,12 @@ TEST_P(BoostHold, ALetGoAnyTimeAfterTheTapLetsTheNextHoldBoost) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BoostHold,
-    ::testing::Values(HoldCase{"the tap held on", {}, -1},
-                      HoldCase{"tap let go and never pressed again", {{2, false}}, -1},
-                      HoldCase{"let go and pressed again within the half second", {{2, false}, {6, true}}, 18},
-                      HoldCase{"let go within the half second and pressed after it", {{3, false}, {24, true}}, 24},
-                      HoldCase{"let go after the half second, then pressed", {{20, false}, {22, true}}, 22},
-                      HoldCase{"let go in the last frame of the jump", {{16, false}, {17, true}}, 18}),
+    ::testing::Values(
+        HoldCase{"the tap held on", {}, -1}, HoldCase{"tap let go and never pressed again", {{2, false}}, -1},
+        HoldCase{"let go and pressed again within the half second", {{2, false}, {6, true}}, 18},
+        HoldCase{"let go within the half second and pressed after it", {{3, false}, {24, true}}, 24},
+        HoldCase{"let go after the half second, then pressed", {{20, false}, {22, true}}, 22},
+        HoldCase{"let go in the last frame of the jump", {{16, false}, {17, true}}, 18}),
     [](const auto& info) { return test::caseName(info.param.name); });
 
 TEST_F(Run, ATapPressedAndLetGoBetweenTwoFramesStillJumps) {

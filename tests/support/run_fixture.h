@@ -6,7 +6,6 @@
 #pragma once
 
 #include "core/game_parameter.h"
-#include "run/level_handler.h"
 #include "persistence/profile.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
@@ -18,6 +17,7 @@
 #include "platform/physics/rigidbody.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/scene.h"
+#include "run/level_handler.h"
 #include "support/globals.h"
 #include "support/small_vehicle.h"
 #include "support/temp_dir.h"

@@ -161,12 +161,32 @@ TEST_F(SplashTest, WithoutInputUncoversHoldsTwoSecondsCoversThenLoadsTheMenu) {
     EXPECT_NEAR(loads[0], 0.5 + 2.0 + 0.5, 0.1);
 }
 
-TEST_F(SplashTest, APressDuringTheFadeOutLoadsTheMenuAtOnce) {
+// Any key or pad button skips the splash, also one that is none of the game's buttons.
+class SplashSkip : public SplashTest, public ::testing::WithParamInterface<eng::InputEvent> {};
+
+TEST_P(SplashSkip, LoadsTheMenuAtOnce) {
     frames(5);
-    input.press(eng::Button::Fire1);
+    input.push(GetParam());
     frame();
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_LT(loads[0], 0.2);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Presses, SplashSkip,
+    ::testing::Values(eng::InputEvent::buttonDown(eng::Button::Fire1, eng::InputSource::Script),
+                      eng::InputEvent::buttonDown(eng::Button::Pause, eng::InputSource::Keyboard),
+                      eng::InputEvent::buttonDown(eng::Button::Down, eng::InputSource::Gamepad, 3),
+                      eng::InputEvent::of(eng::InputEvent::Type::OtherKey),
+                      eng::InputEvent::pointerAt(eng::InputEvent::Type::PointerDown, eng::kMousePointer,
+                                                 {10.0f, 10.0f})));
+
+TEST_F(SplashTest, AMouseMoveDoesNotSkipIt) {
+    frames(5);
+    input.push(
+        eng::InputEvent::pointerAt(eng::InputEvent::Type::PointerMove, eng::kMousePointer, {10.0f, 10.0f}));
+    frame();
+    EXPECT_TRUE(loads.empty());
 }
 
 } // namespace

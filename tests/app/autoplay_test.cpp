@@ -8,6 +8,7 @@
 #include "platform/ui/localisation.h"
 #include "support/case_name.h"
 #include "support/globals.h"
+#include "support/pinned.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -192,7 +193,7 @@ TEST_F(AutoplayTest, StandardOutputCarriesOnlyTheRunLinesAndTheSummary) {
     EXPECT_TRUE(std::regex_match(played.lines[2], kSummaryLine)) << played.lines[2];
 }
 
-TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRuns) {
+TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRunsPinned) {
     test::TempDir first, second;
     const Played a = play(first, 11);
     const Played b = play(second, 11);
@@ -200,6 +201,10 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRuns) {
     ASSERT_EQ(a.lines.size(), 3u);
     EXPECT_EQ(b.exitCode, 0);
     EXPECT_EQ(a.lines, b.lines);
+    std::uint64_t hash = test::kFnvOffset;
+    for (const std::string& line : a.lines)
+        hash = test::fnv1a(line + "\n", hash);
+    test::expectPinned("autoplay.seed_11", hash, 0xbc63104fc2e077b6ull);
 }
 
 struct RunLineCase {

@@ -4,6 +4,7 @@
 #include "physics_fixture.h"
 
 #include "platform/log/log.h"
+#include "support/pinned.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -475,12 +476,12 @@ std::string scriptedRun() {
     return state;
 }
 
-TEST(PhysicsWorld, ScriptedRunIsDeterministic) {
+TEST(PhysicsWorld, ScriptedRunIsDeterministicAndPinned) {
     const std::string first = scriptedRun();
     EXPECT_NE(first.find("gate.enter(ball)"), std::string::npos) << "the run must exercise the callbacks";
     EXPECT_NE(first.find("ball.hit(b"), std::string::npos);
-    EXPECT_EQ(std::hash<std::string>{}(first), std::hash<std::string>{}(scriptedRun()));
     EXPECT_EQ(first, scriptedRun());
+    test::expectPinned("physics.scripted_run", test::fnv1a(first), 0xd801464d093ce3a8ull);
 }
 
 } // namespace

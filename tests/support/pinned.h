@@ -33,7 +33,8 @@ inline std::uint64_t fnv1a(std::string_view text, std::uint64_t hash = kFnvOffse
 inline void expectPinned(const char* what, std::uint64_t actual, std::uint64_t pinned) {
     if (const char* print = std::getenv("BOOSTRUN_PRINT_PINS"); print && std::strcmp(print, "1") == 0)
         std::printf("pin %s = 0x%016llxull\n", what, static_cast<unsigned long long>(actual));
-    EXPECT_EQ(actual, pinned) << what << " moved: if the change is meant, scripts/print-pins prints the new hash";
+    EXPECT_EQ(actual, pinned) << what
+                              << " moved: if the change is meant, scripts/print-pins prints the new hash";
 }
 
 } // namespace test

@@ -9,6 +9,7 @@
 #include "content/level_data.h"
 #include "content/scenes.h"
 #include "core/game_parameter.h"
+#include "core/option_defs.h"
 #include "persistence/profile.h"
 #include "platform/engine/debug_counters.h"
 #include "platform/engine/engine.h"
@@ -321,7 +322,9 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
     // A language chosen in the options is the one the next launch starts in.
     if (game::GameParameter* state = game::GameParameter::instace)
         state->languageChosen = [file = options.settingsFile](const std::string& code) {
-            if (const eng::IoResult saved = saveSetting(file, "language", code); !saved.ok)
+            if (const eng::IoResult saved =
+                    saveSetting(file, game::optionOfKind(game::OptionKind::Language)->settingsKey, code);
+                !saved.ok)
                 eng::log::error("the language cannot be kept in {}: {}", file.string(), saved.error);
         };
     int exitCode = 0;

@@ -1,6 +1,7 @@
 #include "core/game_parameter.h"
 
 #include "core/coins.h"
+#include "core/option_defs.h"
 #include "core/persistent_singleton.h"
 #include "persistence/profile.h"
 #include "platform/log/log.h"
@@ -53,8 +54,11 @@ void GameParameter::SetLevelParametr() {
     i_CurentLevel = record.i_CurentLevel;
     i_CurentSubLevel = record.i_CurentSubLevel;
 
+    // The options' toggles, as the record keeps them.
+    for (const OptionDef& def : kOptionDefs)
+        if (def.liveFlag)
+            this->*def.liveFlag = record.*def.recordField != 0;
     // Help switches itself off once all nine one-time tips have been seen.
-    isHelpful = record.iShowHelp != 0;
     if (record.iShowHelp != 0) {
         const int tipsSeen[] = {record.iShowHelpful_01, record.iShowHelpful_02, record.iShowHelpful_03,
                                 record.iShowHelpful_04, record.iShowHelpful_05, record.iShowHelpful_06,

@@ -73,35 +73,20 @@ void Menu_Togle::onEnable() {
 }
 
 void Menu_Togle::SetToggle() {
-    const structPlayerData& record = ProFile::str_PlayerData;
-    int stored = 0;
-    if (en_ToggleType == enumToggleType::TIME_BAR)
-        stored = record.i_TimeLimit;
-    else if (en_ToggleType == enumToggleType::SHOW_HELP)
-        stored = record.iShowHelp;
-    b_ToggleState = en_ToggleType != enumToggleType::DEFAULT && stored == 1;
+    const OptionDef* def = optionOfToggle(en_ToggleType);
+    b_ToggleState = def && ProFile::str_PlayerData.*def->recordField == 1;
     if (eng::ui::Toggle* toggle = _TogleFullScreen.get())
         toggle->setValue(b_ToggleState, false);
 }
 
 void Menu_Togle::changed(bool on) {
     b_ToggleState = on;
-    structPlayerData& record = ProFile::str_PlayerData;
-    GameParameter* state = GameParameter::instace;
-    switch (en_ToggleType) {
-    case enumToggleType::SHOW_HELP:
-        record.iShowHelp = on ? 1 : 0;
-        if (state)
-            state->isHelpful = on;
-        break;
-    case enumToggleType::TIME_BAR:
-        record.i_TimeLimit = on ? 1 : 0;
-        if (state)
-            state->b_UseTimeLimit = on;
-        break;
-    case enumToggleType::DEFAULT:
+    const OptionDef* def = optionOfToggle(en_ToggleType);
+    if (!def)
         return;
-    }
+    ProFile::str_PlayerData.*def->recordField = on ? 1 : 0;
+    if (GameParameter* state = GameParameter::instace)
+        state->*def->liveFlag = on;
     ProFile::SaveCurentPlayer();
 }
 
@@ -150,12 +135,13 @@ void Menu_TogleVibration::onStart() {
     eng::ui::Toggle* toggle = widgetOn(gameObject(), _TogleVibration);
     if (!toggle)
         return;
-    toggle->setValue(ProFile::str_ProFileData.OPTONS_iVibration != 0, false);
+    static constexpr auto field = optionOfKind(OptionKind::Vibration)->optionField;
+    toggle->setValue(ProFile::str_ProFileData.*field != 0, false);
     toggle->onChange.add([self = eng::Handle<Menu_TogleVibration>(this)](bool on) {
         Menu_TogleVibration* t = self.get();
         if (!t)
             return;
-        ProFile::str_ProFileData.OPTONS_iVibration = on ? 1 : 0;
+        ProFile::str_ProFileData.*field = on ? 1 : 0;
         if (eng::Engine* e = t->engine()) {
             e->haptics().setActive(on);
             if (on)

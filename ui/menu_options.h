@@ -5,6 +5,7 @@
 // resolution change the screen only.
 #pragma once
 
+#include "core/option_defs.h"
 #include "platform/render/screen.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
@@ -20,16 +21,11 @@
 
 namespace game {
 
-enum class enumToggleType : std::int32_t {
-    DEFAULT = 0,
-    TIME_BAR = 1,
-    SHOW_HELP = 2,
-};
-
 // "1920x1080".
 std::string resolutionText(int width, int height);
 
-// The time-bar or help toggle (a general toggle despite the field's name).
+// A general toggle (the time bar, the help tips): its row of kOptionDefs says which record field it
+// shows and writes.
 class Menu_Togle : public eng::Component {
 public:
     eng::Handle<eng::ui::Toggle> _TogleFullScreen;

@@ -1,6 +1,7 @@
 // One key of the settings file changed in place, and read back by the next launch's options.
 #include "app/options.h"
 #include "app/settings_file.h"
+#include "core/option_defs.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -43,7 +44,9 @@ TEST(SaveSetting, TheNextLaunchStartsInTheChosenLanguage) {
     const app::ParseResult first = app::parseOptions(3, argv);
     ASSERT_TRUE(first.options) << first.output;
     EXPECT_EQ(first.options->settingsFile, dir.path() / "settings.ini");
-    ASSERT_TRUE(app::saveSetting(first.options->settingsFile, "language", "PT").ok);
+    // Under the key the options table gives the language, which the app writes when one is chosen.
+    const char* key = game::optionOfKind(game::OptionKind::Language)->settingsKey;
+    ASSERT_TRUE(app::saveSetting(first.options->settingsFile, key, "PT").ok);
 
     const app::ParseResult next = app::parseOptions(3, argv);
     ASSERT_TRUE(next.options) << next.output;

@@ -94,6 +94,35 @@ TEST_F(OptionsTest, TheHelpToggleWritesTheSlotButNotTheStoreAndReopensOnTheStore
     EXPECT_TRUE(t.b_ToggleState) << "each enable shows the record again";
 }
 
+// Each toggle row of the options table: its control writes its own record field and live flag, and
+// no other row's, so a row pointing at the wrong field shows here.
+TEST_F(OptionsTest, EachToggleRowWritesItsOwnFieldAndLiveFlagOnly) {
+    for (const game::OptionDef& def : game::kOptionDefs) {
+        if (def.kind != game::OptionKind::Toggle)
+            continue;
+        SCOPED_TRACE(def.name);
+        for (const game::OptionDef& other : game::kOptionDefs)
+            if (other.kind == game::OptionKind::Toggle) {
+                record().*other.recordField = 0;
+                parameters->*other.liveFlag = false;
+            }
+        auto& t = control<game::Menu_Togle, eng::ui::Toggle>(def.name);
+        t.en_ToggleType = def.toggle;
+        frame();
+        ASSERT_TRUE(click(def.name));
+        for (const game::OptionDef& other : game::kOptionDefs) {
+            if (other.kind != game::OptionKind::Toggle)
+                continue;
+            const bool mine = &other == &def;
+            EXPECT_EQ(record().*other.recordField, mine ? 1 : 0) << other.name;
+            EXPECT_EQ(parameters->*other.liveFlag, mine) << other.name;
+        }
+        EXPECT_EQ(options().strPlayerData[0].*def.recordField, 1) << "copied into its slot";
+        scene().destroy(t.gameObject());
+        frame();
+    }
+}
+
 // --- Sound and music ----------------------------------------------------------------------------
 
 struct SoundStart {

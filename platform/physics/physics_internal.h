@@ -178,8 +178,8 @@ struct Pair {
 };
 
 // Bullet's solver sizes some scratch arrays to the exact need of each step, so debris whose contacts
-// grow a few at a time reallocates them at every step that sets a new high. These grow by half again
-// ahead of the solver, which then finds room; the results do not change.
+// grow a few at a time reallocates them at every step that sets a new high. These double ahead of the
+// solver, which then finds room; the results do not change.
 class RoomySolver final : public btSequentialImpulseConstraintSolver {
 public:
     btScalar solveGroupCacheFriendlySetup(btCollisionObject** bodies, int numBodies,

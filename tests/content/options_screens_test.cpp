@@ -1,7 +1,11 @@
 // The options panel in the real screens: reached from the main menu and from the pause, its
-// toggles save at once, its sliders are heard at once and saved when the panel closes.
+// toggles save at once, its sliders are heard at once and saved when the panel closes; its layout
+// follows the options table.
 #include "screens_fixture.h"
 
+#include "core/option_defs.h"
+#include "platform/ui/label.h"
+#include "platform/ui/popup_list.h"
 #include "platform/ui/slider.h"
 #include "run/level_settings.h"
 
@@ -76,6 +80,53 @@ TEST_F(OptionsScreens, FromThePauseTheOptionsCloseBackToThePauseAndSave) {
     EXPECT_FALSE(shown("GameBar/Options"));
     EXPECT_TRUE(shown("GameBar/Pause")) << "the pause comes back";
     EXPECT_EQ(stored().strPlayerData[0].iShowHelp, 0) << "closing saves";
+}
+
+} // namespace
+
+namespace {
+
+// The panel is laid out from the options table: each row's control and caption are there, in the
+// row's column and in the table's order, a volume has its slider and a list offers the row's choices.
+TEST_F(OptionsScreens, EveryRowOfTheOptionsTableHasItsControlAndCaptionInItsColumnAndOrder) {
+    storedPlayer(3);
+    toMenu();
+    ASSERT_TRUE(click("GameBar/MainMenu/OptionsButton"));
+    frames(2);
+    const std::string panel = "GameBar/Options/";
+    auto widget = [&](const std::string& name) -> eng::ui::Widget* {
+        eng::GameObject* o = eng::ui::findObject(engine.scene(), panel + name);
+        return o ? o->getComponent<eng::ui::Widget>() : nullptr;
+    };
+    float lastY[2] = {-1e9f, -1e9f};
+    for (const game::OptionDef& def : game::kOptionDefs) {
+        SCOPED_TRACE(def.name);
+        eng::ui::Widget* control = widget(def.name);
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->gameObject().activeInHierarchy());
+        auto* caption = dynamic_cast<eng::ui::Label*>(widget(def.labelKey));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->key(), def.labelKey);
+        const bool left = def.column == game::OptionColumn::Left;
+        EXPECT_EQ(caption->offset.x < 0.0f, left) << "the caption stands in its column";
+        EXPECT_LT(caption->offset.x, control->offset.x) << "left of its control";
+        EXPECT_FLOAT_EQ(caption->offset.y, control->offset.y) << "on its control's row";
+        float& above = lastY[left ? 0 : 1];
+        EXPECT_GT(control->offset.y, above) << "under the row before it in its column";
+        above = control->offset.y;
+        if (def.kind == game::OptionKind::Volume) {
+            ASSERT_NE(widget(def.sliderName), nullptr);
+            EXPECT_FLOAT_EQ(widget(def.sliderName)->offset.y, control->offset.y);
+        }
+        if (def.kind == game::OptionKind::List) {
+            auto* list = dynamic_cast<eng::ui::PopupList*>(control);
+            ASSERT_NE(list, nullptr);
+            std::vector<std::string> choices;
+            for (const char* key : def.choiceKeys)
+                choices.emplace_back(engine.localisation().text(key));
+            EXPECT_EQ(list->items, choices);
+        }
+    }
 }
 
 } // namespace

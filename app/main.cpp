@@ -1,4 +1,6 @@
 // boostrun: command line, start-up and the main loop.
+// Tested by running the executable: boostrun.help, boostrun.headless_frames and boostrun.screenshot in
+// tests/app/CMakeLists.txt (the exit status; --help names --data-dir). No test turns on the allocation trace.
 #include "app/options.h"
 #include "app/run.h"
 #include "platform/engine/heap_count.h"

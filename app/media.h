@@ -1,4 +1,6 @@
 // Start-up of the game's sounds, the audio device, the ad service and haptics.
+// Tested by tests/app/run_test.cpp (a headless run synthesises and caches the clips, configures the ads as
+// asked and tries no audio device).
 #pragma once
 
 #include "app/options.h"

@@ -1,6 +1,8 @@
 // With --bench: a level's frame at the start, the middle and the end of a 500 m and of a 5 km track,
 // with its land shown and hidden, and the live scene objects, so a long level is seen to cost what a
 // short one does and the land what it adds to the frame.
+// Tested by tests/app/run_test.cpp (--bench prints every length, place and land line, after the start scene
+// and after the bot, and the long track keeps no more objects alive).
 #pragma once
 
 #include <filesystem>

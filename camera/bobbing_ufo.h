@@ -1,4 +1,5 @@
 // Makes any object float up and down around its start height with the game clock.
+// Tested by tests/vehicle/hover_test.cpp (it floats around its start height and leaves x and z to others).
 #pragma once
 
 #include "platform/scene/component.h"

@@ -1,4 +1,7 @@
 // Interpolations with the ratio clamped to 0..1, so a large step or speed never overshoots.
+// Tested by tests/vehicle/body_rotation_test.cpp (nlerp takes the short way, clamps its ratio and keeps the
+// start for a NaN), tests/camera/fly_camera_test.cpp (lerp grows toward the spawn size without passing it)
+// and tests/camera/camera_handler_test.cpp.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -1,5 +1,6 @@
 // Coin arithmetic shared by everything that pays: a sum that would pass the largest 32-bit count
 // stops there instead of wrapping to a negative balance.
+// Tested by tests/world/pickups_test.cpp (the sum held at both ends of the 32-bit range).
 #pragma once
 
 #include <cstdint>

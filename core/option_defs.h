@@ -1,6 +1,9 @@
 // The options panel's settings, one row each: the control, its caption, where its value is kept and
 // its range. The panel lays the rows out in this order, the toggles read and write through them, and
 // a setting the settings file keeps is written there under its row's key.
+// Tested by tests/ui/menu_options_test.cpp (each toggle row writes its own record field and live flag, no
+// other row's) and tests/app/settings_file_test.cpp (a language saved under its row's key comes back at the
+// next launch).
 #pragma once
 
 #include "core/game_parameter.h"

@@ -1,5 +1,7 @@
 // The colour scheme every screen shares: deep navy surfaces and text, warm white cards, an orange
 // accent for titles and rewards, green for the way forward, blue for side paths, gold for coins.
+// Tested through the pictures of tests/content/screens_gl_test.cpp (the card, the accent titles, the green
+// way forward and the gold where they belong) and tests/ads/ad_overlay_gl_test.cpp.
 #pragma once
 
 #include "platform/ui/geometry.h"

@@ -1,5 +1,7 @@
 // The start-up every scene-persistent singleton shares: the first instance stays for the rest of the
 // game, and the copy a reloaded scene brings again removes itself.
+// Tested through its users' copies: tests/core/game_parameter_test.cpp (the copy a reloaded scene brings
+// removes its whole object) and tests/ads/ad_overlay_test.cpp (a rider's copy removes only itself).
 #pragma once
 
 namespace eng {

@@ -1,4 +1,6 @@
 // The clip record and the cross-fade the crowd's animation sets share.
+// Tested by tests/crowd/animation_sets_test.cpp (the hand-over strictly past the mark, a clip past it started
+// again, the record's speed).
 #pragma once
 
 #include "platform/anim/animation.h"

@@ -1,6 +1,8 @@
 // A spectator that walks its path until a waiting waypoint, waits, greets once and then stands idle
 // (or, told to wait from the start, greets after three seconds). Its animation set is an
 // Npc_EnemyManager on its object or a descendant; its navigation agent is on its own object.
+// Tested by tests/crowd/walker_ai_test.cpp (waypoint orders, waits, the greeting of a walker without a path
+// three seconds in) and tests/crowd/walker_nav_test.cpp (on a real navigation mesh).
 #pragma once
 
 #include "crowd/walker_ai.h"

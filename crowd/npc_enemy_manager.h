@@ -1,6 +1,8 @@
 // The animation set of an Npc_AI walker: four idles and the second greeting in a fixed cycle, two
 // greetings that alternate, and a walk. It sits on the figure's object beside its Animation; each
 // frame it runs its handler, which hands over to the next clip once the current one is 95 % done.
+// Tested by tests/crowd/animation_sets_test.cpp (the clip of each walker state, the fixed idle cycle, the
+// alternating greetings and the free-for-greeting flag).
 #pragma once
 
 #include "crowd/animation_set.h"

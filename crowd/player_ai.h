@@ -1,6 +1,7 @@
 // A spectator of the second kind: walks its path in a loop until a waiting waypoint, then waits and
 // greets again after every wait for as long as the scene lives. Its animation set is a
 // Player_Manager on its object or a descendant.
+// Tested by tests/crowd/walker_ai_test.cpp (it always loops its path, and greets after every wait).
 #pragma once
 
 #include "crowd/walker_ai.h"

@@ -1,5 +1,7 @@
 // The animation set of a Player_AI walker: one idle, one greeting and a walk, with the same handler
 // scheme as Npc_EnemyManager.
+// Tested by tests/crowd/animation_sets_test.cpp (every greeting is the first; the single idle starts again
+// when it hands over to itself).
 #pragma once
 
 #include "crowd/animation_set.h"

@@ -1,4 +1,6 @@
 // How a walker picks its next waypoint, apart from the walker so the orders can be tested as tables.
+// Tested by tests/crowd/walker_ai_test.cpp (the next-index table, paths without a usable waypoint, a waypoint
+// removed on the way) and tests/crowd/waypoint_test.cpp (WaypointAt on an empty entry and past the end).
 #pragma once
 
 #include "crowd/waypoint.h"

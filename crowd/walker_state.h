@@ -1,4 +1,6 @@
 // The states of the two walker kinds: the words between a walker and its animation set.
+// Tested through tests/crowd/animation_sets_test.cpp (the clip each state plays) and
+// tests/crowd/walker_ai_test.cpp (the states a walker goes through).
 #pragma once
 
 #include <cstdint>

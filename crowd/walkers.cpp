@@ -1,4 +1,6 @@
 // The walker kinds' links to their animation sets, and what the shared walker needs of the engine.
+// Tested through tests/crowd/walker_ai_test.cpp (the walkers tell their animation sets, ask for a greeting
+// only while the set is free and report a bad path once) and tests/crowd/animation_sets_test.cpp.
 #include "crowd/npc_ai.h"
 #include "crowd/npc_enemy_manager.h"
 #include "crowd/player_ai.h"

@@ -3,6 +3,9 @@
 // Entries are in priority order, the top-most panel first. P and the gamepad's Start open the pause
 // from the run HUD and resume from the pause; losing the window's focus during a run opens the pause
 // too, and the focus coming back leaves it open.
+// Tested through tests/content/screens_test.cpp (Escape goes back one panel from each side screen, and pauses
+// and resumes a run), tests/content/focus_test.cpp (Back closes an open list alone; losing the window pauses
+// a run and P resumes it) and tests/content/input_paths_test.cpp.
 #pragma once
 
 #include "platform/scene/component.h"

@@ -1,4 +1,6 @@
 // The visual body of a saucer: the same turning operations as the car body, plus a hover motion.
+// Tested by tests/vehicle/hover_test.cpp (the hover moves it only when asked, around its local start; it
+// turns as the car body does).
 #pragma once
 
 #include "platform/scene/component.h"

@@ -1,5 +1,7 @@
 // A keyframed clip of transform curves (position, rotation, scale), each addressed by a child path
 // from the animated object ("" for the object itself, "Body/ArmL" for a descendant).
+// Tested by tests/platform/anim/animation_test.cpp (sampling between and outside the keys, the search from
+// the last key found, spherical rotations, bad keys refused, the wrap modes).
 #pragma once
 
 #include <glm/glm.hpp>

@@ -1,5 +1,7 @@
 // What the audio system needs of an output: voices that play one clip each. Implemented by OpenAL Soft
 // and by a null output that only keeps time, so headless runs and tests can see what would be heard.
+// Tested through tests/platform/audio/audio_source_test.cpp (on the null output) and
+// tests/platform/audio/openal_wave_test.cpp (through OpenAL Soft's wave-file writer).
 #pragma once
 
 #include "platform/audio/audio_clip.h"

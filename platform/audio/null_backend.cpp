@@ -1,4 +1,6 @@
 // Keeps each voice's position on the game clock, as a device would play it, without any output.
+// Tested by tests/platform/audio/audio_source_test.cpp (the position follows the scaled game clock times the
+// pitch, a pause holds it, a destroyed source frees its voice).
 #include "platform/audio/backend.h"
 
 #include <cmath>

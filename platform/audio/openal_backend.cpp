@@ -1,4 +1,6 @@
 // Output through OpenAL Soft: one AL source per voice, one AL buffer per clip, uploaded on first use.
+// Tested by tests/platform/audio/openal_wave_test.cpp (a played clip's tone reaches the wave file OpenAL Soft
+// writes, without a sound card).
 #include "platform/audio/backend.h"
 
 #include <AL/al.h>

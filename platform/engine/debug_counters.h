@@ -1,4 +1,6 @@
 // Named per-frame numbers that systems publish for the debug inspector (draw calls, bodies, ...).
+// Tested by tests/platform/engine/frame_allocations_test.cpp (the engine's allocation counters) and
+// tests/run/land_scape_handler_test.cpp (lines set at each scan and erased with their level).
 #pragma once
 
 #include <map>

@@ -1,5 +1,7 @@
 // A part of the engine that hooks into the frame (input, physics, renderer), and what such a system
 // needs of the engine it joins, for systems whose own files do not include the whole engine.
+// Tested by tests/platform/engine/engine_test.cpp (a system sees the input, every fixed step and the draw in
+// the frame's order, and no fixed step at time scale zero).
 #pragma once
 
 namespace eng {

@@ -1,5 +1,8 @@
 // One input happening, as every source reports it: the desktop's SDL events and the scripted source
 // of the bot and the tests go through the same Input::apply.
+// Tested through tests/platform/input/input_test.cpp (each kind of event applied to the input state, buttons
+// by name), tests/platform/input/sdl_events_test.cpp (SDL's events turned into them) and
+// tests/platform/input/scripted_input_test.cpp.
 #pragma once
 
 #include <glm/vec2.hpp>

@@ -2,6 +2,9 @@
 // through SDL's game controller interface when they are plugged in and closed when they go, and the
 // left stick moves like the D-pad. A host (the desktop) sees every event first and keeps what is its
 // own (window commands, the inspector's keys). Needs SDL's game controller and events subsystems.
+// Tested by tests/platform/render/desktop_test.cpp (keys reach the game; a gamepad plugged in mid-game is
+// opened and plays, unplugged it lets go) and tests/content/input_paths_test.cpp (every menu path by SDL key
+// events and a virtual game controller); no test moves the left stick.
 #pragma once
 
 #include "platform/input/input_event.h"

@@ -2,6 +2,9 @@
 // its speed, keeps clear of the other agents and writes its position (height from the mesh) and its
 // heading into its object's transform after every fixed step. Without a navigation world in the
 // scene it stays where it is.
+// Tested by tests/platform/nav/nav_world_test.cpp (round the obstacle to their waypoints, clear of each
+// other, stopped at the stopping distance, kept where they are without a mesh) and
+// tests/crowd/walker_nav_test.cpp.
 #pragma once
 
 #include "platform/scene/component.h"

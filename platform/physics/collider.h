@@ -3,6 +3,9 @@
 // what game code tests in its contact callbacks. The size follows the object's scale, and a collider
 // on a child keeps the offset from its body, as they were when it joined the world: switch it off and
 // on to measure them again.
+// Tested by tests/platform/physics/physics_world_test.cpp (each shape rests at its size, a compound losing
+// parts stays whole, colliders left by their body turn static) and tests/platform/physics/triggers_test.cpp
+// (the other collider's tag and body).
 #pragma once
 
 #include "platform/scene/component.h"

@@ -1,4 +1,6 @@
 // Pushes the Rigidbody on its own object with the same force and torque at every physics step.
+// Tested by tests/platform/physics/physics_world_test.cpp (the push in the body's own axes at every step, a
+// sleeping body woken, a non-finite value refused) and tests/platform/physics/ragdoll_test.cpp.
 #pragma once
 
 #include "platform/scene/component.h"

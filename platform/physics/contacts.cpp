@@ -1,5 +1,8 @@
 // Contacts after each step: the collider pairs in touch, compared with the step before, and the
 // trigger and collision callbacks that follow from the difference.
+// Tested by tests/platform/physics/triggers_test.cpp (the callbacks in exact order, also for colliders
+// switched off or destroyed mid-contact), tests/platform/physics/sleep_test.cpp (exits around sleeping
+// bodies) and tests/platform/physics/steady_state_test.cpp (the diff allocates nothing).
 #include "platform/log/log.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/scene/game_object.h"

@@ -1,5 +1,7 @@
 // A ball-and-socket joint with a swing cone and a twist limit, as between the limbs of a rag-doll.
 // It sits on the object of one Rigidbody and ties it to another (or, without one, to the world).
+// Tested by tests/platform/physics/physics_world_test.cpp (a limb kept on its pivot and inside its cone, a
+// joint gone inert when one of its bodies goes) and tests/platform/physics/ragdoll_test.cpp.
 #pragma once
 
 #include "platform/scene/component.h"

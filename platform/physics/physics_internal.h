@@ -1,5 +1,8 @@
 // Inside the physics layer: the Bullet objects behind the components and the world's bookkeeping.
 // Not for game code.
+// Tested through the physics tests: the poses read only when moved in tests/platform/physics/moved_test.cpp,
+// the kinematic bodies held out in tests/platform/physics/sleep_test.cpp, the work of removing objects as a
+// scene clears in tests/platform/physics/teardown_test.cpp.
 #pragma once
 
 #include "platform/physics/collider.h"

@@ -1,6 +1,9 @@
 // A simulated body. Dynamic bodies are moved by the world and write their pose to the transform after
 // each step; kinematic ones follow their transform (set it, or parent the object to something that
 // moves) and push dynamic bodies out of the way.
+// Tested by tests/platform/physics/physics_world_test.cpp (force modes, freezes, drag, kinematic bodies
+// following their transforms), tests/platform/physics/sleep_test.cpp and
+// tests/platform/physics/moved_test.cpp.
 #pragma once
 
 #include "platform/scene/component.h"

@@ -1,5 +1,8 @@
 // Turning components into Bullet objects: bodies with their compounds, static and trigger colliders,
 // their properties, and the joints between bodies.
+// Tested by tests/platform/physics/physics_world_test.cpp (shapes at their size, compounds, joints, a world
+// made after its scene takes it in) and tests/platform/physics/sleep_test.cpp (a static collider made under a
+// sleeping trigger is found).
 #include "platform/log/log.h"
 #include "platform/physics/physics_internal.h"
 #include "platform/scene/game_object.h"

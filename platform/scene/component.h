@@ -1,4 +1,5 @@
 // Base of every behaviour attached to a scene object, with the lifecycle the engine calls.
+// Tested through every component's tests; the lifecycle order in tests/platform/engine/lifecycle_test.cpp.
 #pragma once
 
 #include "platform/scene/object.h"

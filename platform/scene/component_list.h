@@ -3,6 +3,8 @@
 // every frame instead of searching every object. Whoever reads the list offers it in the scene's
 // services; the components join it in onEnable and leave it in onDisable, which the scene also calls
 // before destroying an enabled component.
+// Tested through tests/platform/render/draw_registry_test.cpp (the renderer's lists hold what is switched on,
+// in scene order, whatever order it comes back in).
 #pragma once
 
 #include "platform/scene/component.h"

@@ -1,4 +1,6 @@
 // A named scene object: a transform, a tag, an active flag and its components.
+// Tested by tests/platform/engine/lifecycle_test.cpp (an inactive parent holds back its children's enable and
+// start) and tests/platform/scene/handle_test.cpp (a component being destroyed is not found).
 #pragma once
 
 #include "platform/scene/component.h"

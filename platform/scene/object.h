@@ -1,5 +1,6 @@
 // Identity of scene objects and components, and checked handles that go stale when the target is
 // destroyed instead of dangling.
+// Tested by tests/platform/scene/handle_test.cpp (a handle goes stale once the destruction is carried out).
 #pragma once
 
 #include <cstdint>

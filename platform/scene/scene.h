@@ -1,5 +1,7 @@
 // The live world: owns every scene object, calls their components' lifecycle in a defined order and
 // carries out destruction at the end of the frame.
+// Tested by tests/platform/engine/lifecycle_test.cpp (the order of lifecycle calls, objects made and
+// destroyed during a frame, objects kept across a load) and tests/platform/scene/handle_test.cpp.
 #pragma once
 
 #include "platform/scene/game_object.h"

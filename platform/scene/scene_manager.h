@@ -1,4 +1,6 @@
 // Scenes registered by name as builder functions; loads take effect at the end of the frame.
+// Tested by tests/platform/engine/lifecycle_test.cpp (a load asked for during an update waits for the frame's
+// end; an unknown scene is refused and the current one goes on).
 #pragma once
 
 #include "platform/scene/scene.h"

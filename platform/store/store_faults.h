@@ -3,6 +3,8 @@
 // still works. The binary file's atomic save fails at its write, sync, rename or folder sync; the
 // preferences database at SQLite's writes, syncs or the removal of its journal (its commit step, where
 // the binary file has its rename). Nothing is armed unless a test arms it.
+// Tested by tests/persistence/profile_save_faults_test.cpp (each step of both stores' saves failed with a
+// disk's errors, and a fault at a later call) and tests/audio/sound_cache_test.cpp.
 #pragma once
 
 namespace eng::store_faults {

@@ -1,5 +1,7 @@
 // A pressable rounded rectangle. A click is a press and a release of the same pointer on the button;
 // press and release are reported on their own too (true on press, false on release or cancel).
+// Tested by tests/platform/ui/pointer_test.cpp (a click is a press and a release on the same button; cancels,
+// hiding and a second finger; the hover and press looks) and tests/platform/ui/focus_test.cpp.
 #pragma once
 
 #include "platform/ui/event.h"

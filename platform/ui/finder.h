@@ -1,5 +1,7 @@
 // Reaching widgets by their object path for tests and tools: find "Menu/Play", click it as a finger
 // would, read what a label shows. Game logic uses the fields its scene builder sets instead.
+// Tested by tests/platform/ui/pointer_test.cpp (widgets reached by path, clicked and read) and
+// tests/platform/ui/controls_test.cpp (a list's items found by path).
 #pragma once
 
 #include "platform/scene/game_object.h"

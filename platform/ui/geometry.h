@@ -1,4 +1,6 @@
 // Plain 2D types of the UI toolkit: rectangles in window pixels (y grows downwards), colours, anchors.
+// Tested through tests/platform/ui/layout_test.cpp (the anchors on every window shape; clipping cuts hits to
+// the overlap) and tests/platform/ui/pointer_test.cpp.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -1,6 +1,8 @@
 // A button showing the chosen item of a list; clicking it opens the items as buttons above the rest
 // of its UI root (below the button, or above it when there is no room), and choosing one selects it.
 // A click anywhere else closes the list.
+// Tested by tests/platform/ui/controls_test.cpp (it opens above everything, downwards or upwards, selects the
+// clicked item and closes on a click beside it).
 #pragma once
 
 #include "platform/scene/object.h"

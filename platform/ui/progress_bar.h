@@ -1,4 +1,6 @@
 // A bar filled to a fraction 0..1 of its length, growing from one edge.
+// Tested by tests/platform/ui/controls_test.cpp (filled from each of its edges and held to 0..1; an empty bar
+// draws only its background).
 #pragma once
 
 #include "platform/ui/widget.h"

@@ -1,5 +1,7 @@
 // A horizontal value from 0 (left) to 1 (right), set by pressing or dragging along it; with steps,
 // only that many evenly spaced values.
+// Tested by tests/platform/ui/controls_test.cpp (it follows the dragging pointer, clamped at its ends and
+// snapped to its steps) and tests/content/focus_test.cpp (the arrows move a focused slider).
 #pragma once
 
 #include "platform/ui/event.h"

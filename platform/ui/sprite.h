@@ -1,4 +1,6 @@
 // A filled rectangle with rounded corners, plain or textured, in the widget's colour.
+// Tested by tests/platform/ui/draw_list_test.cpp (its corner radius held to what the rectangle allows, its
+// texture and colour in the draw list) and tests/platform/ui/layout_test.cpp.
 #pragma once
 
 #include "platform/ui/widget.h"

@@ -1,5 +1,7 @@
 // An on/off button. Toggles sharing a group number under one UI root act as radio buttons: turning
 // one on turns the others off, and clicking the one that is on leaves it on.
+// Tested by tests/platform/ui/controls_test.cpp (it flips on a click and tells only of changes; a group stays
+// exclusive even when hidden).
 #pragma once
 
 #include "platform/ui/button.h"

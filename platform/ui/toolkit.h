@@ -1,5 +1,8 @@
 // The UI toolkit's shared state, owned by the engine: the language, the global UI sound volume, the
 // text metrics, the window size, and the UI roots it lays out, routes pointers to and draws.
+// Tested by tests/platform/ui/pointer_test.cpp (the pointers routed to the top-most widget, cancels, the UI
+// volume), tests/platform/ui/focus_test.cpp (the keyboard's and a gamepad's focus) and
+// tests/platform/ui/layout_test.cpp (roots by depth).
 #pragma once
 
 #include "platform/scene/object.h"

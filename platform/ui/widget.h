@@ -8,6 +8,8 @@
 // A widget shows while its object is active in the hierarchy and the component is enabled; siblings
 // draw by `depth`, ties in child order, each widget before its children. One widget per object: a
 // second one on the same object is not placed or drawn.
+// Tested by tests/platform/ui/layout_test.cpp (anchors, pivots, stretch and scale, alpha down the tree,
+// clipping) and tests/platform/ui/draw_list_test.cpp (back to front; invisible things draw nothing).
 #pragma once
 
 #include "platform/scene/component.h"

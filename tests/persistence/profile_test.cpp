@@ -7,9 +7,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
+#include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -36,6 +41,50 @@ void expectStoreHolds(const eng::PrefsStore& store, const structProFileData& d) 
             else
                 EXPECT_EQ(store.getString(row.key, "<wrong kind>"), value);
         });
+    }
+}
+
+// The code's rows as (field, key), in store order: the options, the slot name, the slot ints.
+std::vector<std::pair<Target, std::string_view>> codeRows() {
+    std::vector<std::pair<Target, std::string_view>> rows;
+    for (const auto& row : game::kOptionIntFields)
+        rows.emplace_back(row.field, row.prefsKey);
+    for (const auto& row : game::kOptionDoubleFields)
+        rows.emplace_back(row.field, row.prefsKey);
+    rows.emplace_back(&structPlayerData::sPlayerName, game::kPlayerNamePrefsKey);
+    for (const auto& row : game::kPlayerIntFields)
+        rows.emplace_back(row.field, row.prefsKey);
+    return rows;
+}
+
+const StoredField* writtenOut(const Target& field) {
+    const auto found = std::ranges::find(kStoredFields, field, &StoredField::target);
+    return found == std::end(kStoredFields) ? nullptr : found;
+}
+
+TEST(ProFileFields, EveryFieldKeepsItsStoredKeyAndPlace) {
+    const auto rows = codeRows();
+    std::set<const StoredField*> seen;
+    for (const auto& [field, key] : rows) {
+        const StoredField* stored = writtenOut(field);
+        ASSERT_NE(stored, nullptr) << "the field stored under " << key << " is missing from kStoredFields";
+        EXPECT_EQ(key, stored->key) << stored->name << " must stay stored under " << stored->key;
+        EXPECT_TRUE(seen.insert(stored).second) << stored->name << " has two rows";
+    }
+    EXPECT_EQ(seen.size(), std::size(kStoredFields)) << "a stored field has lost its row";
+    ASSERT_EQ(rows.size(), std::size(kStoredFields));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].first, kStoredFields[i].target)
+            << "row " << i << " in store order holds " << kStoredFields[i].name;
+}
+
+TEST(ProFileFields, NoTwoFieldsShareAKey) {
+    std::map<std::string_view, std::string_view> owners{{kMarker, "the seeded marker"}};
+    for (const auto& [field, key] : codeRows()) {
+        const StoredField* stored = writtenOut(field);
+        const std::string_view name = stored ? stored->name : "a field missing from kStoredFields";
+        const auto [owner, fresh] = owners.emplace(key, name);
+        EXPECT_TRUE(fresh) << name << " and " << owner->second << " share the key " << key;
     }
 }
 

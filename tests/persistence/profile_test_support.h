@@ -55,10 +55,8 @@ struct StoredField {
     Target target;
     const char* key;
 };
-#define PROFILE_FIELD(record, member, key)                                                                   \
-    StoredField {                                                                                            \
-#member, &game::record::member, key                                                                  \
-    }
+// The field's name is spelled once, for the messages.
+#define PROFILE_FIELD(record, member, key) (StoredField{#member, &game::record::member, key})
 inline const StoredField kStoredFields[] = {
     PROFILE_FIELD(structProFileData, iUseCurentProfile, "Ad_iUse"),
     PROFILE_FIELD(structProFileData, iCurentPlayer, "Ad_iCurentPlayer"),

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -84,89 +85,92 @@ struct structProFileData {
     bool operator==(const structProFileData&) const = default;
 };
 
-// The 46 slot ints in store order, with their defaults. Both stores read and write in this order, and
-// initialisation assigns the defaults in it; the slot name comes first and is not listed.
-struct PlayerIntField {
-    std::int32_t structPlayerData::*field;
-    std::int32_t defaultValue;
+// One stored field: the member it fills, the value initialisation gives it, and its key in the preferences
+// store. Both stores walk these tables; their order is the binary file's layout, which has no header or
+// version, so a row added or moved changes what every earlier file reads as. The keys are the released
+// game's names, odd spellings and all: "Ad_Rezerv_0x" are option doubles, "Ad_Reserv_0x" slot ints, and
+// several keys name what their field once held.
+template <class Record, class Value> struct ProfileField {
+    Value Record::*field;
+    Value defaultValue;
+    std::string_view prefsKey;
 };
-inline constexpr std::array<PlayerIntField, 46> kPlayerIntFields{{
-    {&structPlayerData::iUseCurentSlot, 0},
-    {&structPlayerData::iGameFail, 0},
-    {&structPlayerData::iDifficult, 1},
-    {&structPlayerData::iTopScores, 0},
-    {&structPlayerData::i_TotalLevelCount, 1},
-    {&structPlayerData::iScoress, 0},
-    {&structPlayerData::i_CurentLevel, 0},
-    {&structPlayerData::iCoins, 0},
-    {&structPlayerData::iShowHelp, 1},
-    {&structPlayerData::iUpdateHut, 0},
-    {&structPlayerData::iCurentLife, 4},
-    {&structPlayerData::i_FerstStart, 0},
-    {&structPlayerData::i_TimeLimit, 1},
-    {&structPlayerData::iGameWiner, 0},
-    {&structPlayerData::i_CurentSubLevel, 0},
-    {&structPlayerData::i_Car, 0},
-    {&structPlayerData::i_SelectCar, 0},
-    {&structPlayerData::iBonus02, 0},
-    {&structPlayerData::iBonus03, 0},
-    {&structPlayerData::iBonus04, 0},
-    {&structPlayerData::iBonus05, 0},
-    {&structPlayerData::iBonus06, 0},
-    {&structPlayerData::iBonus07, 0},
-    {&structPlayerData::iBonus08, 0},
-    {&structPlayerData::iBonus09, 0},
-    {&structPlayerData::iBonus10, 0},
-    {&structPlayerData::iShowHelpful_01, 0},
-    {&structPlayerData::iShowHelpful_02, 0},
-    {&structPlayerData::iShowHelpful_03, 0},
-    {&structPlayerData::iShowHelpful_04, 0},
-    {&structPlayerData::iShowHelpful_05, 0},
-    {&structPlayerData::iShowHelpful_06, 0},
-    {&structPlayerData::iShowHelpful_07, 0},
-    {&structPlayerData::iShowHelpful_08, 0},
-    {&structPlayerData::iShowHelpful_09, 0},
-    {&structPlayerData::iShowHelpful_10, 0},
-    {&structPlayerData::i_BoostLevel, 0},
-    {&structPlayerData::i_AccelerationLevel, 0},
-    {&structPlayerData::i_JumpLevel, 0},
-    {&structPlayerData::iItemCollectParts_04, 0},
-    {&structPlayerData::iItemCollectParts_05, 0},
-    {&structPlayerData::iItemCollectParts_06, 0},
-    {&structPlayerData::iItemCollectParts_07, 0},
-    {&structPlayerData::iItemCollectParts_08, 0},
-    {&structPlayerData::iItemCollectParts_09, 0},
-    {&structPlayerData::iItemCollectParts_10, 0},
-}};
+using PlayerIntField = ProfileField<structPlayerData, std::int32_t>;
+using OptionIntField = ProfileField<structProFileData, std::int32_t>;
+using OptionDoubleField = ProfileField<structProFileData, double>;
 
-// The 14 options in store order (the ints, then the doubles), with their defaults.
-struct OptionIntField {
-    std::int32_t structProFileData::*field;
-    std::int32_t defaultValue;
-};
-struct OptionDoubleField {
-    double structProFileData::*field;
-    double defaultValue;
-};
-inline constexpr std::array<OptionIntField, 6> kOptionIntFields{{
-    {&structProFileData::iUseCurentProfile, 0},
-    {&structProFileData::iCurentPlayer, 0},
-    {&structProFileData::OPTONS_iAntiAliasing, 0},
-    {&structProFileData::OPTONS_iFullScren, 0},
-    {&structProFileData::OPTONS_iVibration, 1},
-    {&structProFileData::OPTONS_iScrHeight, 768},
-}};
-inline constexpr std::array<OptionDoubleField, 8> kOptionDoubleFields{{
+// The options: the ints, then the doubles (kept as floats in the preferences store).
+inline constexpr auto kOptionIntFields = std::to_array<OptionIntField>({
+    {&structProFileData::iUseCurentProfile, 0, "Ad_iUse"},
+    {&structProFileData::iCurentPlayer, 0, "Ad_iCurentPlayer"},
+    {&structProFileData::OPTONS_iAntiAliasing, 0, "Ad_iVideoMode"},
+    {&structProFileData::OPTONS_iFullScren, 0, "Ad_iFullScren"},
+    {&structProFileData::OPTONS_iVibration, 1, "Ad_iScrWidth"},
+    {&structProFileData::OPTONS_iScrHeight, 768, "Ad_iScrHeight"},
+});
+inline constexpr auto kOptionDoubleFields = std::to_array<OptionDoubleField>({
     // The float 1.333 widened, not 4/3: the preferences store keeps floats, so the default survives it.
-    {&structProFileData::OPTONS_dAspectRatio, static_cast<double>(1.333f)},
-    {&structProFileData::OPTONS_dSoundVol, 1.0},
-    {&structProFileData::OPTONS_dMusicVol, 1.0},
-    {&structProFileData::OPTONS_dSFXVol, 1.0},
-    {&structProFileData::OPTONS_Sensitivity, 18.0},
-    {&structProFileData::OPTONS_Rezerv_02, 0.0},
-    {&structProFileData::OPTONS_Rezerv_03, 0.0},
-    {&structProFileData::OPTONS_Rezerv_04, 0.0},
-}};
+    {&structProFileData::OPTONS_dAspectRatio, static_cast<double>(1.333f), "Ad_dAspectRatio"},
+    {&structProFileData::OPTONS_dSoundVol, 1.0, "Ad_dSoundVol"},
+    {&structProFileData::OPTONS_dMusicVol, 1.0, "Ad_dMusicVol"},
+    {&structProFileData::OPTONS_dSFXVol, 1.0, "Ad_dSFXVol"},
+    {&structProFileData::OPTONS_Sensitivity, 18.0, "Ad_Rezerv_01"},
+    {&structProFileData::OPTONS_Rezerv_02, 0.0, "Ad_Rezerv_02"},
+    {&structProFileData::OPTONS_Rezerv_03, 0.0, "Ad_Rezerv_03"},
+    {&structProFileData::OPTONS_Rezerv_04, 0.0, "Ad_Rezerv_04"},
+});
+
+// Each slot stores its name first ("Player_<slot>" at initialisation), then its ints. The preferences
+// store keeps slot 0 only.
+inline constexpr std::string_view kPlayerNamePrefsKey = "Ad_sPlayerName";
+inline constexpr auto kPlayerIntFields = std::to_array<PlayerIntField>({
+    {&structPlayerData::iUseCurentSlot, 0, "Ad_Reserv_05"},
+    {&structPlayerData::iGameFail, 0, "Ad_iUseCurSl"},
+    {&structPlayerData::iDifficult, 1, "Ad_iDiff"},
+    {&structPlayerData::iTopScores, 0, "Ad_SpeedLimit"},
+    {&structPlayerData::i_TotalLevelCount, 1, "Ad_CurLevel"},
+    {&structPlayerData::iScoress, 0, "Ad_iScoress"},
+    {&structPlayerData::i_CurentLevel, 0, "Ad_i_CurentLevel"},
+    {&structPlayerData::iCoins, 0, "Ad_iCoins"},
+    {&structPlayerData::iShowHelp, 1, "Ad_iShowHelp"},
+    {&structPlayerData::iUpdateHut, 0, "Ad_UpdateHut"},
+    {&structPlayerData::iCurentLife, 4, "Ad_Reserv_03"},
+    {&structPlayerData::i_FerstStart, 0, "Ad_Reserv_04"},
+    {&structPlayerData::i_TimeLimit, 1, "Ad_Reserv_06"},
+    {&structPlayerData::iGameWiner, 0, "Ad_Reserv_07"},
+    {&structPlayerData::i_CurentSubLevel, 0, "Ad_i_CurentSubLevel"},
+    {&structPlayerData::i_Car, 0, "Ad_i_Car"},
+    {&structPlayerData::i_SelectCar, 0, "Ad_Bo01"},
+    {&structPlayerData::iBonus02, 0, "Ad_Bo02"},
+    {&structPlayerData::iBonus03, 0, "Ad_Bo03"},
+    {&structPlayerData::iBonus04, 0, "Ad_Bo04"},
+    {&structPlayerData::iBonus05, 0, "Ad_Bo05"},
+    {&structPlayerData::iBonus06, 0, "Ad_Bo06"},
+    {&structPlayerData::iBonus07, 0, "Ad_Bo07"},
+    {&structPlayerData::iBonus08, 0, "Ad_Bo08"},
+    {&structPlayerData::iBonus09, 0, "Ad_Bo09"},
+    {&structPlayerData::iBonus10, 0, "Ad_Bo10"},
+    {&structPlayerData::iShowHelpful_01, 0, "Ad_UnloLe_01"},
+    {&structPlayerData::iShowHelpful_02, 0, "Ad_UnloLe_02"},
+    {&structPlayerData::iShowHelpful_03, 0, "Ad_UnloLe_03"},
+    {&structPlayerData::iShowHelpful_04, 0, "Ad_UnloLe_04"},
+    {&structPlayerData::iShowHelpful_05, 0, "Ad_UnloLe_05"},
+    {&structPlayerData::iShowHelpful_06, 0, "Ad_UnloLe_06"},
+    {&structPlayerData::iShowHelpful_07, 0, "Ad_UnloLe_07"},
+    {&structPlayerData::iShowHelpful_08, 0, "Ad_UnloLe_08"},
+    {&structPlayerData::iShowHelpful_09, 0, "Ad_UnloLe_09"},
+    {&structPlayerData::iShowHelpful_10, 0, "Ad_UnloLe_10"},
+    {&structPlayerData::i_BoostLevel, 0, "Ad_ItCoPa_01"},
+    {&structPlayerData::i_AccelerationLevel, 0, "Ad_ItCoPa_02"},
+    {&structPlayerData::i_JumpLevel, 0, "Ad_ItCoPa_03"},
+    {&structPlayerData::iItemCollectParts_04, 0, "Ad_ItCoPa_04"},
+    {&structPlayerData::iItemCollectParts_05, 0, "Ad_ItCoPa_05"},
+    {&structPlayerData::iItemCollectParts_06, 0, "Ad_ItCoPa_06"},
+    {&structPlayerData::iItemCollectParts_07, 0, "Ad_ItCoPa_07"},
+    {&structPlayerData::iItemCollectParts_08, 0, "Ad_ItCoPa_08"},
+    {&structPlayerData::iItemCollectParts_09, 0, "Ad_ItCoPa_09"},
+    {&structPlayerData::iItemCollectParts_10, 0, "Ad_ItCoPa_10"},
+});
 
 // The upgrade cards' level cap; a loaded upgrade level beyond it is brought down to it.
 inline constexpr std::int32_t kMaxUpgradeLevel = 100;

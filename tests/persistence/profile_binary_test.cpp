@@ -1,6 +1,7 @@
 #include "persistence/profile.h"
 
 #include "platform/log/log.h"
+#include "support/pinned.h"
 #include "tests/persistence/profile_test_support.h"
 
 #include <gmock/gmock.h>
@@ -52,6 +53,28 @@ TEST_F(ProFileTest, FirstStartWritesTheDefaultFileByteForByte) {
     EXPECT_EQ(ProFile::sCurentDirectory, dataDir().string() + "/Wendagrove_01");
     EXPECT_EQ(readBytes(binaryFile()), expectedDefaultFile());
     EXPECT_TRUE(entriesStartingWith(binaryFolder(), "ProFile.dat.").empty()) << "no temp or damaged copies";
+}
+
+// The bytes a default and a filled profile save to: a field moved, left out or written in another byte
+// order changes them, and every file saved before would load into the wrong fields.
+TEST_F(ProFileTest, SavedFileBytesPinned) {
+    launch(0);
+    test::expectPinned("profile.binary_defaults", test::fnv1a(readBytes(binaryFile())),
+                       0x0394fa54c6b8c87eull);
+
+    auto filled = distinctProFile(true);
+    filled.OPTONS_Rezerv_03 = -123456.789;
+    filled.strPlayerData.at(0).sPlayerName = std::string(130, 'n'); // a two-byte length prefix
+    filled.strPlayerData.at(0).iScoress = -2;
+    auto second = defaultPlayer();
+    second.sPlayerName = "Second";
+    second.iCoins = 0x01020304;
+    filled.strPlayerData.push_back(second);
+    ProFile::str_ProFileData = filled;
+    ProFile::SaveProFile();
+    const auto bytes = readBytes(binaryFile());
+    EXPECT_EQ(bytes, binaryProfile(filled)) << "the fields in the order of the stored-field table";
+    test::expectPinned("profile.binary_filled", test::fnv1a(bytes), 0x649d8af04e6dab9bull);
 }
 
 TEST_F(ProFileTest, LongNamesTakeALongerPrefixAndShiftTheSlot) {

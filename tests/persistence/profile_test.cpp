@@ -7,9 +7,14 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
+#include <string_view>
+#include <utility>
 #include <variant>
+#include <vector>
 
 namespace {
 
@@ -19,100 +24,67 @@ using game::structProFileData;
 using testing::HasSubstr;
 using namespace profile_test;
 
-// The preferences keys as the released game stores them, written out here independently of the code.
-using Target = std::variant<std::int32_t structProFileData::*, double structProFileData::*,
-                            std::string structPlayerData::*, std::int32_t structPlayerData::*>;
-struct KeyRow {
-    const char* key;
-    Target target;
-};
-using P = structPlayerData;
-using D = structProFileData;
-const KeyRow kKeys[] = {
-    {"Ad_iUse", &D::iUseCurentProfile},
-    {"Ad_iCurentPlayer", &D::iCurentPlayer},
-    {"Ad_iVideoMode", &D::OPTONS_iAntiAliasing},
-    {"Ad_iFullScren", &D::OPTONS_iFullScren},
-    {"Ad_iScrWidth", &D::OPTONS_iVibration},
-    {"Ad_iScrHeight", &D::OPTONS_iScrHeight},
-    {"Ad_dAspectRatio", &D::OPTONS_dAspectRatio},
-    {"Ad_dSoundVol", &D::OPTONS_dSoundVol},
-    {"Ad_dMusicVol", &D::OPTONS_dMusicVol},
-    {"Ad_dSFXVol", &D::OPTONS_dSFXVol},
-    {"Ad_Rezerv_01", &D::OPTONS_Sensitivity},
-    {"Ad_Rezerv_02", &D::OPTONS_Rezerv_02},
-    {"Ad_Rezerv_03", &D::OPTONS_Rezerv_03},
-    {"Ad_Rezerv_04", &D::OPTONS_Rezerv_04},
-    {"Ad_sPlayerName", &P::sPlayerName},
-    {"Ad_Reserv_05", &P::iUseCurentSlot},
-    {"Ad_iUseCurSl", &P::iGameFail},
-    {"Ad_iDiff", &P::iDifficult},
-    {"Ad_SpeedLimit", &P::iTopScores},
-    {"Ad_CurLevel", &P::i_TotalLevelCount},
-    {"Ad_iScoress", &P::iScoress},
-    {"Ad_i_CurentLevel", &P::i_CurentLevel},
-    {"Ad_iCoins", &P::iCoins},
-    {"Ad_iShowHelp", &P::iShowHelp},
-    {"Ad_UpdateHut", &P::iUpdateHut},
-    {"Ad_Reserv_03", &P::iCurentLife},
-    {"Ad_Reserv_04", &P::i_FerstStart},
-    {"Ad_Reserv_06", &P::i_TimeLimit},
-    {"Ad_Reserv_07", &P::iGameWiner},
-    {"Ad_i_CurentSubLevel", &P::i_CurentSubLevel},
-    {"Ad_i_Car", &P::i_Car},
-    {"Ad_Bo01", &P::i_SelectCar},
-    {"Ad_Bo02", &P::iBonus02},
-    {"Ad_Bo03", &P::iBonus03},
-    {"Ad_Bo04", &P::iBonus04},
-    {"Ad_Bo05", &P::iBonus05},
-    {"Ad_Bo06", &P::iBonus06},
-    {"Ad_Bo07", &P::iBonus07},
-    {"Ad_Bo08", &P::iBonus08},
-    {"Ad_Bo09", &P::iBonus09},
-    {"Ad_Bo10", &P::iBonus10},
-    {"Ad_UnloLe_01", &P::iShowHelpful_01},
-    {"Ad_UnloLe_02", &P::iShowHelpful_02},
-    {"Ad_UnloLe_03", &P::iShowHelpful_03},
-    {"Ad_UnloLe_04", &P::iShowHelpful_04},
-    {"Ad_UnloLe_05", &P::iShowHelpful_05},
-    {"Ad_UnloLe_06", &P::iShowHelpful_06},
-    {"Ad_UnloLe_07", &P::iShowHelpful_07},
-    {"Ad_UnloLe_08", &P::iShowHelpful_08},
-    {"Ad_UnloLe_09", &P::iShowHelpful_09},
-    {"Ad_UnloLe_10", &P::iShowHelpful_10},
-    {"Ad_ItCoPa_01", &P::i_BoostLevel},
-    {"Ad_ItCoPa_02", &P::i_AccelerationLevel},
-    {"Ad_ItCoPa_03", &P::i_JumpLevel},
-    {"Ad_ItCoPa_04", &P::iItemCollectParts_04},
-    {"Ad_ItCoPa_05", &P::iItemCollectParts_05},
-    {"Ad_ItCoPa_06", &P::iItemCollectParts_06},
-    {"Ad_ItCoPa_07", &P::iItemCollectParts_07},
-    {"Ad_ItCoPa_08", &P::iItemCollectParts_08},
-    {"Ad_ItCoPa_09", &P::iItemCollectParts_09},
-    {"Ad_ItCoPa_10", &P::iItemCollectParts_10},
-};
 constexpr const char* kMarker = "Tiberlok_2_Ver";
 
-// Compares every row's stored entry with the field it belongs to in `d` (slot 0 for player fields).
+// Compares every row's stored entry with the field it belongs to in `d` (slot 0 for a slot's fields).
 void expectStoreHolds(const eng::PrefsStore& store, const structProFileData& d) {
-    ASSERT_EQ(store.size(), std::size(kKeys) + 1) << "the marker and the 61 entries, nothing else";
-    const auto& slot = d.strPlayerData.at(0);
-    for (const auto& row : kKeys) {
+    ASSERT_EQ(store.size(), std::size(kStoredFields) + 1) << "the marker and the 61 entries, nothing else";
+    for (const auto& row : kStoredFields) {
         SCOPED_TRACE(row.key);
         ASSERT_TRUE(store.hasKey(row.key));
-        std::visit(
-            [&](auto member) {
-                using M = decltype(member);
-                if constexpr (std::is_same_v<M, std::int32_t D::*>)
-                    EXPECT_EQ(store.getInt(row.key, -777), d.*member);
-                else if constexpr (std::is_same_v<M, double D::*>)
-                    EXPECT_EQ(store.getFloat(row.key, -777.f), static_cast<float>(d.*member));
-                else if constexpr (std::is_same_v<M, std::string P::*>)
-                    EXPECT_EQ(store.getString(row.key, "<wrong kind>"), slot.*member);
-                else
-                    EXPECT_EQ(store.getInt(row.key, -777), slot.*member);
-            },
-            row.target);
+        visitField(d, 0, row, [&](const auto& value) {
+            using V = std::remove_cvref_t<decltype(value)>;
+            if constexpr (std::is_same_v<V, std::int32_t>)
+                EXPECT_EQ(store.getInt(row.key, -777), value);
+            else if constexpr (std::is_same_v<V, double>)
+                EXPECT_EQ(store.getFloat(row.key, -777.f), static_cast<float>(value));
+            else
+                EXPECT_EQ(store.getString(row.key, "<wrong kind>"), value);
+        });
+    }
+}
+
+// The code's rows as (field, key), in store order: the options, the slot name, the slot ints.
+std::vector<std::pair<Target, std::string_view>> codeRows() {
+    std::vector<std::pair<Target, std::string_view>> rows;
+    for (const auto& row : game::kOptionIntFields)
+        rows.emplace_back(row.field, row.prefsKey);
+    for (const auto& row : game::kOptionDoubleFields)
+        rows.emplace_back(row.field, row.prefsKey);
+    rows.emplace_back(&structPlayerData::sPlayerName, game::kPlayerNamePrefsKey);
+    for (const auto& row : game::kPlayerIntFields)
+        rows.emplace_back(row.field, row.prefsKey);
+    return rows;
+}
+
+const StoredField* writtenOut(const Target& field) {
+    const auto found = std::ranges::find(kStoredFields, field, &StoredField::target);
+    return found == std::end(kStoredFields) ? nullptr : found;
+}
+
+TEST(ProFileFields, EveryFieldKeepsItsStoredKeyAndPlace) {
+    const auto rows = codeRows();
+    std::set<const StoredField*> seen;
+    for (const auto& [field, key] : rows) {
+        const StoredField* stored = writtenOut(field);
+        ASSERT_NE(stored, nullptr) << "the field stored under " << key << " is missing from kStoredFields";
+        EXPECT_EQ(key, stored->key) << stored->name << " must stay stored under " << stored->key;
+        EXPECT_TRUE(seen.insert(stored).second) << stored->name << " has two rows";
+    }
+    EXPECT_EQ(seen.size(), std::size(kStoredFields)) << "a stored field has lost its row";
+    ASSERT_EQ(rows.size(), std::size(kStoredFields));
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(rows[i].first, kStoredFields[i].target)
+            << "row " << i << " in store order holds " << kStoredFields[i].name;
+}
+
+TEST(ProFileFields, NoTwoFieldsShareAKey) {
+    std::map<std::string_view, std::string_view> owners{{kMarker, "the seeded marker"}};
+    for (const auto& [field, key] : codeRows()) {
+        const StoredField* stored = writtenOut(field);
+        const std::string_view name = stored ? stored->name : "a field missing from kStoredFields";
+        const auto [owner, fresh] = owners.emplace(key, name);
+        EXPECT_TRUE(fresh) << name << " and " << owner->second << " share the key " << key;
     }
 }
 
@@ -149,36 +121,6 @@ TEST_F(ProFileTest, FirstStartSeedsEveryKeyWithTheDefaults) {
     EXPECT_EQ(store.getString("Ad_sPlayerName"), "Player_0");
 }
 
-// A distinct value per row, so a key wired to the wrong field shows up.
-structProFileData distinctProFile(bool currentPlayerInRange) {
-    structProFileData d = defaultProFile();
-    auto& slot = d.strPlayerData.at(0);
-    int row = 0;
-    for (const auto& entry : kKeys) {
-        ++row;
-        std::visit(
-            [&](auto member) {
-                using M = decltype(member);
-                if constexpr (std::is_same_v<M, std::int32_t D::*>)
-                    d.*member = 1000 + row;
-                else if constexpr (std::is_same_v<M, double D::*>)
-                    d.*member = row / 64.0; // below 1, as volumes must be
-                else if constexpr (std::is_same_v<M, std::string P::*>)
-                    slot.*member = "Name_" + std::to_string(row);
-                else
-                    slot.*member = 1000 + row;
-            },
-            entry.target);
-    }
-    // Upgrade levels stay within the cards' cap, and apart from every other row's value.
-    slot.i_BoostLevel = 52;
-    slot.i_AccelerationLevel = 53;
-    slot.i_JumpLevel = 54;
-    if (currentPlayerInRange)
-        d.iCurentPlayer = 0;
-    return d;
-}
-
 TEST_F(ProFileTest, EveryKeyIsWrittenFromAndReadIntoItsOwnField) {
     launch(1);
     const auto saved = distinctProFile(false);
@@ -196,6 +138,33 @@ TEST_F(ProFileTest, EveryKeyIsWrittenFromAndReadIntoItsOwnField) {
     }
     launch(1);
     EXPECT_EQ(ProFile::str_ProFileData, stored);
+    EXPECT_EQ(ProFile::str_PlayerData, stored.strPlayerData.at(0));
+}
+
+// A store as earlier builds left it, written key by key from the table above rather than by the code.
+TEST_F(ProFileTest, StoreWrittenByEarlierBuildsLoadsIntoEveryField) {
+    const auto stored = distinctProFile(true);
+    {
+        eng::PrefsStore store(prefsFile());
+        store.setInt(kMarker, 1);
+        for (const auto& row : kStoredFields)
+            visitField(stored, 0, row, [&](const auto& value) {
+                using V = std::remove_cvref_t<decltype(value)>;
+                if constexpr (std::is_same_v<V, std::int32_t>)
+                    store.setInt(row.key, value);
+                else if constexpr (std::is_same_v<V, double>)
+                    store.setFloat(row.key, static_cast<float>(value));
+                else
+                    store.setString(row.key, value);
+            });
+        ASSERT_TRUE(store.save());
+    }
+    launch(1);
+    const auto& loaded = ProFile::str_ProFileData;
+    ASSERT_EQ(loaded.strPlayerData.size(), 1u);
+    for (const auto& row : kStoredFields)
+        EXPECT_EQ(fieldText(loaded, row), fieldText(stored, row)) << row.name << " from " << row.key;
+    EXPECT_EQ(loaded, stored) << "and nothing else changed";
     EXPECT_EQ(ProFile::str_PlayerData, stored.strPlayerData.at(0));
 }
 

@@ -43,6 +43,13 @@ eng::ui::Sprite& card(eng::GameObject& parent, const CardDef& def) {
     return s;
 }
 
+eng::GameObject& modalPanel(eng::GameObject& parent, const ModalDef& def) {
+    eng::GameObject& p = panel(parent, {.name = def.name, .depth = def.depth}).gameObject();
+    backdrop(p);
+    card(p, {.at = def.cardAt, .size = def.cardSize});
+    return p;
+}
+
 eng::ui::Label& label(eng::GameObject& parent, const LabelDef& def) {
     auto& l = add<eng::ui::Label>(parent, def.name);
     l.offset = def.at;

@@ -62,6 +62,15 @@ struct CardDef {
 };
 eng::ui::Sprite& card(eng::GameObject& parent, const CardDef& def);
 
+// A panel over the screen that covers what lies beneath: a layer, its backdrop and its card.
+struct ModalDef {
+    const char* name;
+    int depth = 0;
+    glm::vec2 cardAt{0.0f};
+    glm::vec2 cardSize;
+};
+eng::GameObject& modalPanel(eng::GameObject& parent, const ModalDef& def);
+
 // A label shows the current language's text for `key`, or `text` as it is, or nothing until a
 // script sets it.
 struct LabelDef {

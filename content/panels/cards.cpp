@@ -157,9 +157,9 @@ game::Menu_RewardCard& rewardCard(GameObject& parent, const CardKind& kind) {
 
 // The three upgrade cards: boost time, start speed and jump force, each for saved coins or a video.
 GameObject& buildUpgrades(PanelContext& s) {
-    GameObject& p = panel(s.root, {.name = "Upgrades", .depth = kSubPanelDepth}).gameObject();
-    backdrop(p);
-    card(p, {.at = {0.0f, -5.0f}, .size = {920.0f, 610.0f}});
+    GameObject& p = modalPanel(
+        s.root,
+        {.name = "Upgrades", .depth = kSubPanelDepth, .cardAt = {0.0f, -5.0f}, .cardSize = {920.0f, 610.0f}});
     label(p, {.name = "Title",
               .key = "upgrades",
               .at = {0.0f, -255.0f},

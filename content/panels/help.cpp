@@ -156,9 +156,8 @@ void pagePicture(GameObject& pic, int page) {
 } // namespace
 
 GameObject& buildHelpPages(PanelContext& s) {
-    GameObject& p = panel(s.root, {.name = "HelpPages", .depth = kSubPanelDepth}).gameObject();
-    backdrop(p);
-    card(p, {.size = {900.0f, 600.0f}});
+    GameObject& p =
+        modalPanel(s.root, {.name = "HelpPages", .depth = kSubPanelDepth, .cardSize = {900.0f, 600.0f}});
     auto& help = p.addComponent<game::Menu_Help>();
     const struct {
         const char* title;
@@ -230,9 +229,8 @@ GameObject& buildHelpPages(PanelContext& s) {
 }
 
 GameObject& buildHelp(PanelContext& s) {
-    GameObject& help = panel(s.root, {.name = "Help", .depth = kSubPanelDepth}).gameObject();
-    backdrop(help);
-    card(help, {.size = {760.0f, 520.0f}});
+    GameObject& help =
+        modalPanel(s.root, {.name = "Help", .depth = kSubPanelDepth, .cardSize = {760.0f, 520.0f}});
     label(help, {.name = "Title",
                  .key = "help_title",
                  .at = {0.0f, -190.0f},

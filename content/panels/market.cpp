@@ -129,10 +129,10 @@ void marketEntry(GameObject& p, game::Menu_Market& market, const VehicleEntry& v
 } // namespace
 
 GameObject& buildMarket(PanelContext& s) {
-    GameObject& p = panel(s.root, {.name = "Market", .depth = kSubPanelDepth}).gameObject();
-    backdrop(p);
     // 940 wide: inside the 960 units a 4:3 window leaves.
-    card(p, {.at = {0.0f, -5.0f}, .size = {940.0f, 610.0f}});
+    GameObject& p = modalPanel(
+        s.root,
+        {.name = "Market", .depth = kSubPanelDepth, .cardAt = {0.0f, -5.0f}, .cardSize = {940.0f, 610.0f}});
     label(p, {.name = "Title",
               .key = "market",
               .at = {0.0f, -255.0f},

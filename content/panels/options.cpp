@@ -87,9 +87,8 @@ OptionPopup optionPopup(GameObject& p, const OptionDef& def) {
 } // namespace
 
 GameObject& buildOptions(PanelContext& s, GameObject& helpPages) {
-    GameObject& p = panel(s.root, {.name = "Options", .depth = kSubPanelDepth}).gameObject();
-    backdrop(p);
-    card(p, {.size = {940.0f, 600.0f}});
+    GameObject& p =
+        modalPanel(s.root, {.name = "Options", .depth = kSubPanelDepth, .cardSize = {940.0f, 600.0f}});
     label(p, {.name = "Title",
               .key = "options",
               .at = {0.0f, -245.0f},

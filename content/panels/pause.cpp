@@ -11,9 +11,8 @@ using namespace game::palette;
 using namespace kit;
 
 GameObject& buildPause(PanelContext& s, GameObject& options) {
-    GameObject& pause = panel(s.root, {.name = "Pause", .depth = kModalDepth}).gameObject();
-    backdrop(pause);
-    card(pause, {.size = {540.0f, 480.0f}});
+    GameObject& pause =
+        modalPanel(s.root, {.name = "Pause", .depth = kModalDepth, .cardSize = {540.0f, 480.0f}});
     label(pause, {.name = "Title",
                   .key = "paused",
                   .at = {0.0f, -170.0f},

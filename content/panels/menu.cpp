@@ -1,0 +1,106 @@
+// The main menu: a card with the title, the player's best, level and coins, Play, the buttons to the
+// side panels, and help, website and quit in the top right corner.
+#include "content/game_bar.h"
+#include "content/panels/panels.h"
+#include "content/ui_kit.h"
+
+namespace content::panels {
+
+using eng::GameObject;
+using eng::ui::Anchor;
+using namespace game::palette;
+using namespace kit;
+
+GameObject& buildMainMenu(PanelContext& s, GameObject& acceleration) {
+    game::GameBarManager& bar = s.bar;
+    GameObject& menu = panel(s.root, {.name = "MainMenu", .depth = kMenuDepth}).gameObject();
+    card(menu, {.at = {0.0f, 24.0f}, .size = {660.0f, 540.0f}});
+    label(menu, {.name = "Title",
+                 .key = "game_title",
+                 .at = {0.0f, -180.0f},
+                 .size = {620.0f, 100.0f},
+                 .fontSize = 92.0f,
+                 .color = kAccent,
+                 .effect = eng::ui::TextEffect::Shadow,
+                 .effectColor = {0.0f, 0.0f, 0.0f, 0.25f}});
+    label(menu, {.name = "Tagline",
+                 .key = "tagline",
+                 .at = {0.0f, -112.0f},
+                 .size = {600.0f, 40.0f},
+                 .fontSize = 30.0f,
+                 .color = kBodyText});
+
+    const glm::vec2 tile{180.0f, 100.0f};
+    bar.s_MenuRecords =
+        &statTile(menu, {.name = "Best", .key = "best", .at = {-200.0f, -28.0f}, .size = tile});
+    bar.s_MenuLevel = &statTile(menu, {.name = "Level", .key = "level", .at = {0.0f, -28.0f}, .size = tile});
+    bar.s_MenuCoins =
+        &statTile(menu, {.name = "Coins", .key = "coins", .at = {200.0f, -28.0f}, .size = tile});
+
+    auto& play = button(menu, {.name = "Play",
+                               .key = "play",
+                               .at = {0.0f, 92.0f},
+                               .size = {400.0f, 116.0f},
+                               .color = kGo,
+                               .fontSize = 58.0f,
+                               .mainControl = true});
+    play.gameObject().addComponent<game::Menu_PlayButton>();
+    auto& start = play.gameObject().addComponent<game::Menu_Play>();
+    start.ClosePanel_1 = &menu;
+    start.OpenPanel_1 = &acceleration;
+    bar.m_TapToPlay = &play.gameObject();
+    return menu;
+}
+
+void linkMainMenu(PanelContext& s, GameObject& menu, const MenuSides& sides) {
+    using game::enumOpenPanel;
+    const struct {
+        const char* name;
+        const char* key;
+        GameObject* open;
+        enumOpenPanel kind;
+        float x;
+    } links[] = {
+        {"OptionsButton", "options", &sides.options, enumOpenPanel::PANEL_SELECT_OPTIONS, -205.0f},
+        {"MarketButton", "market", &sides.market, enumOpenPanel::PANEL_SELECT_MARKET, 0.0f},
+        {"UpgradesButton", "upgrades", &sides.upgrades, enumOpenPanel::PANEL_SELECT_DEFAULT, 205.0f},
+    };
+    for (const auto& link : links) {
+        auto& b = button(menu, {.name = link.name,
+                                .key = link.key,
+                                .at = {link.x, 206.0f},
+                                .size = {190.0f, 76.0f},
+                                .fontSize = 28.0f});
+        opener(b.gameObject(), {.open = link.open,
+                                .close = &menu,
+                                .kind = link.kind,
+                                .remember = game::enumMemoryPanel::PANEL_MEMORY_LEVEL_01});
+    }
+
+    // Quit, the website and help sit in the top right corner, clear of the card on any window shape.
+    const auto inCorner = [&menu](ButtonDef def) -> GameObject& {
+        def.anchor = Anchor::TopRight;
+        def.pivot = {1.0f, 0.0f};
+        def.fontSize = 28.0f;
+        return button(menu, def).gameObject();
+    };
+    inCorner({.name = "Quit", .key = "quit", .at = {-24.0f, 20.0f}, .size = {150.0f, 68.0f}, .color = kMuted})
+        .addComponent<game::Menu_ApplicationQuit>();
+    inCorner({.name = "Website",
+              .key = "website",
+              .at = {-190.0f, 20.0f},
+              .size = {190.0f, 68.0f},
+              .color = kMuted})
+        .addComponent<game::Menu_OpenUrl>()
+        .sUrlAdress = kWebsite;
+    GameObject& help =
+        inCorner({.name = "HelpButton", .key = "help", .at = {-400.0f, 20.0f}, .size = {190.0f, 68.0f}});
+    opener(
+        help,
+        {.open = &sides.helpPages, .close = &menu, .remember = game::enumMemoryPanel::PANEL_MEMORY_LEVEL_01});
+
+    menu.setActive(false);
+    s.bar.m_MainMenuBoard = &menu;
+}
+
+} // namespace content::panels

@@ -1,0 +1,145 @@
+// The three results panels of a run (a win, a failed run that may continue, a failed run that starts
+// over): the run's numbers, the kick rating of a win, the reward video and the way on.
+#include "content/panels/panels.h"
+#include "content/ui_kit.h"
+
+#include "platform/ui/tween.h"
+#include "run/menu_results_buttons.h"
+#include "ui/menu_results_panel.h"
+
+namespace content::panels {
+
+namespace {
+
+using eng::GameObject;
+using namespace game::palette;
+using namespace kit;
+
+// The kick rating as a ribbon over the win card: one text per rating, popping in when the panel
+// shows.
+void kickBanner(GameObject& panelObject) {
+    GameObject& root = panelObject.scene().createObject("KickBanner", &panelObject.transform());
+    auto& kick = root.addComponent<game::Menu_KickPower>();
+    auto& ribbon = sprite(root, {.name = "Ribbon",
+                                 .at = {0.0f, -300.0f},
+                                 .size = {420.0f, 64.0f},
+                                 .color = kAccent,
+                                 .radius = 32.0f});
+    auto& banner = label(ribbon.gameObject(),
+                         {.name = "Banner", .size = {420.0f, 64.0f}, .fontSize = 40.0f, .color = kWhite});
+    auto& fade = quietTween<eng::ui::TweenColor>(banner.gameObject());
+    fade.from = {1.0f, 1.0f, 1.0f, 0.0f};
+    fade.to = kWhite;
+    fade.duration = 0.3f;
+    auto& pop = quietTween<eng::ui::TweenScale>(banner.gameObject());
+    pop.from = glm::vec3(1.6f);
+    pop.to = glm::vec3(1.0f);
+    pop.duration = 0.35f;
+    pop.curve = eng::ui::Curve::EaseOut;
+    kick.m_Results = &banner.gameObject();
+    for (const char* key : {"kick_good", "kick_excellent", "kick_the_best"})
+        kick.m_KickResult.push_back(
+            &label(banner.gameObject(),
+                   {.name = key, .key = key, .size = {420.0f, 64.0f}, .fontSize = 40.0f, .color = kWhite})
+                 .gameObject());
+    eng::Handle<game::Menu_KickPower> handle(&kick);
+    root.addComponent<OnShown>().action = [handle] {
+        if (game::Menu_KickPower* k = handle.get())
+            k->ResetKickPower();
+    };
+}
+
+} // namespace
+
+GameObject& buildResults(PanelContext& s, const char* name, ResultsKind kind) {
+    GameObject& p = panel(s.root, {.name = name, .depth = kModalDepth}).gameObject();
+    auto& results = p.addComponent<game::Menu_HudResultsPanel>();
+    backdrop(p);
+    card(p, {.size = {660.0f, 560.0f}});
+    const char* title = kind == ResultsKind::Win        ? "results_win"
+                        : kind == ResultsKind::Recovery ? "results_recovery"
+                                                        : "results_restart";
+    label(p, {.name = "Title",
+              .key = title,
+              .at = {0.0f, -220.0f},
+              .size = {560.0f, 70.0f},
+              .fontSize = 58.0f,
+              .color = kind == ResultsKind::Win ? kAccent : kNavy});
+
+    const glm::vec2 tile{280.0f, 100.0f};
+    results.sCurentScores =
+        &statTile(p, {.name = "Distance", .key = "distance", .at = {-150.0f, -110.0f}, .size = tile});
+    results.sTopRecords =
+        &statTile(p, {.name = "Best", .key = "best", .at = {150.0f, -110.0f}, .size = tile});
+    results.sCurentCoins =
+        &statTile(p, {.name = "Coins", .key = "coins", .at = {-150.0f, 0.0f}, .size = tile});
+    results.sTotalLevel = &statTile(p, {.name = "Level", .key = "level", .at = {150.0f, 0.0f}, .size = tile});
+    if (kind == ResultsKind::Win)
+        kickBanner(p);
+
+    // Closing banks a won run (or drops a failed one) and goes back to the main menu.
+    auto& close = button(p, {.name = "TopClose",
+                             .text = "X",
+                             .at = {290.0f, -240.0f},
+                             .size = {76.0f, 76.0f},
+                             .color = kMuted,
+                             .fontSize = 34.0f});
+    auto& exit = close.gameObject().addComponent<game::Menu_NextLevel>();
+    exit.ClosePanel_1 = &p;
+    exit.b_ExitToMainMenu = true;
+    results.m_TopClose = &close.gameObject();
+    s.back.m_Entries.push_back({&p, &close}); // Back does what X does
+
+    const char* leadKey = kind == ResultsKind::Win        ? "next"
+                          : kind == ResultsKind::Recovery ? "continue"
+                                                          : "restart";
+    auto& lead = button(p, {.name = "LeadOn",
+                            .key = leadKey,
+                            .at = {0.0f, 215.0f},
+                            .size = {380.0f, 96.0f},
+                            .color = kGo,
+                            .fontSize = 42.0f,
+                            .mainControl = true}); // the focus moves to it once it is revealed
+    eng::ui::Label& leadCaption = *lead.gameObject().getComponentInChildren<eng::ui::Label>();
+    auto& fadeIn = quietTween<eng::ui::TweenColor>(leadCaption.gameObject());
+    fadeIn.from = {0.5f, 0.5f, 0.5f, 0.0f};
+    fadeIn.to = kWhite;
+    fadeIn.duration = 0.35f;
+    fadeIn.curve = eng::ui::Curve::EaseOut;
+    results.m_HidenButton = &lead.gameObject();
+    results.m_HidenButtonLabel = &leadCaption.gameObject();
+    // Next level after a win, the free continue of a failed run, or a fresh start of the level.
+    auto& next = lead.gameObject().addComponent<game::Menu_NextLevel>();
+    next.ClosePanel_1 = &p;
+    next.b_Recovery = kind == ResultsKind::Recovery;
+    lead.gameObject().setActive(false);
+
+    if (kind != ResultsKind::Restart) {
+        // A watched video triples the run's coins after a win, or continues a failed run.
+        results.b_UseRewardButton = true;
+        auto& reward = button(p, {.name = "Reward",
+                                  .key = kind == ResultsKind::Win ? "x3_coins" : "watch_video",
+                                  .at = {0.0f, 105.0f},
+                                  .size = {420.0f, 84.0f},
+                                  .color = kAccent,
+                                  .fontSize = 34.0f});
+        if (kind == ResultsKind::Win) {
+            auto& text = *reward.gameObject().getComponentInChildren<eng::ui::Label>();
+            text.offset = {-60.0f, 0.0f};
+            results.sX3_CurentCoins = &label(reward.gameObject(), {.name = "Amount",
+                                                                   .at = {120.0f, 0.0f},
+                                                                   .size = {150.0f, 60.0f},
+                                                                   .fontSize = 36.0f,
+                                                                   .color = kWhite});
+        }
+        auto& rewarded = reward.gameObject().addComponent<game::Menu_Rewarded>();
+        rewarded.ClosePanel_1 = &p;
+        rewarded.b_CoinsReward = kind == ResultsKind::Win;
+        rewarded.b_RecoveryReward = kind == ResultsKind::Recovery;
+        results.m_RewardButton = &reward.gameObject();
+    }
+    p.setActive(false);
+    return p;
+}
+
+} // namespace content::panels

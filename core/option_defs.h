@@ -1,9 +1,9 @@
 // The options panel's settings, one row each: the control, its caption, where its value is kept and
-// its range. The panel lays the rows out in this order, the toggles read and write through them, and
-// a setting the settings file keeps is written there under its row's key.
-// Tested by tests/ui/menu_options_test.cpp (each toggle row writes its own record field and live flag, no
-// other row's) and tests/app/settings_file_test.cpp (a language saved under its row's key comes back at the
-// next launch).
+// its choices. The panel lays the rows out in this order, column by column, the controls read and
+// write through them, and a setting the settings file keeps is written there under its row's key.
+// Tested by tests/ui/menu_options_test.cpp (each toggle row writes its own record field and live
+// flag), tests/content/options_screens_test.cpp (the panel follows the rows) and
+// tests/app/settings_file_test.cpp (the language under its row's key comes back at the next launch).
 #pragma once
 
 #include "core/game_parameter.h"
@@ -29,7 +29,7 @@ enum class OptionKind {
     Vibration,  // on or off, kept with the options
     FullScreen, // the window's state: the screen keeps it
     Resolution, // a display mode: the screen keeps it
-    List,       // one of its choices, by index
+    Difficulty, // one of its choices, by index
     Language,   // kept in the settings file
 };
 
@@ -49,7 +49,7 @@ struct OptionDef {
     enumToggleType toggle = enumToggleType::DEFAULT;
     const char* sliderName = nullptr;          // a volume's slider
     bool effects = false;                      // a volume: the effects (else the music)
-    std::span<const char* const> choiceKeys{}; // a list's entries in index order, as string keys
+    std::span<const char* const> choiceKeys{}; // the entries in index order, as string keys
     const char* settingsKey = nullptr;         // the settings file's key
 };
 
@@ -78,18 +78,13 @@ inline constexpr std::array<OptionDef, 9> kOptionDefs{{
      .labelKey = "full_screen",
      .kind = OptionKind::FullScreen,
      .column = OptionColumn::Left},
-    {.name = "Language",
-     .labelKey = "language",
-     .kind = OptionKind::Language,
-     .column = OptionColumn::Left,
-     .settingsKey = "language"},
     {.name = "Resolution",
      .labelKey = "resolution",
      .kind = OptionKind::Resolution,
      .column = OptionColumn::Right},
     {.name = "Difficulty",
      .labelKey = "difficulty",
-     .kind = OptionKind::List,
+     .kind = OptionKind::Difficulty,
      .column = OptionColumn::Right,
      .recordField = &structPlayerData::iDifficult,
      .choiceKeys = kDifficultyKeys},
@@ -107,6 +102,11 @@ inline constexpr std::array<OptionDef, 9> kOptionDefs{{
      .recordField = &structPlayerData::iShowHelp,
      .liveFlag = &GameParameter::isHelpful,
      .toggle = enumToggleType::SHOW_HELP},
+    {.name = "Language",
+     .labelKey = "language",
+     .kind = OptionKind::Language,
+     .column = OptionColumn::Left,
+     .settingsKey = "language"},
 }};
 
 // What the controls rely on: each kind's rows say where they keep their value, and names and toggle
@@ -127,7 +127,7 @@ consteval bool optionRowsComplete() {
             if (!def.optionField)
                 return false;
             break;
-        case OptionKind::List:
+        case OptionKind::Difficulty:
             if (!def.recordField || def.choiceKeys.empty())
                 return false;
             break;

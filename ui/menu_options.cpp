@@ -47,6 +47,8 @@ void applyMusicVolume(double volume) {
         state->fMusicVolume = static_cast<float>(volume);
 }
 
+constexpr auto kDifficultyField = optionOfKind(OptionKind::Difficulty) -> recordField;
+
 } // namespace
 
 std::string resolutionText(int width, int height) {
@@ -221,20 +223,20 @@ void Menu_PopUp_Diffficulty::onEnable() {
         return; // before the first frame
     fillItems();
     structPlayerData& record = ProFile::str_PlayerData;
-    if (record.iDifficult < 0 || record.iDifficult >= iListCount) {
+    if (record.*kDifficultyField < 0 || record.*kDifficultyField >= iListCount) {
         // A stored value beyond the list would show one difficulty and play another: the nearest
         // entry is shown and becomes the setting.
-        const int kept = std::clamp(record.iDifficult, 0, iListCount - 1);
-        eng::log::warn("stored difficulty {} is not one of the {} difficulties; using {}", record.iDifficult,
-                       iListCount, kept);
-        record.iDifficult = kept;
+        const int kept = std::clamp(record.*kDifficultyField, 0, iListCount - 1);
+        eng::log::warn("stored difficulty {} is not one of the {} difficulties; using {}",
+                       record.*kDifficultyField, iListCount, kept);
+        record.*kDifficultyField = kept;
         if (GameParameter::instace)
             GameParameter::instace->iDifficulty = kept;
         ProFile::SaveCurentPlayer();
     }
     if (eng::ui::PopupList* popup = _PopupListDifficulty.get())
-        popup->setSelectedIndex(record.iDifficult, false);
-    setLabel(l_CurentDifficulty, entryText(record.iDifficult));
+        popup->setSelectedIndex(record.*kDifficultyField, false);
+    setLabel(l_CurentDifficulty, entryText(record.*kDifficultyField));
 }
 
 void Menu_PopUp_Diffficulty::ItemsIndex(const std::string& s_CurentString) {
@@ -258,7 +260,7 @@ void Menu_PopUp_Diffficulty::changed() {
     setLabel(l_CurentDifficulty, entryText(i));
     if (GameParameter::instace)
         GameParameter::instace->iDifficulty = i;
-    ProFile::str_PlayerData.iDifficult = i;
+    ProFile::str_PlayerData.*kDifficultyField = i;
     ProFile::SaveCurentPlayer();
 }
 

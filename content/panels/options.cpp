@@ -1,8 +1,9 @@
-// The options panel: two columns of rows, each a caption left of its control, then the language,
-// the version and the way to the help pages.
+// The options panel: the rows of the options table in two columns, each a caption left of its
+// control, then the version and the way to the help pages.
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 
+#include "core/option_defs.h"
 #include "platform/ui/popup_list.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/toggle.h"
@@ -16,19 +17,26 @@ using eng::GameObject;
 using namespace game::palette;
 using namespace kit;
 
-constexpr float kOptionRows[] = {-160.0f, -80.0f, 0.0f, 80.0f};
-constexpr float kLeftCaption = -345.0f;
-constexpr float kRightCaption = 165.0f;
-constexpr float kLeftControl = -240.0f;
-constexpr float kRightControl = 292.0f;
+// Each column's rows top to bottom; the fifth sits closer, beside the way to the help pages.
+constexpr float kOptionRows[] = {-160.0f, -80.0f, 0.0f, 80.0f, 150.0f};
+
+// Where a column's captions and controls stand.
+struct Column {
+    float caption;
+    float toggle;
+    float list;
+};
+constexpr Column kLeftColumn{-345.0f, -240.0f, -140.0f};
+constexpr Column kRightColumn{165.0f, 292.0f, 355.0f};
+constexpr float kSliderAfterToggle = 155.0f;
 
 // A control of a row, or its caption (named by its localisation key).
-struct OptionDef {
+struct ControlDef {
     const char* name;
     glm::vec2 at;
 };
 
-void optionCaption(GameObject& p, const OptionDef& def) {
+void optionCaption(GameObject& p, const ControlDef& def) {
     label(p, {.name = def.name,
               .key = def.name,
               .at = def.at,
@@ -37,7 +45,7 @@ void optionCaption(GameObject& p, const OptionDef& def) {
               .shrinkToFit = true});
 }
 
-template <typename Control> Control& optionToggle(GameObject& p, const OptionDef& def) {
+template <typename Control> Control& optionToggle(GameObject& p, const ControlDef& def) {
     auto& t = add<eng::ui::Toggle>(p, def.name);
     t.offset = def.at;
     t.size = {64.0f, 64.0f};
@@ -48,7 +56,7 @@ template <typename Control> Control& optionToggle(GameObject& p, const OptionDef
     return t.gameObject().template addComponent<Control>();
 }
 
-eng::ui::Slider& optionSlider(GameObject& p, const OptionDef& def) {
+eng::ui::Slider& optionSlider(GameObject& p, const ControlDef& def) {
     auto& s = add<eng::ui::Slider>(p, def.name);
     s.offset = def.at;
     s.size = {170.0f, 40.0f};
@@ -64,7 +72,7 @@ struct OptionPopup {
     eng::ui::PopupList& list;
     eng::ui::Label& shown;
 };
-OptionPopup optionPopup(GameObject& p, const OptionDef& def) {
+OptionPopup optionPopup(GameObject& p, const ControlDef& def) {
     auto& popup = add<eng::ui::PopupList>(p, def.name);
     popup.offset = def.at;
     popup.size = {200.0f, 64.0f};
@@ -84,6 +92,64 @@ OptionPopup optionPopup(GameObject& p, const OptionDef& def) {
     return {popup, value};
 }
 
+// One row of the options table: its caption, then its control and what the control needs.
+void optionRow(PanelContext& s, GameObject& p, const game::OptionDef& def, const Column& column, float y) {
+    optionCaption(p, {.name = def.labelKey, .at = {column.caption, y}});
+    const glm::vec2 toggleAt{column.toggle, y};
+    const glm::vec2 listAt{column.list, y};
+    switch (def.kind) {
+    case game::OptionKind::Volume: {
+        // A toggle for all or nothing and a slider for the level, each following the other.
+        auto& toggle = optionToggle<game::Menu_TogleSound>(p, {.name = def.name, .at = toggleAt});
+        toggle.b_SoundOrMusic = def.effects;
+        eng::ui::Slider& slider =
+            optionSlider(p, {.name = def.sliderName, .at = {column.toggle + kSliderAfterToggle, y}});
+        toggle.m_Slider = &slider;
+        eng::ui::Toggle* widget = toggle.gameObject().getComponent<eng::ui::Toggle>();
+        if (def.effects)
+            slider.gameObject().addComponent<game::Menu_OptionsSoundVol>().m_Toggle = widget;
+        else
+            slider.gameObject().addComponent<game::Menu_OptionsMusicVol>().m_Toggle = widget;
+        break;
+    }
+    case game::OptionKind::Toggle:
+        optionToggle<game::Menu_Togle>(p, {.name = def.name, .at = toggleAt}).en_ToggleType = def.toggle;
+        break;
+    case game::OptionKind::Vibration:
+        optionToggle<game::Menu_TogleVibration>(p, {.name = def.name, .at = toggleAt});
+        break;
+    case game::OptionKind::FullScreen:
+        optionToggle<game::Menu_TogleFullScreen>(p, {.name = def.name, .at = toggleAt});
+        break;
+    case game::OptionKind::Resolution: {
+        const OptionPopup list = optionPopup(p, {.name = def.name, .at = listAt});
+        list.list.gameObject().addComponent<game::Menu_PopUp_Resolution>().l_CurentResolution = &list.shown;
+        break;
+    }
+    case game::OptionKind::Difficulty: {
+        const OptionPopup list = optionPopup(p, {.name = def.name, .at = listAt});
+        auto& difficulty = list.list.gameObject().addComponent<game::Menu_PopUp_Diffficulty>();
+        difficulty.l_CurentDifficulty = &list.shown;
+        difficulty._PopupListDifficulty = &list.list;
+        // The names of the choices, in their order; the list reads them in the current language.
+        GameObject& names = s.scene.createObject("DifficultyNames", &p.transform());
+        for (const char* key : def.choiceKeys) {
+            auto& name = add<eng::ui::Label>(names, key);
+            name.setKey(key);
+            name.color = {0.0f, 0.0f, 0.0f, 0.0f}; // opening the panel activates its whole tree
+            difficulty.L_DeffList.emplace_back(&name.gameObject());
+        }
+        names.setActive(false);
+        break;
+    }
+    case game::OptionKind::Language: {
+        const OptionPopup list = optionPopup(p, {.name = def.name, .at = listAt});
+        list.list.gameObject().addComponent<game::Menu_PopUp_Language>().l_CurentLanguage = &list.shown;
+        break;
+    }
+    }
+}
+
 } // namespace
 
 GameObject& buildOptions(PanelContext& s, GameObject& helpPages) {
@@ -95,72 +161,12 @@ GameObject& buildOptions(PanelContext& s, GameObject& helpPages) {
               .size = {800.0f, 70.0f},
               .fontSize = 56.0f});
 
-    // Effects and music: a toggle for all or nothing and a slider for the level, each following the
-    // other.
-    const struct {
-        const char* key;
-        const char* toggle;
-        const char* slider;
-        bool effects;
-    } volumes[] = {{"sound", "SoundToggle", "SoundVolume", true},
-                   {"music", "MusicToggle", "MusicVolume", false}};
-    for (int row = 0; row < 2; ++row) {
-        const float y = kOptionRows[row];
-        optionCaption(p, {.name = volumes[row].key, .at = {kLeftCaption, y}});
-        auto& toggle =
-            optionToggle<game::Menu_TogleSound>(p, {.name = volumes[row].toggle, .at = {kLeftControl, y}});
-        toggle.b_SoundOrMusic = volumes[row].effects;
-        eng::ui::Slider& slider = optionSlider(p, {.name = volumes[row].slider, .at = {-85.0f, y}});
-        toggle.m_Slider = &slider;
-        eng::ui::Toggle* widget = toggle.gameObject().getComponent<eng::ui::Toggle>();
-        if (volumes[row].effects)
-            slider.gameObject().addComponent<game::Menu_OptionsSoundVol>().m_Toggle = widget;
-        else
-            slider.gameObject().addComponent<game::Menu_OptionsMusicVol>().m_Toggle = widget;
+    int rowsTaken[2] = {0, 0};
+    for (const game::OptionDef& def : game::kOptionDefs) {
+        const bool left = def.column == game::OptionColumn::Left;
+        const float y = kOptionRows[rowsTaken[left ? 0 : 1]++];
+        optionRow(s, p, def, left ? kLeftColumn : kRightColumn, y);
     }
-    optionCaption(p, {.name = "vibration", .at = {kLeftCaption, kOptionRows[2]}});
-    optionToggle<game::Menu_TogleVibration>(p, {.name = "Vibration", .at = {kLeftControl, kOptionRows[2]}});
-    optionCaption(p, {.name = "full_screen", .at = {kLeftCaption, kOptionRows[3]}});
-    optionToggle<game::Menu_TogleFullScreen>(p, {.name = "FullScreen", .at = {kLeftControl, kOptionRows[3]}});
-
-    constexpr float kListX = 355.0f;
-    optionCaption(p, {.name = "resolution", .at = {kRightCaption, kOptionRows[0]}});
-    const OptionPopup resolution = optionPopup(p, {.name = "Resolution", .at = {kListX, kOptionRows[0]}});
-    resolution.list.gameObject().addComponent<game::Menu_PopUp_Resolution>().l_CurentResolution =
-        &resolution.shown;
-
-    optionCaption(p, {.name = "difficulty", .at = {kRightCaption, kOptionRows[1]}});
-    const OptionPopup difficultyList = optionPopup(p, {.name = "Difficulty", .at = {kListX, kOptionRows[1]}});
-    auto& difficulty = difficultyList.list.gameObject().addComponent<game::Menu_PopUp_Diffficulty>();
-    difficulty.l_CurentDifficulty = &difficultyList.shown;
-    difficulty._PopupListDifficulty = &difficultyList.list;
-    // The names of the difficulties, in their order; the list reads them in the current language.
-    GameObject& names = s.scene.createObject("DifficultyNames", &p.transform());
-    for (const char* key : {"easy", "normal", "hard"}) {
-        auto& name = add<eng::ui::Label>(names, key);
-        name.setKey(key);
-        name.color = {0.0f, 0.0f, 0.0f, 0.0f}; // opening the panel activates its whole tree
-        difficulty.L_DeffList.emplace_back(&name.gameObject());
-    }
-    names.setActive(false);
-
-    const struct {
-        const char* key;
-        const char* name;
-        game::enumToggleType type;
-    } flags[] = {{"time_bar", "TimeBar", game::enumToggleType::TIME_BAR},
-                 {"help_tips", "HelpTips", game::enumToggleType::SHOW_HELP}};
-    for (int i = 0; i < 2; ++i) {
-        const float y = kOptionRows[2 + i];
-        optionCaption(p, {.name = flags[i].key, .at = {kRightCaption, y}});
-        optionToggle<game::Menu_Togle>(p, {.name = flags[i].name, .at = {kRightControl, y}}).en_ToggleType =
-            flags[i].type;
-    }
-
-    // The language on a fifth row, under the sound controls.
-    optionCaption(p, {.name = "language", .at = {kLeftCaption, 150.0f}});
-    const OptionPopup language = optionPopup(p, {.name = "Language", .at = {-140.0f, 150.0f}});
-    language.list.gameObject().addComponent<game::Menu_PopUp_Language>().l_CurentLanguage = &language.shown;
 
     label(p, {.name = "VersionCaption",
               .key = "version",

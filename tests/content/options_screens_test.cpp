@@ -118,7 +118,7 @@ TEST_F(OptionsScreens, EveryRowOfTheOptionsTableHasItsControlAndCaptionInItsColu
             ASSERT_NE(widget(def.sliderName), nullptr);
             EXPECT_FLOAT_EQ(widget(def.sliderName)->offset.y, control->offset.y);
         }
-        if (def.kind == game::OptionKind::List) {
+        if (def.kind == game::OptionKind::Difficulty) {
             auto* list = dynamic_cast<eng::ui::PopupList*>(control);
             ASSERT_NE(list, nullptr);
             std::vector<std::string> choices;

@@ -182,6 +182,28 @@ TEST_F(ObstaclePrefabTest, ObjectsCarryTheComponentsTheirTagRulesNeed) {
     EXPECT_EQ(flying, 8);
 }
 
+// A row of the builders' table that pointed at another kind's builder would still be in the kinds'
+// order: only building each kind shows it.
+TEST_F(ObstaclePrefabTest, EveryKindBuildsItsOwnObstacle) {
+    struct Case {
+        LevelObjectKind kind;
+        const char* root;
+        const char* piece; // a part only this kind has
+    };
+    const Case cases[] = {{LevelObjectKind::Crate, "Crate", "Plank"},
+                          {LevelObjectKind::Barrel, "Barrel", "Hoop"},
+                          {LevelObjectKind::Stone, "Stone", "Chunk"}};
+    ASSERT_EQ(std::size(cases), std::size(kLevelObjectKinds)) << "a case for every kind";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        eng::GameObject& o = buildObstacle(engine.scene(), {c.kind, {0, 0, 5}, 2, 1});
+        EXPECT_EQ(o.name(), c.root);
+        // The barrel's parts hang under its intact look.
+        EXPECT_TRUE(o.transform().find(c.piece) || o.transform().find(std::string("Intact/") + c.piece))
+            << c.piece;
+    }
+}
+
 // A heavy body tagged as the vehicle, driven down the track.
 eng::Rigidbody& vehicle(eng::Scene& scene) {
     eng::GameObject& car = scene.createObject("Vehicle");

@@ -146,7 +146,7 @@ struct LevelData {
     static constexpr int kFormat = 1;
 
     std::string scene; // the scene name the quest list uses
-    std::string title; // localisation key of the level's name
+    std::string title; // localisation key of the level's name; every string table holds it (a test checks)
     float trackLength = 0.0f;
     float trackWidth = 0.0f;
     float vehicleStartZ = 0.0f;

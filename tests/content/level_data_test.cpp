@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -443,6 +444,71 @@ TEST(LevelData, ShippedLevelsLoad) {
         EXPECT_EQ(entry.path().stem().string(), d.scene) << "the file is named after its scene";
     }
     EXPECT_GE(scenes.size(), 5u);
+}
+
+// A level's title is the key of its name in the string tables. Checked here, where every level and
+// every table can be loaded together, rather than at start-up: both are shipped files that change
+// only with a build, the check loads all seven tables, and nothing shows a title yet.
+struct TitleCheck {
+    int levels = 0;
+    int languages = 0;
+    std::vector<std::string> problems; // "file: title: problem", one per level and language lacking it
+};
+
+TitleCheck checkTitles(const std::filesystem::path& contentFolder) {
+    TitleCheck out;
+    std::vector<std::pair<std::string, std::string>> titles; // file, title
+    for (const auto& entry : std::filesystem::directory_iterator(contentFolder / "levels"))
+        if (entry.path().extension() == ".json")
+            titles.emplace_back(entry.path().string(), loadLevelData(entry.path()).title);
+    std::sort(titles.begin(), titles.end());
+    std::vector<std::string> codes;
+    for (const auto& entry : std::filesystem::directory_iterator(contentFolder / "strings"))
+        if (entry.path().extension() == ".json")
+            codes.push_back(entry.path().stem().string());
+    std::sort(codes.begin(), codes.end());
+    for (const std::string& code : codes) {
+        eng::ui::Localisation loc;
+        loc.setContentFolder(contentFolder);
+        if (!loc.setLanguage(code)) {
+            out.problems.push_back("strings/" + code + ".json: does not load");
+            continue;
+        }
+        for (const auto& [file, title] : titles)
+            if (!loc.has(title))
+                out.problems.push_back(
+                    LevelDataError(file, "title",
+                                   "\"" + title + "\" is missing from the " + code + " string table")
+                        .what());
+    }
+    out.levels = static_cast<int>(titles.size());
+    out.languages = static_cast<int>(codes.size());
+    return out;
+}
+
+TEST(LevelData, ShippedTitlesAreKeysOfEveryStringTable) {
+    const TitleCheck check = checkTitles(eng::ui::Localisation::defaultContentFolder());
+    EXPECT_GE(check.levels, 5);
+    EXPECT_EQ(check.languages, 7);
+    EXPECT_EQ(check.problems, std::vector<std::string>{});
+}
+
+TEST(LevelData, ATitleMissingFromATableNamesTheFileTheKeyAndTheLanguage) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "levels");
+    std::filesystem::create_directories(dir.path() / "strings");
+    auto write = [&](const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(dir.path() / file) << text;
+    };
+    write("levels/Level_Test.json", validLevel().dump());
+    write("strings/EN.json", R"({"format": 1, "language": "EN", "strings": {"level_test": "Test"}})");
+    write("strings/DE.json", R"({"format": 1, "language": "DE", "strings": {"level_other": "Andere"}})");
+    const TitleCheck check = checkTitles(dir.path());
+    EXPECT_EQ(check.levels, 1);
+    EXPECT_EQ(check.languages, 2);
+    EXPECT_EQ(check.problems,
+              std::vector<std::string>{(dir.path() / "levels/Level_Test.json").string() +
+                                       ": title: \"level_test\" is missing from the DE string table"});
 }
 
 } // namespace

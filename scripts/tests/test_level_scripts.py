@@ -3,10 +3,10 @@ land mix, both taken from the files of content/levels, so a sixth level needs no
 """
 
 import importlib.machinery
-import importlib.util
 import json
 import shutil
 import tempfile
+import types
 import unittest
 from pathlib import Path
 
@@ -16,7 +16,8 @@ LEVELS = SCRIPTS.parent / "content" / "levels"
 
 def load(name):
     loader = importlib.machinery.SourceFileLoader(name.replace("-", "_"), str(SCRIPTS / name))
-    module = importlib.util.module_from_spec(importlib.util.spec_from_loader(loader.name, loader))
+    module = types.ModuleType(loader.name)
+    module.__file__ = loader.path
     loader.exec_module(module)
     return module
 

@@ -7,6 +7,7 @@
 #include "bench/bench_main.h"
 #include "content/level_data.h"
 #include "content/obstacle_prefabs.h"
+#include "core/collider_tags.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -58,7 +59,7 @@ public:
         floor.addComponent<eng::BoxCollider>().setSize({200, 1, 200});
         m_wall = &content::buildBrickWall(s, benchWall());
         eng::GameObject& car = s.createObject("car");
-        car.setTag("Ufo");
+        car.setTag(game::tag::kUfo);
         car.transform().setPosition(kCarStart);
         car.addComponent<eng::BoxCollider>().setSize(kCarSize);
         m_car = &car.addComponent<eng::Rigidbody>();

@@ -6,6 +6,7 @@
 #include "bench/bench_main.h"
 #include "content/level_data.h"
 #include "content/obstacle_prefabs.h"
+#include "core/collider_tags.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -47,7 +48,7 @@ public:
             triggers.push_back(content::buildBrickWall(s, w).getComponent<game::WallTrigers>());
         }
         eng::GameObject& car = s.createObject("car");
-        car.setTag("Ufo");
+        car.setTag(game::tag::kUfo);
         car.transform().setPosition({0, 50, -50});
         eng::Collider& carBox = car.addComponent<eng::BoxCollider>();
         frame();

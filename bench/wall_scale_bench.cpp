@@ -9,6 +9,7 @@
 #include "bench/bench_main.h"
 #include "content/level_data.h"
 #include "content/obstacle_prefabs.h"
+#include "core/collider_tags.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -48,7 +49,7 @@ public:
         }
         // What the walls' triggers take for the vehicle.
         eng::GameObject& hitter = s.createObject("hitter");
-        hitter.setTag("Ufo");
+        hitter.setTag(game::tag::kUfo);
         hitter.transform().setPosition({0.0f, -50.0f, 0.0f});
         m_hitter = &hitter.addComponent<eng::BoxCollider>();
         for (int i = 0; i < kSettle; ++i)

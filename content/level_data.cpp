@@ -7,7 +7,9 @@
 #include <cmath>
 #include <fstream>
 #include <limits>
+#include <optional>
 #include <set>
+#include <span>
 #include <sstream>
 #include <utility>
 
@@ -140,16 +142,26 @@ private:
     std::set<std::string, std::less<>> m_seen;
 };
 
+// A kind, by its name in `names`.
 template <typename E>
-E pickName(ObjectReader& r, std::string_view key, std::initializer_list<std::pair<const char*, E>> names) {
+E pickName(ObjectReader& r, std::string_view key, std::span<const game::NamedValue<E>> names) {
     const std::string value = r.string(key);
-    std::string known;
-    for (const auto& [n, e] : names) {
-        if (value == n)
-            return e;
-        known += known.empty() ? n : std::string(", ") + n;
-    }
-    r.fail(r.name(key), "must be one of " + known + " (not \"" + value + "\")");
+    if (const std::optional<E> e = game::valueNamed(names, value))
+        return *e;
+    r.fail(r.name(key), "must be one of " + game::nameList(names) + " (not \"" + value + "\")");
+}
+
+// One of the game's enumerations, by its name in `names` or by its number as older files give it.
+template <typename E>
+int pickNameOrNumber(ObjectReader& r, std::string_view key, std::span<const game::NamedValue<E>> names) {
+    const Json& v = r.field(key);
+    if (v.is_number_integer())
+        return r.integer(key, 0, static_cast<int>(names.size()) - 1);
+    if (v.is_string())
+        if (const std::optional<E> e = game::valueNamed(names, v.get<std::string>()))
+            return static_cast<int>(*e);
+    r.fail(r.name(key), "must be one of " + game::nameList(names) + ", or its number from 0 to " +
+                            std::to_string(names.size() - 1) + " (not " + v.dump() + ")");
 }
 
 // Positions across the track stay within a generous verge on either side.
@@ -321,35 +333,29 @@ LevelWall readWall(ObjectReader& item, const TrackArea& track) {
     wall.z = track.along(item, "z");
     wall.columns = item.integer("columns", 1, 60);
     wall.rows = item.integer("rows", 1, 40);
-    wall.reward = item.integer("reward", 0, 9);
-    wall.crashSound = item.integer("crashSound", 0, 2);
+    wall.reward = pickNameOrNumber<game::enum_CoinsReward>(item, "reward", game::kCoinsRewardNames);
+    wall.crashSound = pickNameOrNumber<game::enum_CrashSound>(item, "crashSound", game::kCrashSoundNames);
     wall.velocity = item.vec3("velocity", -50.0f, 50.0f);
     return wall;
 }
 
 LevelObject readObject(ObjectReader& item, const TrackArea& track) {
     LevelObject object;
-    object.kind = pickName<LevelObjectKind>(item, "kind",
-                                            {{"crate", LevelObjectKind::Crate},
-                                             {"barrel", LevelObjectKind::Barrel},
-                                             {"stone", LevelObjectKind::Stone}});
+    object.kind = pickName<LevelObjectKind>(item, "kind", kLevelObjectKinds);
     object.position = track.position(item);
-    object.reward = item.integer("reward", 0, 9);
-    object.crashSound = item.integer("crashSound", 0, 2);
+    object.reward = pickNameOrNumber<game::enum_CoinsReward>(item, "reward", game::kCoinsRewardNames);
+    object.crashSound = pickNameOrNumber<game::enum_CrashSound>(item, "crashSound", game::kCrashSoundNames);
     return object;
 }
 
 LevelPickup readPickup(ObjectReader& item, const TrackArea& track) {
     LevelPickup pickup;
-    pickup.kind = pickName<LevelPickupKind>(item, "kind",
-                                            {{"jackpot", LevelPickupKind::Jackpot},
-                                             {"loot", LevelPickupKind::Loot},
-                                             {"nitro", LevelPickupKind::Nitro}});
+    pickup.kind = pickName<LevelPickupKind>(item, "kind", kLevelPickupKinds);
     pickup.position = track.position(item);
     // The kind decides which of the two extra fields belongs to it; the other would be ignored,
     // so it is refused like any unknown field.
     if (pickup.kind == LevelPickupKind::Jackpot)
-        pickup.jackpot = item.integer("jackpot", 0, 2);
+        pickup.jackpot = pickNameOrNumber<game::enumJackPodType>(item, "jackpot", game::kJackPodTypeNames);
     if (pickup.kind == LevelPickupKind::Loot)
         pickup.withNitro = item.boolean("withNitro");
     return pickup;
@@ -375,7 +381,7 @@ glm::vec3 spectatorPoint(const ObjectReader& item, const Json& v, const std::str
 LevelWaypoint readWaypoint(ObjectReader& item, const TrackArea& track) {
     LevelWaypoint w;
     w.position = spectatorPoint(item, item.field("position"), item.name("position"), track);
-    w.kind = pickName<int>(item, "kind", {{"default", 0}, {"breather", 1}, {"waiting", 2}});
+    w.kind = pickNameOrNumber<game::enum_WayPointType>(item, "kind", game::kWayPointTypeNames);
     return w;
 }
 
@@ -398,8 +404,7 @@ LevelSpectators readSpectators(ObjectReader& item, const TrackArea& track) {
         readPlainPath(item, group, track);
         return group;
     }
-    group.walker = pickName<LevelWalkerKind>(
-        item, "walker", {{"npc", LevelWalkerKind::Npc}, {"player", LevelWalkerKind::Player}});
+    group.walker = pickName<LevelWalkerKind>(item, "walker", kLevelWalkerKinds);
     group.wait = item.boolean("wait");
     // A Player walker always loops; a "loop" there would be ignored, so it is refused as unknown.
     if (group.walker == LevelWalkerKind::Npc)
@@ -414,13 +419,7 @@ LevelSpectators readSpectators(ObjectReader& item, const TrackArea& track) {
 
 LevelLandScapePatch readLandScapePatch(ObjectReader& item) {
     LevelLandScapePatch patch;
-    patch.kind = pickName<LandScapeKind>(item, "kind",
-                                         {{"fields", LandScapeKind::Fields},
-                                          {"village", LandScapeKind::Village},
-                                          {"forest", LandScapeKind::Forest},
-                                          {"rocks", LandScapeKind::Rocks},
-                                          {"lake", LandScapeKind::Lake},
-                                          {"stands", LandScapeKind::Stands}});
+    patch.kind = pickName<LandScapeKind>(item, "kind", kLandScapeKinds);
     patch.fromZ = item.number("fromZ", -kMaxCoordinate, kMaxCoordinate);
     patch.toZ = item.number("toZ", -kMaxCoordinate, kMaxCoordinate);
     if (patch.toZ <= patch.fromZ)

@@ -3,9 +3,14 @@
 // scene is built or anything is saved.
 //
 // Every field is required (lists may be empty) and unknown fields are refused, so a misspelt name
-// fails the load instead of silently falling back to a default. Positions are in metres, z along
+// fails the load instead of silently falling back to a default. Kinds and the game's enumerations
+// are given by their names in the tables below and in core/level_enums.h; an enumeration's bare
+// number is read too, as older files give it. Positions are in metres, z along
 // the track: the vehicle starts at vehicleStartZ, the start point is at z = -13.
 #pragma once
+
+#include "core/level_enums.h"
+#include "core/named_values.h"
 
 #include <glm/vec3.hpp>
 
@@ -43,12 +48,20 @@ struct LevelWall {
     float z = 0.0f;
     int columns = 0;
     int rows = 0;
-    int reward = 0;           // an enum_CoinsReward value, 0 to 9
-    int crashSound = 0;       // an enum_CrashSound value, 0 to 2
+    int reward = 0;           // an enum_CoinsReward value, named as in game::kCoinsRewardNames
+    int crashSound = 0;       // an enum_CrashSound value, named as in game::kCrashSoundNames
     glm::vec3 velocity{0.0f}; // a moving wall's world velocity; zero for a still one
 };
 
+// A kind's row here gives its name in level files; its builder is the row of the same kind in
+// content/obstacle_prefabs.cpp, whose table the compiler checks against this one.
 enum class LevelObjectKind { Crate, Barrel, Stone };
+inline constexpr game::NamedValue<LevelObjectKind> kLevelObjectKinds[] = {
+    {"crate", LevelObjectKind::Crate},
+    {"barrel", LevelObjectKind::Barrel},
+    {"stone", LevelObjectKind::Stone},
+};
+static_assert(game::inValueOrder(kLevelObjectKinds));
 
 struct LevelObject {
     LevelObjectKind kind = LevelObjectKind::Crate;
@@ -57,22 +70,34 @@ struct LevelObject {
     int crashSound = 0;
 };
 
+// As the object kinds: the builders are the rows of content/pickup_prefabs.cpp.
 enum class LevelPickupKind { Jackpot, Loot, Nitro };
+inline constexpr game::NamedValue<LevelPickupKind> kLevelPickupKinds[] = {
+    {"jackpot", LevelPickupKind::Jackpot},
+    {"loot", LevelPickupKind::Loot},
+    {"nitro", LevelPickupKind::Nitro},
+};
+static_assert(game::inValueOrder(kLevelPickupKinds));
 
 struct LevelPickup {
     LevelPickupKind kind = LevelPickupKind::Loot;
     glm::vec3 position{0.0f};
-    int jackpot = 0;        // an enumJackPodType value; jackpots only
+    int jackpot = 0;        // an enumJackPodType value, named as in game::kJackPodTypeNames; jackpots only
     bool withNitro = false; // loot only: carries a nitro taken with it
 };
 
 // One waypoint of a spectators' path.
 struct LevelWaypoint {
     glm::vec3 position{0.0f};
-    int kind = 0; // an enum_WayPointType value: 0 pass, 1 pass (a breather), 2 wait here
+    int kind = 0; // an enum_WayPointType value, named as in game::kWayPointTypeNames
 };
 
 enum class LevelWalkerKind { Npc, Player };
+inline constexpr game::NamedValue<LevelWalkerKind> kLevelWalkerKinds[] = {
+    {"npc", LevelWalkerKind::Npc},
+    {"player", LevelWalkerKind::Player},
+};
+static_assert(game::inValueOrder(kLevelWalkerKinds));
 
 // Spectators keep at least this far from the track's edge, and no farther out than the verge (both
 // from the edge, in metres).
@@ -94,6 +119,11 @@ struct LevelSpectators {
 // The scenery beside the track streams in patches (see LandScapeHandler): each patch is a piece of
 // land of one kind between two z, built beside the lane and shown or removed as a whole.
 enum class LandScapeKind { Fields, Village, Forest, Rocks, Lake, Stands };
+inline constexpr game::NamedValue<LandScapeKind> kLandScapeKinds[] = {
+    {"fields", LandScapeKind::Fields}, {"village", LandScapeKind::Village}, {"forest", LandScapeKind::Forest},
+    {"rocks", LandScapeKind::Rocks},   {"lake", LandScapeKind::Lake},       {"stands", LandScapeKind::Stands},
+};
+static_assert(game::inValueOrder(kLandScapeKinds));
 
 struct LevelLandScapePatch {
     LandScapeKind kind = LandScapeKind::Fields;
@@ -116,7 +146,7 @@ struct LevelData {
     static constexpr int kFormat = 1;
 
     std::string scene; // the scene name the quest list uses
-    std::string title; // localisation key of the level's name
+    std::string title; // localisation key of the level's name; every string table holds it (a test checks)
     float trackLength = 0.0f;
     float trackWidth = 0.0f;
     float vehicleStartZ = 0.0f;

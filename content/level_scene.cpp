@@ -320,19 +320,8 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
         buildBrickWall(scene, wall, &cleaner);
     for (const LevelObject& object : data.objects)
         buildObstacle(scene, object, &cleaner);
-    for (const LevelPickup& pickup : data.pickups) {
-        switch (pickup.kind) {
-        case LevelPickupKind::Jackpot:
-            buildJackpot(scene, pickup.position, static_cast<game::enumJackPodType>(pickup.jackpot));
-            break;
-        case LevelPickupKind::Loot:
-            buildLoot(scene, pickup.position, pickup.withNitro);
-            break;
-        case LevelPickupKind::Nitro:
-            buildNitro(scene, pickup.position);
-            break;
-        }
-    }
+    for (const LevelPickup& pickup : data.pickups)
+        buildPickup(scene, pickup);
 
     buildSpectators(scene, data, beginZ, endZ, rig.camera);
 

@@ -8,7 +8,9 @@
 #include "world/debris_cleaner.h"
 #include "world/destructibles.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <vector>
 
 namespace content {
@@ -332,16 +334,27 @@ eng::GameObject& buildBrickWall(eng::Scene& scene, const LevelWall& data, game::
     return root;
 }
 
+namespace {
+
+struct ObstacleBuilder {
+    LevelObjectKind value;
+    eng::GameObject& (*build)(eng::Scene&, const LevelObject&, game::DebrisCleaner*);
+};
+
+// One row per kind, in the order of kLevelObjectKinds, which names them.
+constexpr ObstacleBuilder kObstacleBuilders[] = {
+    {LevelObjectKind::Crate, buildCrate},
+    {LevelObjectKind::Barrel, buildBarrel},
+    {LevelObjectKind::Stone, buildStone},
+};
+static_assert(std::size(kObstacleBuilders) == std::size(kLevelObjectKinds) &&
+                  game::inValueOrder(kObstacleBuilders),
+              "every object kind needs its builder, in the order of kLevelObjectKinds");
+
+} // namespace
+
 eng::GameObject& buildObstacle(eng::Scene& scene, const LevelObject& object, game::DebrisCleaner* cleaner) {
-    switch (object.kind) {
-    case LevelObjectKind::Crate:
-        return buildCrate(scene, object, cleaner);
-    case LevelObjectKind::Barrel:
-        return buildBarrel(scene, object, cleaner);
-    case LevelObjectKind::Stone:
-        break;
-    }
-    return buildStone(scene, object, cleaner);
+    return kObstacleBuilders[static_cast<std::size_t>(object.kind)].build(scene, object, cleaner);
 }
 
 } // namespace content

@@ -1,8 +1,12 @@
 #include "content/pickup_prefabs.h"
 
-#include "content/primitives.h"
-#include "platform/physics/collider.h"
 #include "camera/bobbing_ufo.h"
+#include "content/primitives.h"
+#include "core/named_values.h"
+#include "platform/physics/collider.h"
+
+#include <cstddef>
+#include <iterator>
 
 namespace content {
 namespace {
@@ -79,6 +83,38 @@ eng::GameObject& buildLoot(eng::Scene& scene, const glm::vec3& at, bool withNitr
     if (withNitro)
         loot.m_SubBonus = &buildNitro(scene, at + glm::vec3(0.0f, 1.8f, 0.0f));
     return root;
+}
+
+namespace {
+
+struct PickupBuilder {
+    LevelPickupKind value;
+    eng::GameObject& (*build)(eng::Scene&, const LevelPickup&);
+};
+
+// One row per kind, in the order of kLevelPickupKinds, which names them.
+constexpr PickupBuilder kPickupBuilders[] = {
+    {LevelPickupKind::Jackpot,
+     [](eng::Scene& scene, const LevelPickup& p) -> eng::GameObject& {
+         return buildJackpot(scene, p.position, static_cast<game::enumJackPodType>(p.jackpot));
+     }},
+    {LevelPickupKind::Loot,
+     [](eng::Scene& scene, const LevelPickup& p) -> eng::GameObject& {
+         return buildLoot(scene, p.position, p.withNitro);
+     }},
+    {LevelPickupKind::Nitro,
+     [](eng::Scene& scene, const LevelPickup& p) -> eng::GameObject& {
+         return buildNitro(scene, p.position);
+     }},
+};
+static_assert(std::size(kPickupBuilders) == std::size(kLevelPickupKinds) &&
+                  game::inValueOrder(kPickupBuilders),
+              "every pickup kind needs its builder, in the order of kLevelPickupKinds");
+
+} // namespace
+
+eng::GameObject& buildPickup(eng::Scene& scene, const LevelPickup& pickup) {
+    return kPickupBuilders[static_cast<std::size_t>(pickup.kind)].build(scene, pickup);
 }
 
 } // namespace content

@@ -1,5 +1,6 @@
 #include "content/track.h"
 
+#include "core/collider_tags.h"
 #include "platform/physics/collider.h"
 #include "platform/render/mesh_builder.h"
 #include "platform/render/mesh_renderer.h"
@@ -61,7 +62,7 @@ eng::GameObject& buildLandPatch(eng::Scene& scene, float fromZ, float toZ, float
     eng::Scene::BuildBatch batch(scene);
     // Thin, so only a vehicle touching the ground is inside it: a jump leaves it, a landing enters.
     eng::GameObject& land = scene.createObject("Land");
-    land.setTag("Land");
+    land.setTag(game::tag::kLand);
     land.transform().setPosition({0.0f, 0.05f, 0.5f * (fromZ + toZ)});
     auto& trigger = land.addComponent<eng::BoxCollider>();
     trigger.setSize({width, 0.5f, toZ - fromZ});

@@ -2,6 +2,7 @@
 
 #include "camera/camera_handler.h"
 #include "camera/set_to_point.h"
+#include "core/collider_tags.h"
 #include "platform/anim/animation.h"
 #include "platform/anim/animation_clip.h"
 #include "platform/anim/particle_system.h"
@@ -150,10 +151,10 @@ eng::GameObject& buildDriver(eng::Scene& scene, eng::Transform& seat, const Vehi
 
     eng::Rigidbody& pelvis =
         limb(scene, driver.transform(), nullptr,
-             {"Pelvis", "Player", {}, Shape::Box, {0.34f, 0.18f, 0.24f}, kSuit, {}}, tuning);
+             {"Pelvis", game::tag::kPlayer, {}, Shape::Box, {0.34f, 0.18f, 0.24f}, kSuit, {}}, tuning);
     eng::Rigidbody& chest = limb(scene, pelvis.transform(), &pelvis,
                                  {"Chest",
-                                  "RagDol",
+                                  game::tag::kRagDol,
                                   {0.0f, 0.32f, 0.0f},
                                   Shape::Box,
                                   {0.40f, 0.42f, 0.24f},
@@ -164,7 +165,7 @@ eng::GameObject& buildDriver(eng::Scene& scene, eng::Transform& seat, const Vehi
                                  tuning);
     limb(scene, chest.transform(), &chest,
          {"Head",
-          "RagDol",
+          game::tag::kRagDol,
           {0.0f, 0.38f, 0.0f},
           Shape::Sphere,
           {0.15f, 0.0f, 0.0f},
@@ -179,7 +180,7 @@ eng::GameObject& buildDriver(eng::Scene& scene, eng::Transform& seat, const Vehi
         const bool right = side > 0.0f;
         // Upper arms hang from the shoulders, forearms reach forward to the wheel.
         LimbDef upperArm{right ? "UpperArmR" : "UpperArmL",
-                         "Player",
+                         game::tag::kPlayer,
                          {0.27f * side, 0.02f, 0.0f},
                          Shape::Capsule,
                          {0.065f, 0.30f, 0.0f},
@@ -188,7 +189,7 @@ eng::GameObject& buildDriver(eng::Scene& scene, eng::Transform& seat, const Vehi
                          70.0f};
         eng::Rigidbody& upper = limb(scene, chest.transform(), &chest, upperArm, tuning);
         LimbDef lowerArm{right ? "LowerArmR" : "LowerArmL",
-                         "Player",
+                         game::tag::kPlayer,
                          {0.0f, -0.15f, 0.14f},
                          Shape::Capsule,
                          {0.055f, 0.28f, 0.0f},
@@ -198,7 +199,7 @@ eng::GameObject& buildDriver(eng::Scene& scene, eng::Transform& seat, const Vehi
         limb(scene, upper.transform(), &upper, lowerArm, tuning, forward);
         // Legs stretch forward over the floor of the car, thigh then shin.
         LimbDef upperLeg{right ? "UpperLegR" : "UpperLegL",
-                         "Player",
+                         game::tag::kPlayer,
                          {0.10f * side, -0.02f, 0.25f},
                          Shape::Capsule,
                          {0.08f, 0.40f, 0.0f},
@@ -207,7 +208,7 @@ eng::GameObject& buildDriver(eng::Scene& scene, eng::Transform& seat, const Vehi
                          50.0f};
         eng::Rigidbody& thigh = limb(scene, pelvis.transform(), &pelvis, upperLeg, tuning, forward);
         LimbDef lowerLeg{right ? "LowerLegR" : "LowerLegL",
-                         "Player",
+                         game::tag::kPlayer,
                          {0.0f, 0.39f, 0.0f},
                          Shape::Capsule,
                          {0.07f, 0.38f, 0.0f},
@@ -220,7 +221,7 @@ eng::GameObject& buildDriver(eng::Scene& scene, eng::Transform& seat, const Vehi
     // The thrown driver's reach for jackpots and coins ("Ball"); off while riding, like every limb
     // collider, and switched on with them by the throw.
     eng::GameObject& reach = scene.createObject("BallReach", &pelvis.transform());
-    reach.setTag("Ball");
+    reach.setTag(game::tag::kBall);
     auto& reachVolume = reach.addComponent<eng::SphereCollider>();
     reachVolume.setRadius(0.6f);
     reachVolume.setTrigger(true);
@@ -360,7 +361,7 @@ struct VehicleRoot {
 VehicleRoot vehicleRoot(eng::Scene& scene, const VehicleSettings& settings, const glm::vec3& start) {
     const VehicleTuning& tuning = settings.tuning;
     eng::GameObject& root = scene.createObject(settings.name);
-    root.setTag("Ufo");
+    root.setTag(game::tag::kUfo);
     root.transform().setPosition(start);
     eng::Rigidbody& body = root.addComponent<eng::Rigidbody>();
     body.setMass(tuning.mass);
@@ -381,7 +382,7 @@ VehicleRoot vehicleRoot(eng::Scene& scene, const VehicleSettings& settings, cons
 eng::BoxCollider& flightBox(eng::Scene& scene, eng::GameObject& root, const char* name, const glm::vec3& at,
                             const glm::vec3& size) {
     eng::GameObject& o = scene.createObject(name, &root.transform());
-    o.setTag("Ufo");
+    o.setTag(game::tag::kUfo);
     o.transform().setLocalPosition(at);
     auto& box = o.addComponent<eng::BoxCollider>();
     box.setSize(size);
@@ -401,7 +402,7 @@ std::vector<eng::BoxCollider*> flightColliders(eng::Scene& scene, eng::GameObjec
 // Sensors the track looks for: the car collects coins and nitro ("PlayerBound"), and bursts barrels
 // and crosses the finish as the player ("Player").
 void trackSensors(eng::Scene& scene, eng::GameObject& root) {
-    for (const char* tag : {"PlayerBound", "Player"}) {
+    for (const char* tag : {game::tag::kPlayerBound, game::tag::kPlayer}) {
         eng::GameObject& o = scene.createObject(tag, &root.transform());
         o.setTag(tag);
         auto& sensor = o.addComponent<eng::BoxCollider>();

@@ -2,6 +2,7 @@
 // waypoints, each with a Waypoint_Node, in the order of the children. Walkers read the list.
 #pragma once
 
+#include "core/level_enums.h"
 #include "platform/scene/component.h"
 #include "platform/scene/object.h"
 #include "platform/scene/transform.h"
@@ -15,12 +16,6 @@ class PhysicsWorld;
 } // namespace eng
 
 namespace game {
-
-enum class enum_WayPointType : std::int32_t {
-    WAIPOINT_DEFAULT = 0,
-    WAIPOINT_BREATHER = 1, // passed like WAIPOINT_DEFAULT
-    WAIPOINT_WAITING = 2,  // a walker stops here and waits
-};
 
 class Waypoint_Node : public eng::Component {
 public:

@@ -1,5 +1,6 @@
 #include "run/level_triggers.h"
 
+#include "core/collider_tags.h"
 #include "core/game_parameter.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/scene/game_object.h"
@@ -14,7 +15,7 @@ void NextLevel::onStart() {
 }
 
 void NextLevel::onTriggerEnter(eng::Collider& other) {
-    if (other.tag() != "Player" || b_EnterTriger)
+    if (other.tag() != tag::kPlayer || b_EnterTriger)
         return;
     if (GameParameter::instace)
         GameParameter::instace->isPlaying = false;
@@ -24,7 +25,7 @@ void NextLevel::onTriggerEnter(eng::Collider& other) {
 }
 
 void SpringBoardTrigger::onTriggerEnter(eng::Collider& other) {
-    if (other.tag() != "Ufo" || b_TriggerEnter)
+    if (other.tag() != tag::kUfo || b_TriggerEnter)
         return;
     // The vehicle's colliders may sit on child objects of the one that carries the controller.
     Ufo* ufo = other.gameObject().getComponentInParent<Ufo>();

@@ -1,6 +1,7 @@
 #include "vehicle/ufo.h"
 
 #include "audio/sound_manager.h"
+#include "core/collider_tags.h"
 #include "core/game_parameter.h"
 #include "platform/scene/transform.h"
 #include "vehicle/car_body.h"
@@ -15,7 +16,7 @@ namespace game {
 namespace {
 
 bool isLand(const eng::Collider& other) {
-    return other.tag() == "Land";
+    return other.tag() == tag::kLand;
 }
 
 void setExhaust(const eng::Handle<eng::GameObject>& booster, bool on) {

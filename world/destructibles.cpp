@@ -1,6 +1,7 @@
 #include "world/destructibles.h"
 
 #include "audio/sound_manager.h"
+#include "core/collider_tags.h"
 #include "core/game_parameter.h"
 #include "platform/engine/engine.h"
 #include "platform/haptics/haptics.h"
@@ -88,8 +89,8 @@ void WallTrigers::onUpdate() {
 void WallTrigers::onTriggerEnter(eng::Collider& other) {
     if (b_EnterTriger)
         return;
-    const bool byVehicle = other.tag() == "Ufo";
-    if (!byVehicle && other.tag() != "RagDol")
+    const bool byVehicle = other.tag() == tag::kUfo;
+    if (!byVehicle && other.tag() != tag::kRagDol)
         return;
     if (byVehicle)
         releaseDriverOf(other);
@@ -120,7 +121,7 @@ void WallTrigers::CoinsReward() {
 }
 
 void ComplexDestroyable::onTriggerEnter(eng::Collider& other) {
-    if (b_EnterTriger || other.tag() != "Ufo")
+    if (b_EnterTriger || other.tag() != tag::kUfo)
         return;
     freeCompound(m_ComplexObject);
     breakPulse(*this);
@@ -135,7 +136,7 @@ void ComplexDestroyable::CoinsReward() {
 }
 
 void Destroyable::onTriggerEnter(eng::Collider& other) {
-    if (other.tag() != "Player" || b_EnterTriger)
+    if (other.tag() != tag::kPlayer || b_EnterTriger)
         return;
     b_EnterTriger = true;
     SetDestroy();

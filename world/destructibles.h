@@ -4,6 +4,7 @@
 // checked handles, because the pieces of a broken obstacle may be cleared away later.
 #pragma once
 
+#include "core/level_enums.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
@@ -20,27 +21,8 @@ class Rigidbody;
 
 namespace game {
 
-// The reward step of an obstacle; see coinsOf for the amounts.
-enum class enum_CoinsReward : std::int32_t {
-    COINS_0 = 0,
-    COINS_10 = 1,
-    COINS_25 = 2,
-    COINS_50 = 3,
-    COINS_75 = 4,
-    COINS_100 = 5,
-    COINS_150 = 6,
-    COINS_200 = 7,
-    COINS_250 = 8,
-    COINS_300 = 9,
-};
 // Coins paid for a reward step; 0 for COINS_0 and for any value outside the table.
 int coinsOf(enum_CoinsReward reward);
-
-enum class enum_CrashSound : std::int32_t {
-    CRASH_NONE = 0,
-    CRASH_WOOD = 1,
-    CRASH_METAL = 2,
-};
 
 // A wall of physics pieces, kinematic until it breaks. Broken by the vehicle ("Ufo"), which also
 // throws the driver out, or by the thrown driver ("RagDol").

@@ -1,6 +1,7 @@
 #include "world/pickups.h"
 
 #include "audio/sound_manager.h"
+#include "core/collider_tags.h"
 #include "core/game_parameter.h"
 #include "platform/engine/engine.h"
 #include "platform/haptics/haptics.h"
@@ -50,7 +51,7 @@ void BonusJackPod::onStart() {
 }
 
 void BonusJackPod::onTriggerEnter(eng::Collider& other) {
-    if (other.tag() != "Ball" || b_EnterTriger)
+    if (other.tag() != tag::kBall || b_EnterTriger)
         return;
     b_EnterTriger = true;
     if (m_JackPod_Off)
@@ -62,7 +63,7 @@ void BonusJackPod::onTriggerEnter(eng::Collider& other) {
 }
 
 void LootNitro::onTriggerEnter(eng::Collider& other) {
-    if (other.tag() != "PlayerBound" || b_EnterTriger)
+    if (other.tag() != tag::kPlayerBound || b_EnterTriger)
         return;
     b_EnterTriger = true;
     InstantStart();
@@ -75,7 +76,7 @@ void LootNitro::InstantStart() {
 }
 
 void BonusLoot::onTriggerEnter(eng::Collider& other) {
-    if ((other.tag() != "PlayerBound" && other.tag() != "Ball") || b_EnterTriger)
+    if ((other.tag() != tag::kPlayerBound && other.tag() != tag::kBall) || b_EnterTriger)
         return;
     b_EnterTriger = true;
     selectionPulse(*this);

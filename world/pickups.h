@@ -3,6 +3,7 @@
 // object, which the engine destroys at the end of the frame.
 #pragma once
 
+#include "core/level_enums.h"
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
@@ -11,11 +12,6 @@
 
 namespace game {
 
-enum class enumJackPodType : std::int32_t {
-    JACK_POD_100 = 0,
-    JACK_POD_50 = 1,
-    JACK_POD_25 = 2,
-};
 // Coins a jackpot of this type pays; 0 for a value outside the enumeration.
 int jackPodCoins(enumJackPodType type);
 

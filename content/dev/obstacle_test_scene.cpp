@@ -4,6 +4,7 @@
 #include "content/dev/dev_scenes.h"
 #include "content/obstacle_prefabs.h"
 #include "content/primitives.h"
+#include "core/collider_tags.h"
 #include "platform/input/input.h"
 
 #include "platform/engine/engine.h"
@@ -66,7 +67,7 @@ void buildObstacleTest(eng::Scene& scene) {
     // The stand-in vehicle: "Ufo" on its body breaks walls and compounds; a "Player" volume on it
     // bursts barrels as the driver's collider does.
     eng::GameObject& pusher = scene.createObject("Pusher");
-    pusher.setTag("Ufo");
+    pusher.setTag(game::tag::kUfo);
     pusher.transform().setLocalPosition({0.0f, 0.7f, -14.0f});
     pusher.addComponent<eng::MeshRenderer>(eng::PrimitiveType::Box, glm::vec4{0.20f, 0.42f, 0.92f, 1.0f});
     pusher.transform().setLocalScale({2.2f, 1.2f, 3.2f});
@@ -77,7 +78,7 @@ void buildObstacleTest(eng::Scene& scene) {
     body.setConstraints(eng::FreezeRotationY | eng::FreezeRotationZ);
     pusher.addComponent<eng::ConstantForce>().setForce({0.0f, 0.0f, 6000.0f});
     eng::GameObject& feel = scene.createObject("PlayerVolume", &pusher.transform());
-    feel.setTag("Player");
+    feel.setTag(game::tag::kPlayer);
     auto& feelBox = feel.addComponent<eng::BoxCollider>();
     feelBox.setTrigger(true);
 

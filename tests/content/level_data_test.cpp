@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
 #include <set>
 
@@ -44,10 +45,10 @@ Json validLevel() {
         "ramps": [{"z": -8, "length": 10, "height": 2.5, "width": 6}],
         "springBoards": [{"x": 0, "z": 40}],
         "landPatches": [{"fromZ": -60, "toZ": 300}],
-        "walls": [{"x": 0, "z": 120, "columns": 10, "rows": 6, "reward": 3, "crashSound": 0,
-                   "velocity": [1, 0, 0]}],
-        "objects": [{"kind": "barrel", "position": [2, 0, 90], "reward": 1, "crashSound": 2}],
-        "pickups": [{"kind": "jackpot", "position": [0, 3, 150], "jackpot": 1},
+        "walls": [{"x": 0, "z": 120, "columns": 10, "rows": 6, "reward": "coins_50",
+                   "crashSound": "none", "velocity": [1, 0, 0]}],
+        "objects": [{"kind": "barrel", "position": [2, 0, 90], "reward": "coins_10", "crashSound": "metal"}],
+        "pickups": [{"kind": "jackpot", "position": [0, 3, 150], "jackpot": "jack_pod_50"},
                     {"kind": "loot", "position": [0, 1, 160], "withNitro": true},
                     {"kind": "nitro", "position": [0, 1, 170]}],
         "spectators": [{"count": 3, "path": [[12, 0, 0], [12, 0, 40]]}]
@@ -65,9 +66,11 @@ TEST(LevelData, ReadsEveryField) {
     EXPECT_FLOAT_EQ(d.ramps[0].height, 2.5f);
     ASSERT_EQ(d.walls.size(), 1u);
     EXPECT_EQ(d.walls[0].rows, 6);
+    EXPECT_EQ(d.walls[0].reward, static_cast<int>(game::enum_CoinsReward::COINS_50));
     EXPECT_EQ(d.walls[0].velocity, glm::vec3(1, 0, 0));
     ASSERT_EQ(d.objects.size(), 1u);
     EXPECT_EQ(d.objects[0].kind, LevelObjectKind::Barrel);
+    EXPECT_EQ(d.objects[0].crashSound, static_cast<int>(game::enum_CrashSound::CRASH_METAL));
     ASSERT_EQ(d.pickups.size(), 3u);
     EXPECT_EQ(d.pickups[0].jackpot, 1);
     EXPECT_TRUE(d.pickups[1].withNitro);
@@ -136,6 +139,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "whole number"},
         BrokenCase{"RewardOutsideTable", [](Json& d) { d["walls"][0]["reward"] = 10; }, "walls[0].reward",
                    "between 0 and 9"},
+        BrokenCase{"UnknownReward", [](Json& d) { d["walls"][0]["reward"] = "coins_55"; }, "walls[0].reward",
+                   "must be one of coins_0, coins_10, coins_25, coins_50, coins_75, coins_100, coins_150, "
+                   "coins_200, coins_250, coins_300, or its number from 0 to 9 (not \"coins_55\")"},
+        BrokenCase{"RewardByItsCodeName", [](Json& d) { d["objects"][0]["reward"] = "COINS_50"; },
+                   "objects[0].reward", "(not \"COINS_50\")"},
+        BrokenCase{"FractionalReward", [](Json& d) { d["objects"][0]["reward"] = 2.5; }, "objects[0].reward",
+                   "or its number from 0 to 9 (not 2.5)"},
+        BrokenCase{"UnknownCrashSound", [](Json& d) { d["objects"][0]["crashSound"] = "glass"; },
+                   "objects[0].crashSound", "must be one of none, wood, metal"},
+        BrokenCase{"CrashSoundOutsideTable", [](Json& d) { d["walls"][0]["crashSound"] = 3; },
+                   "walls[0].crashSound", "between 0 and 2"},
+        BrokenCase{"UnknownJackpot", [](Json& d) { d["pickups"][0]["jackpot"] = "jack_pod_75"; },
+                   "pickups[0].jackpot", "must be one of jack_pod_100, jack_pod_50, jack_pod_25"},
         BrokenCase{"UnknownKind", [](Json& d) { d["objects"][0]["kind"] = "piano"; }, "objects[0].kind",
                    "\"piano\""},
         BrokenCase{"ObjectOffTrack", [](Json& d) { d["objects"][0]["position"][2] = 900; },
@@ -241,7 +257,6 @@ TEST(LevelData, ALevelHoldingTooMuchIsRefused) {
     }
 }
 
-
 // A spectators' group of the first format ("count" and points) and of the present one.
 Json withSpectators(const char* groups) {
     Json d = validLevel();
@@ -284,6 +299,53 @@ TEST(LevelData, ReadsSpectatorsOfBothFormats) {
     EXPECT_TRUE(standing.loop);
 }
 
+// Each enumeration a level names is read by every name of its table and by every number, alike: row i
+// of the table is the value i.
+TEST(LevelData, ReadsEnumerationsByNameOrByNumber) {
+    struct Case {
+        const char* field;
+        std::vector<std::string_view> names;
+        std::function<void(Json&, const Json&)> set;
+        std::function<int(const LevelData&)> get;
+    };
+    auto names = [](const auto& table) {
+        std::vector<std::string_view> out;
+        for (const auto& row : table)
+            out.push_back(row.name);
+        return out;
+    };
+    const Case cases[] = {
+        {"walls[0].reward", names(game::kCoinsRewardNames),
+         [](Json& d, const Json& v) { d["walls"][0]["reward"] = v; },
+         [](const LevelData& d) { return d.walls[0].reward; }},
+        {"walls[0].crashSound", names(game::kCrashSoundNames),
+         [](Json& d, const Json& v) { d["walls"][0]["crashSound"] = v; },
+         [](const LevelData& d) { return d.walls[0].crashSound; }},
+        {"objects[0].reward", names(game::kCoinsRewardNames),
+         [](Json& d, const Json& v) { d["objects"][0]["reward"] = v; },
+         [](const LevelData& d) { return d.objects[0].reward; }},
+        {"objects[0].crashSound", names(game::kCrashSoundNames),
+         [](Json& d, const Json& v) { d["objects"][0]["crashSound"] = v; },
+         [](const LevelData& d) { return d.objects[0].crashSound; }},
+        {"pickups[0].jackpot", names(game::kJackPodTypeNames),
+         [](Json& d, const Json& v) { d["pickups"][0]["jackpot"] = v; },
+         [](const LevelData& d) { return d.pickups[0].jackpot; }},
+        {"spectators[0].path[1].kind", names(game::kWayPointTypeNames),
+         [](Json& d, const Json& v) { d["spectators"][0]["path"][1]["kind"] = v; },
+         [](const LevelData& d) { return d.spectators[0].path[1].kind; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        for (std::size_t i = 0; i < c.names.size(); ++i) {
+            for (const Json& value : {Json(std::string(c.names[i])), Json(i)}) {
+                Json doc = withSpectators(kExtendedGroups);
+                c.set(doc, value);
+                EXPECT_EQ(c.get(parseLevelData(doc.dump(), "test.json")), static_cast<int>(i)) << value;
+            }
+        }
+    }
+}
+
 class SpectatorsBroken : public testing::TestWithParam<BrokenCase> {};
 
 TEST_P(SpectatorsBroken, NamesFileFieldAndProblem) {
@@ -315,6 +377,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "spectators[0].firstWaypoint", "between 0 and 2"},
         BrokenCase{"UnknownKind", [](Json& d) { d["spectators"][0]["path"][2]["kind"] = "sleeping"; },
                    "spectators[0].path[2].kind", "one of default, breather, waiting"},
+        BrokenCase{"KindOutsideTable", [](Json& d) { d["spectators"][0]["path"][2]["kind"] = 3; },
+                   "spectators[0].path[2].kind", "between 0 and 2"},
         BrokenCase{"OnTheTrack",
                    [](Json& d) {
                        d["spectators"][0]["path"][0]["position"] = {8.5, 0, 0};
@@ -380,6 +444,71 @@ TEST(LevelData, ShippedLevelsLoad) {
         EXPECT_EQ(entry.path().stem().string(), d.scene) << "the file is named after its scene";
     }
     EXPECT_GE(scenes.size(), 5u);
+}
+
+// A level's title is the key of its name in the string tables. Checked here, where every level and
+// every table can be loaded together, rather than at start-up: both are shipped files that change
+// only with a build, the check loads all seven tables, and nothing shows a title yet.
+struct TitleCheck {
+    int levels = 0;
+    int languages = 0;
+    std::vector<std::string> problems; // "file: title: problem", one per level and language lacking it
+};
+
+TitleCheck checkTitles(const std::filesystem::path& contentFolder) {
+    TitleCheck out;
+    std::vector<std::pair<std::string, std::string>> titles; // file, title
+    for (const auto& entry : std::filesystem::directory_iterator(contentFolder / "levels"))
+        if (entry.path().extension() == ".json")
+            titles.emplace_back(entry.path().string(), loadLevelData(entry.path()).title);
+    std::sort(titles.begin(), titles.end());
+    std::vector<std::string> codes;
+    for (const auto& entry : std::filesystem::directory_iterator(contentFolder / "strings"))
+        if (entry.path().extension() == ".json")
+            codes.push_back(entry.path().stem().string());
+    std::sort(codes.begin(), codes.end());
+    for (const std::string& code : codes) {
+        eng::ui::Localisation loc;
+        loc.setContentFolder(contentFolder);
+        if (!loc.setLanguage(code)) {
+            out.problems.push_back("strings/" + code + ".json: does not load");
+            continue;
+        }
+        for (const auto& [file, title] : titles)
+            if (!loc.has(title))
+                out.problems.push_back(
+                    LevelDataError(file, "title",
+                                   "\"" + title + "\" is missing from the " + code + " string table")
+                        .what());
+    }
+    out.levels = static_cast<int>(titles.size());
+    out.languages = static_cast<int>(codes.size());
+    return out;
+}
+
+TEST(LevelData, ShippedTitlesAreKeysOfEveryStringTable) {
+    const TitleCheck check = checkTitles(eng::ui::Localisation::defaultContentFolder());
+    EXPECT_GE(check.levels, 5);
+    EXPECT_EQ(check.languages, 7);
+    EXPECT_EQ(check.problems, std::vector<std::string>{});
+}
+
+TEST(LevelData, ATitleMissingFromATableNamesTheFileTheKeyAndTheLanguage) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.path() / "levels");
+    std::filesystem::create_directories(dir.path() / "strings");
+    auto write = [&](const std::filesystem::path& file, const std::string& text) {
+        std::ofstream(dir.path() / file) << text;
+    };
+    write("levels/Level_Test.json", validLevel().dump());
+    write("strings/EN.json", R"({"format": 1, "language": "EN", "strings": {"level_test": "Test"}})");
+    write("strings/DE.json", R"({"format": 1, "language": "DE", "strings": {"level_other": "Andere"}})");
+    const TitleCheck check = checkTitles(dir.path());
+    EXPECT_EQ(check.levels, 1);
+    EXPECT_EQ(check.languages, 2);
+    EXPECT_EQ(check.problems,
+              std::vector<std::string>{(dir.path() / "levels/Level_Test.json").string() +
+                                       ": title: \"level_test\" is missing from the DE string table"});
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "content/obstacle_prefabs.h"
 
 #include "audio/audio_fixture.h"
+#include "core/collider_tags.h"
 #include "core/game_parameter.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
@@ -111,7 +112,7 @@ TEST_F(ObstaclePrefabTest, MovingWallCarriesItsBricksUntilItBreaks) {
     steps(50);
     EXPECT_NEAR(brick.transform().position().z - start, 2.0f, 0.05f);
 
-    wall.onTriggerEnter(tagged("RagDol"));
+    wall.onTriggerEnter(tagged(game::tag::kRagDol));
     steps(1);
     const float freed = brick.transform().position().z;
     const float wallFreed = root.transform().position().z;
@@ -132,7 +133,7 @@ TEST_F(ObstaclePrefabTest, HeldBricksSleepUntilTheWallBreaksThenAllWake) {
     for (const auto& b : wall.m_ComplexObject)
         ASSERT_TRUE(b->getComponent<eng::Rigidbody>()->isSleeping()) << "the premise: held asleep";
 
-    wall.onTriggerEnter(tagged("RagDol"));
+    wall.onTriggerEnter(tagged(game::tag::kRagDol));
     steps(1);
     for (const auto& b : wall.m_ComplexObject) {
         auto* body = b->getComponent<eng::Rigidbody>();
@@ -170,7 +171,7 @@ TEST_F(ObstaclePrefabTest, ObjectsCarryTheComponentsTheirTagRulesNeed) {
 
     // The driver's touch bursts it: the debris pushes its staves outwards on its first frame.
     const eng::Handle<eng::GameObject> intact(destroyable->m_Destroyable.get());
-    destroyable->onTriggerEnter(tagged("Player"));
+    destroyable->onTriggerEnter(tagged(game::tag::kPlayer));
     steps(2);
     EXPECT_FALSE(intact) << "the intact look is gone";
     EXPECT_FALSE(barrel.isDestroying());
@@ -181,10 +182,32 @@ TEST_F(ObstaclePrefabTest, ObjectsCarryTheComponentsTheirTagRulesNeed) {
     EXPECT_EQ(flying, 8);
 }
 
+// A row of the builders' table that pointed at another kind's builder would still be in the kinds'
+// order: only building each kind shows it.
+TEST_F(ObstaclePrefabTest, EveryKindBuildsItsOwnObstacle) {
+    struct Case {
+        LevelObjectKind kind;
+        const char* root;
+        const char* piece; // a part only this kind has
+    };
+    const Case cases[] = {{LevelObjectKind::Crate, "Crate", "Plank"},
+                          {LevelObjectKind::Barrel, "Barrel", "Hoop"},
+                          {LevelObjectKind::Stone, "Stone", "Chunk"}};
+    ASSERT_EQ(std::size(cases), std::size(kLevelObjectKinds)) << "a case for every kind";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.root);
+        eng::GameObject& o = buildObstacle(engine.scene(), {c.kind, {0, 0, 5}, 2, 1});
+        EXPECT_EQ(o.name(), c.root);
+        // The barrel's parts hang under its intact look.
+        EXPECT_TRUE(o.transform().find(c.piece) || o.transform().find(std::string("Intact/") + c.piece))
+            << c.piece;
+    }
+}
+
 // A heavy body tagged as the vehicle, driven down the track.
 eng::Rigidbody& vehicle(eng::Scene& scene) {
     eng::GameObject& car = scene.createObject("Vehicle");
-    car.setTag("Ufo");
+    car.setTag(game::tag::kUfo);
     car.transform().setPosition({0.0f, 0.62f, 0.0f});
     car.addComponent<eng::BoxCollider>().setSize({2.2f, 1.2f, 3.2f});
     auto& body = car.addComponent<eng::Rigidbody>();

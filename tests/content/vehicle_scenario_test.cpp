@@ -1,10 +1,11 @@
 // The core feel of a run on the test track, played through the input path the way a player would:
 // press to start, a fresh press past the start line near the top of the ramp, a fresh hold for the
 // boost, and the thrown driver must come to rest with the vehicle far down the track.
+#include "content/dev/vehicle_test_scene.h"
 #include "content/scenes.h"
 #include "content/track.h"
 #include "content/vehicle_prefab.h"
-#include "content/dev/vehicle_test_scene.h"
+#include "core/collider_tags.h"
 #include "platform/engine/engine.h"
 #include "platform/input/scripted_input.h"
 #include "platform/log/log.h"
@@ -178,11 +179,11 @@ TEST(VehiclePrefab, WiresWhatTheRunAndTheTriggersNeed) {
     EXPECT_EQ(ufo.m_RegDolRigidbody.get(), parts->pelvis);
     ASSERT_NE(ufo.m_MainStartCollider, nullptr);
     EXPECT_TRUE(ufo.m_MainStartCollider->enabled());
-    EXPECT_EQ(ufo.m_MainStartCollider->tag(), "Ufo");
+    EXPECT_EQ(ufo.m_MainStartCollider->tag(), game::tag::kUfo);
     ASSERT_FALSE(ufo.m_BodyCollider.empty());
     for (const eng::BoxCollider* box : ufo.m_BodyCollider) {
         EXPECT_FALSE(box->enabled()) << "flight colliders wait for the flight";
-        EXPECT_EQ(box->tag(), "Ufo");
+        EXPECT_EQ(box->tag(), game::tag::kUfo);
         EXPECT_EQ(box->gameObject().getComponentInParent<eng::Rigidbody>(), parts->body)
             << "joins the car body";
     }
@@ -204,7 +205,7 @@ TEST(VehiclePrefab, WiresWhatTheRunAndTheTriggersNeed) {
         const game::ParticleList* exhaust = booster->getComponent<game::ParticleList>();
         ASSERT_NE(exhaust, nullptr);
         EXPECT_EQ(exhaust->m_ParticleList.size(), 2u);
-        EXPECT_NE(booster->tag(), "Ufo") << "a dropped booster must not count as the vehicle";
+        EXPECT_NE(booster->tag(), game::tag::kUfo) << "a dropped booster must not count as the vehicle";
     }
 
     // The driver: eleven limbs carried along, colliders off, the ones that may finish tagged "Player",
@@ -217,16 +218,17 @@ TEST(VehiclePrefab, WiresWhatTheRunAndTheTriggersNeed) {
     int players = 0, balls = 0;
     for (const auto& limb : ragdoll->colliders()) {
         EXPECT_FALSE(limb->enabled());
-        EXPECT_TRUE(limb->tag() == "Player" || limb->tag() == "RagDol" || limb->tag() == "Ball")
+        EXPECT_TRUE(limb->tag() == game::tag::kPlayer || limb->tag() == game::tag::kRagDol ||
+                    limb->tag() == game::tag::kBall)
             << limb->tag();
-        players += limb->tag() == "Player";
-        balls += limb->tag() == "Ball" && limb->isTrigger();
+        players += limb->tag() == game::tag::kPlayer;
+        balls += limb->tag() == game::tag::kBall && limb->isTrigger();
     }
     EXPECT_EQ(players, 9) << "pelvis, arms and legs";
     EXPECT_EQ(balls, 1);
 
     // The car's own sensors for pickups, barrels and the finish.
-    for (const char* tag : {"PlayerBound", "Player"}) {
+    for (const char* tag : {game::tag::kPlayerBound, game::tag::kPlayer}) {
         const eng::GameObject* sensor =
             parts->root->transform().find(tag) ? &parts->root->transform().find(tag)->gameObject() : nullptr;
         ASSERT_NE(sensor, nullptr) << tag;

@@ -2,6 +2,7 @@
 // for the colliders it is meant for.
 #include "run/level_triggers.h"
 
+#include "core/collider_tags.h"
 #include "platform/render/mesh_renderer.h"
 #include "support/run_fixture.h"
 
@@ -93,7 +94,7 @@ TEST_F(Triggers, ASpringBoardIgnoresEverythingButTheVehicle) {
     build();
     addBoard();
     startRun();
-    springBoard().onTriggerEnter(collider("Driver", "Player"));
+    springBoard().onTriggerEnter(collider("Driver", game::tag::kPlayer));
     EXPECT_FALSE(springBoard().entered());
     EXPECT_EQ(state(), State::LEVEL_ACCELERATION);
     springBoard().onTriggerEnter(*runUpCollider);
@@ -115,11 +116,11 @@ TEST_F(Triggers, TheFinishHidesItsMeshAndEndsTheRunOnceForThePlayer) {
     tapJump();
     parameters->isPlaying = true;
 
-    finish.onTriggerEnter(collider("Rock", "Ufo"));
+    finish.onTriggerEnter(collider("Rock", game::tag::kUfo));
     EXPECT_EQ(state(), State::LEVEL_JUMP) << "other tags are ignored";
     EXPECT_TRUE(parameters->isPlaying);
 
-    finish.onTriggerEnter(collider("Pelvis", "Player"));
+    finish.onTriggerEnter(collider("Pelvis", game::tag::kPlayer));
     EXPECT_EQ(state(), State::LEVEL_WIN);
     EXPECT_FALSE(parameters->isPlaying);
     EXPECT_EQ(parameters->iScores, game::scoreFromDistance(ufo->transform().position().z))
@@ -129,7 +130,7 @@ TEST_F(Triggers, TheFinishHidesItsMeshAndEndsTheRunOnceForThePlayer) {
     frame();
     ASSERT_EQ(state(), State::LEVEL_FINISH);
     parameters->isPlaying = true;
-    finish.onTriggerEnter(collider("Hand", "Player"));
+    finish.onTriggerEnter(collider("Hand", game::tag::kPlayer));
     EXPECT_EQ(state(), State::LEVEL_FINISH) << "a second player collider does nothing";
     EXPECT_TRUE(parameters->isPlaying);
 }
@@ -143,7 +144,7 @@ TEST_F(Triggers, TheFinishWithoutARunInTheSceneOnlyMarksItself) {
     }
     frame();
     auto& finish = *finishObject->getComponent<game::NextLevel>();
-    finish.onTriggerEnter(collider("Pelvis", "Player"));
+    finish.onTriggerEnter(collider("Pelvis", game::tag::kPlayer));
     EXPECT_TRUE(finish.entered());
 }
 

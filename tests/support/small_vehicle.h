@@ -3,6 +3,7 @@
 // "Player" box, and, if asked, a booster template with one exhaust emitter.
 #pragma once
 
+#include "core/collider_tags.h"
 #include "platform/anim/particle_system.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/constant_force.h"
@@ -53,7 +54,7 @@ inline SmallVehicle buildSmallVehicle(eng::Scene& scene, const glm::vec3& at, bo
                                       float carYawDegrees = 0.0f) {
     SmallVehicle v;
     eng::GameObject& root = scene.createObject("Ufo");
-    root.setTag("Ufo");
+    root.setTag(game::tag::kUfo);
     root.transform().setPosition(at);
     v.body = &root.addComponent<eng::Rigidbody>();
     v.body->setUseGravity(false);
@@ -64,7 +65,7 @@ inline SmallVehicle buildSmallVehicle(eng::Scene& scene, const glm::vec3& at, bo
     v.runUpCollider = &root.addComponent<eng::CapsuleCollider>();
     v.runUpCollider->setDirection(eng::Axis::Z);
     eng::GameObject& box = scene.createObject("FlightBox", &root.transform());
-    box.setTag("Ufo");
+    box.setTag(game::tag::kUfo);
     v.flightCollider = &box.addComponent<eng::BoxCollider>();
     v.flightCollider->setEnabled(false);
 
@@ -79,7 +80,7 @@ inline SmallVehicle buildSmallVehicle(eng::Scene& scene, const glm::vec3& at, bo
     v.driver = &scene.createObject("Driver", &root.transform());
     v.driver->transform().setLocalPosition({0.0f, 0.5f, 0.0f});
     eng::GameObject& pelvisObject = scene.createObject("Pelvis", &v.driver->transform());
-    pelvisObject.setTag("Player");
+    pelvisObject.setTag(game::tag::kPlayer);
     pelvisObject.addComponent<eng::BoxCollider>().setSize(glm::vec3(0.3f));
     v.pelvis = &pelvisObject.addComponent<eng::Rigidbody>();
     v.pelvis->setUseGravity(false);

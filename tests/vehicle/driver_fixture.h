@@ -3,6 +3,7 @@
 // branch. Frames are 0.02 seconds, each with exactly one physics step.
 #pragma once
 
+#include "core/collider_tags.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/joint.h"
@@ -35,7 +36,7 @@ protected:
     eng::Rigidbody& limb(const std::string& name, eng::Transform& parent, glm::vec3 local,
                          eng::Rigidbody* joinedTo) {
         eng::GameObject& o = scene().createObject(name, &parent);
-        o.setTag("RagDol");
+        o.setTag(game::tag::kRagDol);
         o.transform().setLocalPosition(local);
         o.addComponent<eng::BoxCollider>().setSize({0.3f, 0.3f, 0.3f});
         eng::Rigidbody& body = o.addComponent<eng::Rigidbody>();

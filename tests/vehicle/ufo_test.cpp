@@ -1,6 +1,7 @@
 #include "vehicle/ufo.h"
 
 #include "audio/sound_manager.h"
+#include "core/collider_tags.h"
 #include "core/game_parameter.h"
 #include "persistence/profile.h"
 #include "platform/anim/particle_system.h"
@@ -76,7 +77,7 @@ protected:
     void build() {
         eng::Scene::BuildBatch batch(scene());
         eng::GameObject& ground = scene().createObject("Land");
-        ground.setTag("Land");
+        ground.setTag(game::tag::kLand);
         ground.transform().setPosition({0.0f, 0.0f, 0.0f});
         auto& trigger = ground.addComponent<eng::BoxCollider>();
         trigger.setSize({20.0f, 0.4f, 200.0f});

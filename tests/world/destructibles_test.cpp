@@ -4,6 +4,7 @@
 
 #include "audio/audio_fixture.h"
 #include "audio/sound_manager.h"
+#include "core/collider_tags.h"
 #include "core/game_parameter.h"
 #include "platform/haptics/haptics.h"
 #include "platform/physics/collider.h"
@@ -171,10 +172,10 @@ TEST_P(WallTag, BreaksForTheVehicleAndTheThrownDriverOnly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tags, WallTag,
-                         testing::Values(WallTagCase{"Vehicle", "Ufo", true, true},
-                                         WallTagCase{"Driver", "RagDol", true, false},
-                                         WallTagCase{"FinishTag", "Player", false, false},
-                                         WallTagCase{"Jackpot", "Ball", false, false},
+                         testing::Values(WallTagCase{"Vehicle", game::tag::kUfo, true, true},
+                                         WallTagCase{"Driver", game::tag::kRagDol, true, false},
+                                         WallTagCase{"FinishTag", game::tag::kPlayer, false, false},
+                                         WallTagCase{"Jackpot", game::tag::kBall, false, false},
                                          WallTagCase{"Untagged", "", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -185,7 +186,7 @@ TEST_F(DestructibleTest, NoRewardStillBreaksPulsesAndSounds) {
     eng::Rigidbody& brick = piece(&w.transform(), {0, 1, 0}, false);
     wall.m_Rigidbody = {&brick};
     frames(1);
-    wall.onTriggerEnter(body("RagDol"));
+    wall.onTriggerEnter(body(game::tag::kRagDol));
     frames(1);
     EXPECT_TRUE(wall.b_EnterTriger);
     EXPECT_FALSE(brick.isKinematic());
@@ -204,7 +205,7 @@ TEST_F(DestructibleTest, AWallBrokenOnceTheResultsShowPaysAndShowsNothing) {
     frames(1);
     state->iCurentCoins = 430;
     state->b_RunCoinsFinal = true;
-    wall.onTriggerEnter(body("Ufo"));
+    wall.onTriggerEnter(body(game::tag::kUfo));
     frames(1);
     EXPECT_TRUE(wall.b_EnterTriger);
     EXPECT_FALSE(brick.isKinematic()) << "it still breaks";
@@ -216,7 +217,7 @@ TEST_F(DestructibleTest, SilentWallMakesNoSound) {
     auto& wall = engine.scene().createObject("Wall").addComponent<WallTrigers>();
     wall.en_CoinsReward = enum_CoinsReward::COINS_300;
     frames(1);
-    wall.onTriggerEnter(body("Ufo"));
+    wall.onTriggerEnter(body(game::tag::kUfo));
     frames(1);
     EXPECT_EQ(state->iCurentCoins, 300);
     EXPECT_EQ(sfxPlaying(), -1);
@@ -242,8 +243,8 @@ TEST_F(DestructibleTest, SimpleAndCompoundWallsFreeTheirPieces) {
     cwall.m_ComplexObject = {&part.gameObject(), &bare};
     frames(1);
 
-    wall.onTriggerEnter(body("Ufo"));
-    cwall.onTriggerEnter(body("Ufo"));
+    wall.onTriggerEnter(body(game::tag::kUfo));
+    cwall.onTriggerEnter(body(game::tag::kUfo));
     EXPECT_FALSE(floating.useGravity());
     EXPECT_TRUE(falling.useGravity());
     EXPECT_TRUE(floating.detectCollisions());
@@ -266,7 +267,7 @@ TEST_F(DestructibleTest, MovingWallAdvancesOnFrameTimeBeforeAndAfterBreaking) {
     const float z0 = wall.transform().position().z;
     frames(10, 0.05); // half a second
     EXPECT_NEAR(wall.transform().position().z - z0, 1.0f, 1e-4f);
-    wall.onTriggerEnter(body("Ufo"));
+    wall.onTriggerEnter(body(game::tag::kUfo));
     frames(10, 0.05);
     EXPECT_NEAR(wall.transform().position().z - z0, 2.0f, 1e-4f);
     engine.time().setTimeScale(0.0f);
@@ -282,12 +283,12 @@ TEST_F(DestructibleTest, CompoundObjectBreaksForTheVehicleOnly) {
     eng::Rigidbody& plank = piece(&o.transform(), {0, 0.5f, 0}, false);
     crate.m_ComplexObject = {&plank.gameObject()};
     frames(1);
-    crate.onTriggerEnter(body("RagDol"));
-    crate.onTriggerEnter(body("Player"));
+    crate.onTriggerEnter(body(game::tag::kRagDol));
+    crate.onTriggerEnter(body(game::tag::kPlayer));
     EXPECT_FALSE(crate.b_EnterTriger);
     EXPECT_TRUE(plank.isKinematic());
-    crate.onTriggerEnter(body("Ufo"));
-    crate.onTriggerEnter(body("Ufo"));
+    crate.onTriggerEnter(body(game::tag::kUfo));
+    crate.onTriggerEnter(body(game::tag::kUfo));
     frames(1);
     EXPECT_TRUE(crate.b_EnterTriger);
     EXPECT_FALSE(plank.isKinematic());
@@ -312,10 +313,10 @@ TEST_F(DestructibleTest, DestroyableIsReplacedByItsDebrisAndEffectWhenTheDriverT
     };
     frames(1);
 
-    barrel.onTriggerEnter(body("Ufo"));
+    barrel.onTriggerEnter(body(game::tag::kUfo));
     EXPECT_FALSE(barrel.entered()) << "the vehicle alone does not break it";
-    barrel.onTriggerEnter(body("Player"));
-    barrel.onTriggerEnter(body("Player"));
+    barrel.onTriggerEnter(body(game::tag::kPlayer));
+    barrel.onTriggerEnter(body(game::tag::kPlayer));
     ASSERT_NE(debris, nullptr);
     ASSERT_NE(effect, nullptr);
     EXPECT_EQ(debris->transform().position(), glm::vec3(1, 3, 30));
@@ -353,7 +354,7 @@ TEST_F(DestructibleTest, DestroyableLetsOutItsReadyDebrisAndEffectInsteadOfMakin
     frames(1);
     const std::size_t before = engine.scene().objects().size();
 
-    barrel.onTriggerEnter(body("Player"));
+    barrel.onTriggerEnter(body(game::tag::kPlayer));
     EXPECT_EQ(made, 0) << "no debris and no effect are made at the burst";
     EXPECT_TRUE(ready.activeSelf());
     EXPECT_TRUE(puff.activeSelf());
@@ -372,7 +373,7 @@ TEST_F(DestructibleTest, DestroyableWithoutTemplatesOnlyRemovesTheIntactObject) 
     barrel.m_Destroyable = &intact;
     frames(1);
     const std::size_t before = engine.scene().objects().size();
-    barrel.onTriggerEnter(body("Player"));
+    barrel.onTriggerEnter(body(game::tag::kPlayer));
     EXPECT_TRUE(barrel.entered());
     EXPECT_TRUE(intact.isDestroying());
     EXPECT_EQ(engine.scene().objects().size(), before + 1) << "only the touching body was added";

@@ -4,6 +4,7 @@
 #include "audio/audio_fixture.h"
 #include "audio/sound_manager.h"
 #include "core/coins.h"
+#include "core/collider_tags.h"
 #include "core/game_parameter.h"
 #include "platform/haptics/haptics.h"
 #include "platform/physics/collider.h"
@@ -73,12 +74,12 @@ TEST_P(JackpotPays, ItsAmountOnceToTheBallOnly) {
     EXPECT_TRUE(off.activeSelf());
     EXPECT_FALSE(on.activeSelf());
 
-    jackpot.onTriggerEnter(body("PlayerBound"));
+    jackpot.onTriggerEnter(body(game::tag::kPlayerBound));
     EXPECT_EQ(state->iCurentCoins, 7) << "only a thrown driver hits a jackpot";
     EXPECT_FALSE(jackpot.entered());
 
-    jackpot.onTriggerEnter(body("Ball"));
-    jackpot.onTriggerEnter(body("Ball"));
+    jackpot.onTriggerEnter(body(game::tag::kBall));
+    jackpot.onTriggerEnter(body(game::tag::kBall));
     EXPECT_EQ(state->iCurentCoins, 7 + GetParam().coins);
     EXPECT_EQ(state->iUpdateHut, 1);
     EXPECT_FALSE(off.activeSelf());
@@ -96,23 +97,23 @@ INSTANTIATE_TEST_SUITE_P(Types, JackpotPays,
 TEST_F(PickupTest, JackpotDefaultsToTwentyFive) {
     auto& jackpot = pickup<BonusJackPod>("Jackpot");
     frames(1);
-    jackpot.onTriggerEnter(body("Ball"));
+    jackpot.onTriggerEnter(body(game::tag::kBall));
     EXPECT_EQ(state->iCurentCoins, 25);
 }
 
 TEST_F(PickupTest, LootPaysOneCoinOnceWhicheverTagComesFirst) {
-    for (const char* first : {"PlayerBound", "Ball"}) {
+    for (const char* first : {game::tag::kPlayerBound, game::tag::kBall}) {
         SCOPED_TRACE(first);
         state->iCurentCoins = 0;
         state->iUpdateHut = 0;
         haptics->clear();
         auto& loot = pickup<BonusLoot>("Loot");
         frames(1);
-        loot.onTriggerEnter(body("Ufo"));
+        loot.onTriggerEnter(body(game::tag::kUfo));
         EXPECT_EQ(state->iCurentCoins, 0) << "the vehicle's own colliders take nothing";
         loot.onTriggerEnter(body(first));
-        loot.onTriggerEnter(body("Ball"));
-        loot.onTriggerEnter(body("PlayerBound"));
+        loot.onTriggerEnter(body(game::tag::kBall));
+        loot.onTriggerEnter(body(game::tag::kPlayerBound));
         EXPECT_EQ(state->iCurentCoins, 1);
         EXPECT_EQ(state->iUpdateHut, 1);
         EXPECT_EQ(pulses(), 1);
@@ -126,7 +127,7 @@ TEST_F(PickupTest, LootWithNitroGivesOneCoinTwoPulsesAndBothGo) {
     auto& loot = pickup<BonusLoot>("Loot");
     loot.m_SubBonus = &nitro.gameObject();
     frames(1);
-    loot.onTriggerEnter(body("PlayerBound"));
+    loot.onTriggerEnter(body(game::tag::kPlayerBound));
     EXPECT_EQ(state->iCurentCoins, 1);
     EXPECT_EQ(pulses(), 2);
     EXPECT_TRUE(gone(loot));
@@ -141,9 +142,9 @@ TEST_F(PickupTest, LootSkipsANitroAlreadyTakenOrGone) {
     auto& loot = pickup<BonusLoot>("Loot");
     loot.m_SubBonus = &nitro.gameObject();
     frames(1);
-    nitro.onTriggerEnter(body("PlayerBound"));
+    nitro.onTriggerEnter(body(game::tag::kPlayerBound));
     EXPECT_EQ(pulses(), 1);
-    loot.onTriggerEnter(body("PlayerBound")); // same frame: nitro taken, not yet destroyed
+    loot.onTriggerEnter(body(game::tag::kPlayerBound)); // same frame: nitro taken, not yet destroyed
     EXPECT_EQ(pulses(), 2) << "the loot's own pulse only";
 
     auto& loot2 = pickup<BonusLoot>("Loot2");
@@ -153,7 +154,7 @@ TEST_F(PickupTest, LootSkipsANitroAlreadyTakenOrGone) {
     engine.scene().destroy(nitro2.gameObject());
     frames(1); // the nitro is gone now
     haptics->clear();
-    loot2.onTriggerEnter(body("Ball"));
+    loot2.onTriggerEnter(body(game::tag::kBall));
     EXPECT_EQ(pulses(), 1);
     EXPECT_EQ(state->iCurentCoins, 2);
 
@@ -165,19 +166,19 @@ TEST_F(PickupTest, LootSkipsANitroAlreadyTakenOrGone) {
     loot4.m_SubBonus = &nitro3.gameObject();
     frames(1);
     haptics->clear();
-    loot3.onTriggerEnter(body("Ball"));
-    loot4.onTriggerEnter(body("Ball"));
+    loot3.onTriggerEnter(body(game::tag::kBall));
+    loot4.onTriggerEnter(body(game::tag::kBall));
     EXPECT_EQ(pulses(), 3) << "two loot pulses and one nitro pulse";
 }
 
 TEST_F(PickupTest, NitroIsTakenByThePlayerBoundOnlyAndPaysNothing) {
     auto& nitro = pickup<LootNitro>("Nitro");
     frames(1);
-    nitro.onTriggerEnter(body("Ball"));
+    nitro.onTriggerEnter(body(game::tag::kBall));
     EXPECT_FALSE(nitro.b_EnterTriger);
     EXPECT_FALSE(gone(nitro));
-    nitro.onTriggerEnter(body("PlayerBound"));
-    nitro.onTriggerEnter(body("PlayerBound"));
+    nitro.onTriggerEnter(body(game::tag::kPlayerBound));
+    nitro.onTriggerEnter(body(game::tag::kPlayerBound));
     EXPECT_TRUE(nitro.b_EnterTriger);
     EXPECT_TRUE(gone(nitro));
     EXPECT_EQ(pulses(), 1);
@@ -189,7 +190,7 @@ TEST_F(PickupTest, CoinsStopAtTheLargestCount) {
     jackpot.en_JackPodType = enumJackPodType::JACK_POD_100;
     frames(1);
     state->iCurentCoins = std::numeric_limits<int>::max() - 10;
-    jackpot.onTriggerEnter(body("Ball"));
+    jackpot.onTriggerEnter(body(game::tag::kBall));
     EXPECT_EQ(state->iCurentCoins, std::numeric_limits<int>::max());
 }
 
@@ -200,8 +201,8 @@ TEST_F(PickupTest, OnceTheResultsShowAPickupIsStillTakenButPaysNothing) {
     state->iCurentCoins = 430;
     state->iUpdateHut = 0;
     state->b_RunCoinsFinal = true;
-    jackpot.onTriggerEnter(body("Ball"));
-    loot.onTriggerEnter(body("PlayerBound"));
+    jackpot.onTriggerEnter(body(game::tag::kBall));
+    loot.onTriggerEnter(body(game::tag::kPlayerBound));
     EXPECT_TRUE(jackpot.entered());
     EXPECT_TRUE(gone(loot));
     EXPECT_EQ(state->iCurentCoins, 430);
@@ -219,7 +220,7 @@ TEST_F(PickupTest, TakenByABodyFallingThroughItsTrigger) {
         l.addComponent<eng::BoxCollider>().setTrigger(true);
         loot = &l.addComponent<BonusLoot>();
         eng::GameObject& ball = engine.scene().createObject("Driver");
-        ball.setTag("Ball");
+        ball.setTag(game::tag::kBall);
         ball.transform().setLocalPosition({0, 3, 0});
         ball.addComponent<eng::SphereCollider>().setRadius(0.2f);
         ball.addComponent<eng::Rigidbody>();

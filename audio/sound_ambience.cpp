@@ -1,24 +1,10 @@
 // The ambience: the swell at a scene's start, the wind-and-birds loop under play, and the land's
 // one-shots heard from afar beside the track.
-#include "audio/sound_table.h"
 #include "audio/sound_voices.h"
-#include "audio/synth.h"
 
 #include <cstdint>
 
 namespace game::recipes {
-
-using synth::Bus;
-using synth::Envelope;
-using synth::noteHz;
-using synth::Stereo;
-using synth::Timbre;
-using voices::bell;
-using voices::finish;
-using voices::mono;
-using voices::pad;
-using Filter = synth::Bus::Filter;
-
 namespace {
 
 void bird(Bus& b, double at, synth::Noise& r) {

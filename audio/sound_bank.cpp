@@ -14,7 +14,7 @@ namespace {
 
 // The land's one-shots in table order, the names a level's pool may list.
 constexpr auto kShotNames = [] {
-    std::array<const char*, countOf(SoundUse::LandShot)> names{};
+    std::array<const char*, soundCount(SoundUse::LandShot)> names{};
     std::size_t n = 0;
     for (const SynthInfo& info : kSoundTable)
         if (info.use == SoundUse::LandShot)

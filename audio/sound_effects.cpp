@@ -1,27 +1,12 @@
 // The recipes of the short effects (menu, results, pickups, the UFO's knocks and landings) and of the
 // vehicle's two loops, the engine and the rocket booster.
-#include "audio/sound_table.h"
 #include "audio/sound_voices.h"
-#include "audio/synth.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 
 namespace game::recipes {
-
-using synth::Bus;
-using synth::Envelope;
-using synth::noteHz;
-using synth::Timbre;
-using voices::bass;
-using voices::bell;
-using voices::brass;
-using voices::mono;
-using voices::pluck;
-using voices::softSquare;
-using voices::triangleLead;
-using Filter = synth::Bus::Filter;
 
 RenderedSound menuToggle() {
     Bus b(0.1, false);

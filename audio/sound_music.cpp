@@ -1,8 +1,6 @@
 // The theme tracks: a small sequencer that plays a song's score (drums, bass, pad, lead and a figure
 // over a four-chord cycle) and the scores of the two themes.
-#include "audio/sound_table.h"
 #include "audio/sound_voices.h"
-#include "audio/synth.h"
 
 #include <array>
 #include <cstdint>
@@ -12,21 +10,6 @@
 #include <vector>
 
 namespace game::recipes {
-
-using synth::Bus;
-using synth::Envelope;
-using synth::noteHz;
-using synth::Stereo;
-using synth::Timbre;
-using voices::bass;
-using voices::bell;
-using voices::finish;
-using voices::pad;
-using voices::pluck;
-using voices::softSquare;
-using voices::triangleLead;
-using Filter = synth::Bus::Filter;
-
 namespace {
 
 struct Note {

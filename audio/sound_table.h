@@ -133,7 +133,7 @@ inline constexpr std::array kSoundTable{
     SynthInfo{SynthSound::ShotCrowd, "AMBIENT_CROWD", false, 1, recipes::shotCrowd, SoundUse::LandShot},
 };
 
-constexpr std::size_t countOf(SoundUse use) {
+constexpr std::size_t soundCount(SoundUse use) {
     std::size_t n = 0;
     for (const SynthInfo& info : kSoundTable)
         n += info.use == use ? 1 : 0;
@@ -141,7 +141,7 @@ constexpr std::size_t countOf(SoundUse use) {
 }
 
 // The number of enumSoundType values: there is one effect row for each.
-inline constexpr int kSoundTypeCount = static_cast<int>(countOf(SoundUse::Effect));
+inline constexpr int kSoundTypeCount = static_cast<int>(soundCount(SoundUse::Effect));
 
 namespace sound_table_checks {
 
@@ -174,16 +174,19 @@ template <std::size_t... I> constexpr bool rowsFollowTheEnums(std::index_sequenc
 
 // The library finds clips by name, so no two rows may share one.
 constexpr bool namesUnique() {
-    for (std::size_t i = 0; i < kSoundTable.size(); ++i)
+    for (std::size_t i = 0; i < kSoundTable.size(); ++i) {
+        if (std::string_view(kSoundTable[i].name).empty())
+            return false;
         for (std::size_t j = 0; j < i; ++j)
-            if (std::string_view(kSoundTable[i].name).empty() ||
-                std::string_view(kSoundTable[i].name) == kSoundTable[j].name)
+            if (std::string_view(kSoundTable[i].name) == kSoundTable[j].name)
                 return false;
+    }
     return true;
 }
 
-static_assert(enumeratorName<enumSoundType::LOOT_COIN>() == "LOOT_COIN", "the compiler spells enumerators "
-                                                                         "as the checks below expect");
+static_assert(enumeratorName<enumSoundType::LOOT_COIN>() == "LOOT_COIN" &&
+                  enumeratorName<static_cast<enumSoundType>(-7)>().empty(),
+              "the compiler names enumerators as the checks below read them");
 static_assert(rowsFollowTheEnums(std::make_index_sequence<kSoundTypeCount>{}),
               "one row per SynthSound at its index, effects first, each named as its enumSoundType member");
 static_assert(namesUnique(), "every clip name once");

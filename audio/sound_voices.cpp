@@ -1,12 +1,7 @@
 // The instruments the sound recipes share.
 #include "audio/sound_voices.h"
 
-namespace game::voices {
-
-using synth::Bus;
-using synth::Envelope;
-using synth::noteHz;
-using synth::Timbre;
+namespace game::recipes {
 
 Timbre pluck(float release) {
     return Timbre{{{1.0f, 1.0f, 0.35f}, {2.0f, 0.45f, 0.16f}, {3.0f, 0.22f, 0.09f}},
@@ -67,4 +62,4 @@ RenderedSound mono(Bus& bus, float peak) {
     return finish(std::move(bus.samples()), 1, peak, bus.wraps());
 }
 
-} // namespace game::voices
+} // namespace game::recipes

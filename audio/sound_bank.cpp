@@ -6,11 +6,59 @@
 #include <array>
 #include <atomic>
 #include <mutex>
+#include <string_view>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace game {
 namespace {
+
+// How the compiler spells the enumerator V, read from its name for this function, which ends in
+// "V = game::enumSoundType::LOOT_COIN]" (GCC adds "; ..." after it). A value that names no enumerator
+// is shown as a cast, "(game::enumSoundType)13", and gives an empty name.
+template <auto V> constexpr std::string_view enumeratorName() {
+    std::string_view f = __PRETTY_FUNCTION__;
+    const std::size_t at = f.find("V = ");
+    if (at == std::string_view::npos)
+        return "?";
+    f = f.substr(at + 4);
+    f = f.substr(0, f.find_first_of(";]"));
+    if (f.starts_with('('))
+        return {};
+    return f.substr(f.rfind("::") + 2);
+}
+
+// Row i holds SynthSound i; the first kSoundTypeCount rows are the effects, row i named as the
+// enumSoundType member of value i; and neither enum has a value past its rows.
+template <std::size_t... I> constexpr bool rowsFollowTheEnums(std::index_sequence<I...>) {
+    for (std::size_t i = 0; i < kSoundTable.size(); ++i)
+        if (kSoundTable[i].sound != static_cast<SynthSound>(i) ||
+            (kSoundTable[i].use == SoundUse::Effect) != (i < sizeof...(I)))
+            return false;
+    return ((enumeratorName<static_cast<enumSoundType>(I)>() == kSoundTable[I].name) && ...) &&
+           enumeratorName<static_cast<enumSoundType>(sizeof...(I))>().empty() &&
+           enumeratorName<static_cast<SynthSound>(kSoundTable.size())>().empty();
+}
+
+// The library finds clips by name, so no two rows may share one.
+constexpr bool namesUnique() {
+    for (std::size_t i = 0; i < kSoundTable.size(); ++i) {
+        if (std::string_view(kSoundTable[i].name).empty())
+            return false;
+        for (std::size_t j = 0; j < i; ++j)
+            if (std::string_view(kSoundTable[i].name) == kSoundTable[j].name)
+                return false;
+    }
+    return true;
+}
+
+static_assert(enumeratorName<enumSoundType::LOOT_COIN>() == "LOOT_COIN" &&
+                  enumeratorName<static_cast<enumSoundType>(-7)>().empty(),
+              "the compiler names enumerators as the checks below read them");
+static_assert(rowsFollowTheEnums(std::make_index_sequence<kSoundTypeCount>{}),
+              "one row per SynthSound at its index, effects first, each named as its enumSoundType member");
+static_assert(namesUnique(), "every clip name once");
 
 // The land's one-shots in table order, the names a level's pool may list.
 constexpr auto kShotNames = [] {

@@ -1,8 +1,9 @@
-// The game's sounds, synthesised by our own code at start-up: the 13 effects, the engine and rocket
-// loops, the start ambience, the ambience loop, two music themes and the land's one-shot ambience. Every
-// launch makes the same samples.
+// The game's sounds, synthesised by our own code at start-up from the rows of the sound table
+// (audio/sound_table.h), or read from the cache that the first launch writes. Every launch makes the
+// same samples.
 #pragma once
 
+#include "audio/sound_table.h"
 #include "platform/audio/audio_clip.h"
 
 #include <filesystem>
@@ -13,64 +14,11 @@
 
 namespace game {
 
-enum class SynthSound {
-    MenuToggle,
-    SetGame,
-    StartGame,
-    LevelComplete,
-    LevelFail,
-    MissionComplete,
-    HudResults,
-    LootCoin,
-    UfoLand,
-    UfoMetal,
-    UfoWood,
-    UfoJump,
-    UfoRecords,
-    UfoEngine,
-    RocketBooster,
-    StartAmbient,
-    Ambient,
-    Theme01,
-    Theme02,
-    // One-shot ambience of the land beside the track, one per kind of land patch.
-    ShotBirds,
-    ShotBell,
-    ShotWoodpecker,
-    ShotWind,
-    ShotWater,
-    ShotCrowd,
-};
-
-struct SynthInfo {
-    SynthSound sound;
-    const char* name; // the clip's name in the library
-    bool loop;
-    int channels;
-};
-
-// Every synthesised sound, effects first in enumSoundType order.
-std::span<const SynthInfo> synthesisedSounds();
-const SynthInfo& synthInfo(SynthSound sound);
-
-// Library names of the clips that are not effects.
-inline constexpr const char* kClipUfoEngine = "UFO_ENGINE";
-inline constexpr const char* kClipRocketBooster = "ROCKET_BOOSTER";
-inline constexpr const char* kClipStartAmbient = "LEVEL_MUSIK_START_AMBIENT";
-inline constexpr const char* kClipAmbient = "LEVEL_MUSIK_AMBIENT";
-inline constexpr const char* kClipTheme01 = "LEVEL_MUSIK_THEME_01";
-inline constexpr const char* kClipTheme02 = "LEVEL_MUSIK_THEME_02";
-
 // The one-shot ambience clips a level's pool may list: birds over fields, a village bell, a
 // woodpecker in the forest, wind at the rocks, water at the lake, a distant crowd at the stands.
 std::span<const char* const> ambienceShotNames();
 bool isAmbienceShotName(std::string_view name);
 
-// Interleaved floats in -1..1 before they become 16-bit PCM.
-struct RenderedSound {
-    int channels = 1;
-    std::vector<float> samples;
-};
 RenderedSound renderSound(SynthSound sound);
 
 // Synthesises every sound, calling `made` with its index in synthesisedSounds() as each one is done

@@ -1,5 +1,6 @@
 // The identifiers of the sound effects and music tracks; each value is also the index of its clip in
-// the clip tables.
+// the clip tables. Each effect has its row in the sound table (audio/sound_table.h), which counts them
+// (kSoundTypeCount) and checks that its rows follow this order.
 #pragma once
 
 #include <cstdint>
@@ -21,7 +22,6 @@ enum class enumSoundType : std::int32_t {
     UFO_JUMP = 11,
     UFO_RECORDS = 12,
 };
-inline constexpr int kSoundTypeCount = 13;
 
 enum class enumLevelMusikType : std::int32_t {
     LEVEL_MUSIK_NULL = -1, // no track

@@ -45,7 +45,10 @@ void BM_RenderOne(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(game::renderSound(sound).samples.data());
 }
-BENCHMARK(BM_RenderOne)->DenseRange(0, 18)->Unit(benchmark::kMillisecond);
+// Every row of the table, by its SynthSound value.
+BENCHMARK(BM_RenderOne)
+    ->DenseRange(0, static_cast<int>(game::synthesisedSounds().size()) - 1)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

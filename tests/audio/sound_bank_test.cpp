@@ -1,6 +1,7 @@
 // Every synthesised sound: length, level, no NaN, clean starts and ends, seamless loops.
 #include "audio/sound_bank.h"
 #include "audio/sound_types.h"
+#include "support/pinned.h"
 
 #include <gtest/gtest.h>
 
@@ -52,12 +53,20 @@ double rms(const std::vector<float>& v, std::size_t from, std::size_t to) {
     return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
 }
 
-class SynthesisedSound : public ::testing::TestWithParam<Expectation> {};
+const Expectation* expectationOf(SynthSound sound) {
+    const auto e = std::find_if(std::begin(kExpected), std::end(kExpected),
+                                [sound](const Expectation& x) { return x.sound == sound; });
+    return e == std::end(kExpected) ? nullptr : e;
+}
+
+class SynthesisedSound : public ::testing::TestWithParam<SynthInfo> {};
 
 TEST_P(SynthesisedSound, HasItsLengthALevelBelowFullScaleAndNoClicks) {
-    const Expectation& e = GetParam();
-    const SynthInfo& info = game::synthInfo(e.sound);
-    const game::RenderedSound r = game::renderSound(e.sound);
+    const SynthInfo& info = GetParam();
+    const Expectation* expected = expectationOf(info.sound);
+    ASSERT_NE(expected, nullptr) << info.name << ": a new sound needs its expected length here";
+    const Expectation& e = *expected;
+    const game::RenderedSound r = game::renderSound(info.sound);
     ASSERT_EQ(r.channels, info.channels);
     ASSERT_EQ(r.samples.size() % static_cast<std::size_t>(r.channels), 0u);
     const std::size_t frames = r.samples.size() / static_cast<std::size_t>(r.channels);
@@ -97,23 +106,47 @@ TEST_P(SynthesisedSound, HasItsLengthALevelBelowFullScaleAndNoClicks) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, SynthesisedSound, ::testing::ValuesIn(kExpected), [](const auto& info) {
-    return std::string(game::synthInfo(info.param.sound).name);
-});
+INSTANTIATE_TEST_SUITE_P(All, SynthesisedSound, ::testing::ValuesIn(game::synthesisedSounds()),
+                         [](const auto& info) { return std::string(info.param.name); });
 
-TEST(SoundBank, EverySoundIsExpectedAndEffectsComeInSoundTypeOrder) {
-    ASSERT_EQ(game::synthesisedSounds().size(), std::size(kExpected));
-    const char* effects[game::kSoundTypeCount] = {
-        "SOUND_MENU_TOGLE", "SET_GAME",  "START_GAME", "LEVEL_COMPLITE", "LEVEL_FAIL", "GAME_MISION_COMPLITE",
-        "HUD_RESULTS",      "LOOT_COIN", "UFO_LAND",   "UFO_METAL",      "UFO_WOOD",   "UFO_JUMP",
-        "UFO_RECORDS"};
-    for (int i = 0; i < game::kSoundTypeCount; ++i)
-        EXPECT_STREQ(game::synthesisedSounds()[static_cast<std::size_t>(i)].name, effects[i]);
+// A level's pool may list exactly the land's one-shots; anything else in the library is refused.
+TEST(SoundBank, OnlyTheLandShotsAreAmbienceShots) {
+    std::vector<std::string> shots;
+    for (const SynthInfo& info : game::synthesisedSounds()) {
+        EXPECT_EQ(game::isAmbienceShotName(info.name), info.use == game::SoundUse::LandShot) << info.name;
+        if (info.use == game::SoundUse::LandShot)
+            shots.emplace_back(info.name);
+    }
+    EXPECT_EQ(std::vector<std::string>(game::ambienceShotNames().begin(), game::ambienceShotNames().end()),
+              shots);
+    for (const char* name : {"", "AMBIENT_BIRD", "AMBIENT_BIRDS ", "ambient_birds"})
+        EXPECT_FALSE(game::isAmbienceShotName(name)) << '"' << name << '"';
 }
 
-TEST(SoundBank, SynthesisIsTheSameEveryTime) {
-    for (SynthSound s : {SynthSound::UfoWood, SynthSound::RocketBooster, SynthSound::UfoRecords})
-        EXPECT_EQ(game::renderSound(s).samples, game::renderSound(s).samples) << game::synthInfo(s).name;
+// Hashes of the floats before they become 16-bit PCM: finer than the clips' fingerprints in
+// sound_cache_test.cpp, so a change smaller than one step of the PCM shows here too.
+struct PinnedRender {
+    SynthSound sound;
+    std::uint64_t hash;
+};
+constexpr PinnedRender kPinnedRenders[] = {
+    {SynthSound::UfoWood, 0xe31cccf48955d43eull},
+    {SynthSound::RocketBooster, 0xec5df50e144f12f8ull},
+    {SynthSound::UfoRecords, 0xff156c4d1ab3bc7full},
+};
+
+std::uint64_t hashOf(const std::vector<float>& samples) {
+    return test::fnv1a(
+        std::span(reinterpret_cast<const unsigned char*>(samples.data()), samples.size() * sizeof(float)));
+}
+
+TEST(SoundBank, PinnedSynthesisIsTheSameEveryTime) {
+    for (const PinnedRender& pin : kPinnedRenders) {
+        const char* name = game::synthInfo(pin.sound).name;
+        const std::vector<float> first = game::renderSound(pin.sound).samples;
+        EXPECT_EQ(first, game::renderSound(pin.sound).samples) << name;
+        test::expectPinned((std::string("render ") + name).c_str(), hashOf(first), pin.hash);
+    }
 }
 
 TEST(SoundBank, ClipTablesFollowTheSoundTypeAndMusicTrackValues) {

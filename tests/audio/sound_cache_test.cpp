@@ -2,6 +2,7 @@
 // when not, and read on demand by the clips loaded from it.
 #include "audio/sound_bank.h"
 #include "platform/store/store_faults.h"
+#include "support/pinned.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +34,7 @@ struct Fingerprint {
 
 // Every clip as the game synthesised it when all clips were made and held at once; making them one
 // long track at a time and writing them clip by clip must not change a single sample. A change to a
-// recipe changes these on purpose.
+// recipe changes these on purpose, and a new sound needs its line: scripts/print-pins prints both.
 constexpr Fingerprint kFingerprints[] = {
     {"SOUND_MENU_TOGLE", 4410, 0xb5e7f737cab7dfafull},
     {"SET_GAME", 33075, 0x12688f0631215dd0ull},
@@ -62,15 +63,28 @@ constexpr Fingerprint kFingerprints[] = {
     {"AMBIENT_CROWD", 176400, 0x1d7895c4f1c9426cull},
 };
 
+const Fingerprint* pinnedFingerprint(std::string_view name) {
+    const auto f = std::find_if(std::begin(kFingerprints), std::end(kFingerprints),
+                                [name](const Fingerprint& x) { return x.name == name; });
+    return f == std::end(kFingerprints) ? nullptr : f;
+}
+
+// Every sound of the table has its pinned fingerprint, and no pin is left without its sound.
 void expectFingerprints(const eng::ClipLibrary& library, const char* how) {
-    ASSERT_EQ(library.size(), std::size(kFingerprints)) << how;
+    SCOPED_TRACE(how);
+    const auto sounds = game::synthesisedSounds();
+    EXPECT_EQ(std::size(kFingerprints), sounds.size()) << "a pin for a sound that is gone";
+    ASSERT_EQ(library.size(), sounds.size());
     std::vector<std::int16_t> scratch;
-    for (const Fingerprint& f : kFingerprints) {
-        const auto clip = library.find(f.name);
-        ASSERT_TRUE(clip) << how << ": " << f.name;
+    for (const game::SynthInfo& info : sounds) {
+        const auto clip = library.find(info.name);
+        ASSERT_TRUE(clip) << info.name;
         const auto samples = clip->read(scratch);
-        EXPECT_EQ(samples.size(), f.samples) << how << ": " << f.name;
-        EXPECT_EQ(fingerprint(samples), f.value) << how << ": " << f.name;
+        const Fingerprint* pin = pinnedFingerprint(info.name);
+        EXPECT_TRUE(pin) << info.name << " has no pinned fingerprint";
+        EXPECT_EQ(samples.size(), pin ? pin->samples : 0u) << info.name;
+        test::expectPinned((std::string("sound ") + info.name).c_str(), fingerprint(samples),
+                           pin ? pin->value : 0u);
     }
 }
 
@@ -95,7 +109,7 @@ protected:
     test::TempDir dir;
 };
 
-TEST_F(SoundCache, EveryWayOfLoadingGivesTheSamplesTheGameAlwaysHad) {
+TEST_F(SoundCache, EveryWayOfLoadingGivesThePinnedSamplesTheGameAlwaysHad) {
     eng::ClipLibrary withoutFolder, firstLaunch, fromCache;
     EXPECT_EQ(game::loadSoundBank(withoutFolder, {}), SoundBankLoad::Synthesised);
     expectFingerprints(withoutFolder, "without a folder");
@@ -158,11 +172,11 @@ const ForeignFile kForeign[] = {
     // A sample count far beyond the file must be refused before anything that large is allocated.
     {"huge count",
      [](std::vector<std::uint8_t> good) {
+         const std::string_view first = game::synthesisedSounds().front().name;
          const auto at = static_cast<std::size_t>(
-             std::search(good.begin(), good.end(), "SOUND_MENU_TOGLE", "SOUND_MENU_TOGLE" + 16) -
-             good.begin());
+             std::search(good.begin(), good.end(), first.begin(), first.end()) - good.begin());
          const std::int32_t huge = 0x7fffff00;
-         std::memcpy(good.data() + at + 16 + 4, &huge, sizeof huge);
+         std::memcpy(good.data() + at + first.size() + 4, &huge, sizeof huge);
          return good;
      }},
 };
@@ -205,7 +219,7 @@ TEST_F(SoundCache, AClipReadsTheFileItWasCheckedAgainstAndStaysSilentWhenThatCha
     test::writeBytes(file(), good);
     ASSERT_EQ(game::loadSoundBank(again, dir.path()), SoundBankLoad::FromCache);
     // The last clip in the file: the one the byte below falls in.
-    const auto clip = again.find("AMBIENT_CROWD");
+    const auto clip = again.find(game::synthesisedSounds().back().name);
     const std::size_t frames = clip->frames();
     ASSERT_FALSE(clip->read(scratch).empty());
     {

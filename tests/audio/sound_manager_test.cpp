@@ -1,5 +1,6 @@
 // The effect player's five channels and their rules, on the null audio output.
 #include "audio/sound_manager.h"
+#include "audio/sound_table.h"
 #include "audio_fixture.h"
 #include "platform/ui/toolkit.h"
 

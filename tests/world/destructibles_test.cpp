@@ -4,6 +4,7 @@
 
 #include "audio/audio_fixture.h"
 #include "audio/sound_manager.h"
+#include "audio/sound_table.h"
 #include "core/collider_tags.h"
 #include "core/game_parameter.h"
 #include "platform/haptics/haptics.h"

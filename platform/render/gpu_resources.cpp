@@ -24,10 +24,6 @@ void deleteMesh(GpuMesh& m) {
     m = GpuMesh{};
 }
 
-GLint uniform(GLuint program, const char* name) {
-    return glGetUniformLocation(program, name);
-}
-
 } // namespace
 
 GpuResources::~GpuResources() {
@@ -58,27 +54,27 @@ bool GpuResources::init(std::string& error) {
         !(litOne = gl::buildProgram(gl::kLitVertex, gl::kLitFragment, error, gl::kOneObject)) ||
         !(shadowOne = gl::buildProgram(gl::kShadowVertex, gl::kShadowFragment, error, gl::kOneObject)))
         return false;
-    litObject = {uniform(litOne, "uModel"), uniform(litOne, "uNormalMatrix"), uniform(litOne, "uColor"),
-                 uniform(litOne, "uParams")};
-    shadowObject.model = uniform(shadowOne, "uModel");
+    litObject = {gl::uniform(litOne, "uModel"), gl::uniform(litOne, "uNormalMatrix"),
+                 gl::uniform(litOne, "uColor"), gl::uniform(litOne, "uParams")};
+    shadowObject.model = gl::uniform(shadowOne, "uModel");
     const auto frameUniforms = [](GLuint p) {
         return FrameUniforms{p,
-                             uniform(p, "uViewProjection"),
-                             uniform(p, "uLightViewProjection"),
-                             uniform(p, "uNormalOffset"),
-                             uniform(p, "uLightDirection"),
-                             uniform(p, "uLightColor"),
-                             uniform(p, "uAmbientSky"),
-                             uniform(p, "uAmbientGround"),
-                             uniform(p, "uCameraPosition"),
-                             uniform(p, "uFogColor"),
-                             uniform(p, "uFogDensity"),
-                             uniform(p, "uShadows"),
-                             uniform(p, "uShadowMap")};
+                             gl::uniform(p, "uViewProjection"),
+                             gl::uniform(p, "uLightViewProjection"),
+                             gl::uniform(p, "uNormalOffset"),
+                             gl::uniform(p, "uLightDirection"),
+                             gl::uniform(p, "uLightColor"),
+                             gl::uniform(p, "uAmbientSky"),
+                             gl::uniform(p, "uAmbientGround"),
+                             gl::uniform(p, "uCameraPosition"),
+                             gl::uniform(p, "uFogColor"),
+                             gl::uniform(p, "uFogDensity"),
+                             gl::uniform(p, "uShadows"),
+                             gl::uniform(p, "uShadowMap")};
     };
     litFrame = {frameUniforms(lit), frameUniforms(litOne)};
-    shadowFrame = {std::pair{shadow, uniform(shadow, "uLightViewProjection")},
-                   std::pair{shadowOne, uniform(shadowOne, "uLightViewProjection")}};
+    shadowFrame = {std::pair{shadow, gl::uniform(shadow, "uLightViewProjection")},
+                   std::pair{shadowOne, gl::uniform(shadowOne, "uLightViewProjection")}};
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     glGenVertexArrays(1, &emptyVao);
     glGenBuffers(1, &m_instanceBuffer);

@@ -12,35 +12,29 @@
 #include "platform/render/light.h"
 #include "platform/render/overlay.h"
 #include "platform/render/screenshot.h"
+#include "platform/render/shaders.h"
 #include "platform/render/window.h"
 
 #include <SDL.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <backends/imgui_impl_sdl.h>
 #include <epoxy/gl.h>
-#include <glm/gtc/matrix_inverse.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <imgui.h>
 
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
-#include <unordered_map>
-#include <utility>
+#include <tuple>
 
 namespace eng {
 namespace {
 
 constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-GLint uniform(GLuint program, const char* name) {
-    return glGetUniformLocation(program, name);
-}
 
 } // namespace
 
@@ -378,13 +372,13 @@ void Renderer::Impl::skyPass(const View& view) {
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_FALSE);
     glUseProgram(gpu.sky);
-    glUniform3fv(uniform(gpu.sky, "uRight"), 1, glm::value_ptr(t.right()));
-    glUniform3fv(uniform(gpu.sky, "uUp"), 1, glm::value_ptr(t.up()));
-    glUniform3fv(uniform(gpu.sky, "uForward"), 1, glm::value_ptr(t.forward()));
-    glUniform2f(uniform(gpu.sky, "uTanHalfFov"), tanY * view.aspect, tanY);
-    glUniform3fv(uniform(gpu.sky, "uZenith"), 1, glm::value_ptr(skyColors.zenith));
-    glUniform3fv(uniform(gpu.sky, "uHorizon"), 1, glm::value_ptr(skyColors.horizon));
-    glUniform3fv(uniform(gpu.sky, "uBelow"), 1, glm::value_ptr(skyColors.below));
+    glUniform3fv(gl::uniform(gpu.sky, "uRight"), 1, glm::value_ptr(t.right()));
+    glUniform3fv(gl::uniform(gpu.sky, "uUp"), 1, glm::value_ptr(t.up()));
+    glUniform3fv(gl::uniform(gpu.sky, "uForward"), 1, glm::value_ptr(t.forward()));
+    glUniform2f(gl::uniform(gpu.sky, "uTanHalfFov"), tanY * view.aspect, tanY);
+    glUniform3fv(gl::uniform(gpu.sky, "uZenith"), 1, glm::value_ptr(skyColors.zenith));
+    glUniform3fv(gl::uniform(gpu.sky, "uHorizon"), 1, glm::value_ptr(skyColors.horizon));
+    glUniform3fv(gl::uniform(gpu.sky, "uBelow"), 1, glm::value_ptr(skyColors.below));
     glBindVertexArray(gpu.emptyVao);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     ++stats.drawCalls;
@@ -431,12 +425,13 @@ void Renderer::Impl::drawParticles(const Camera& camera, const glm::mat4& viewPr
     glDepthMask(GL_FALSE);
     glDepthFunc(GL_LESS);
     glUseProgram(gpu.particle);
-    glUniformMatrix4fv(uniform(gpu.particle, "uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(uniform(gpu.particle, "uRight"), 1, glm::value_ptr(t.right()));
-    glUniform3fv(uniform(gpu.particle, "uUp"), 1, glm::value_ptr(t.up()));
-    glUniform3fv(uniform(gpu.particle, "uCameraPosition"), 1, glm::value_ptr(eye));
-    glUniform3fv(uniform(gpu.particle, "uFogColor"), 1, glm::value_ptr(fog));
-    glUniform1f(uniform(gpu.particle, "uFogDensity"), std::max(camera.fogDensity, 0.0f));
+    glUniformMatrix4fv(gl::uniform(gpu.particle, "uViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(viewProjection));
+    glUniform3fv(gl::uniform(gpu.particle, "uRight"), 1, glm::value_ptr(t.right()));
+    glUniform3fv(gl::uniform(gpu.particle, "uUp"), 1, glm::value_ptr(t.up()));
+    glUniform3fv(gl::uniform(gpu.particle, "uCameraPosition"), 1, glm::value_ptr(eye));
+    glUniform3fv(gl::uniform(gpu.particle, "uFogColor"), 1, glm::value_ptr(fog));
+    glUniform1f(gl::uniform(gpu.particle, "uFogDensity"), std::max(camera.fogDensity, 0.0f));
     glBindVertexArray(gpu.particleVao);
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(particles.size()));
     ++stats.drawCalls;

@@ -67,6 +67,16 @@ MeshPtr ownBox() {
     return std::make_shared<const Mesh>(*Mesh::primitive(PrimitiveType::Box));
 }
 
+// A triangle facing up at `casting` that throws shadows, and one at `other` that does not.
+MeshPtr twoTriangles(const glm::vec3& casting, const glm::vec3& other, std::size_t castingIndices = 3) {
+    std::vector<eng::Vertex> vertices;
+    for (const glm::vec3& p : {casting, other})
+        for (const glm::vec3& corner : {glm::vec3(0), glm::vec3(1, 0, 0), glm::vec3(0, 0, 1)})
+            vertices.push_back({p + corner, {0, 1, 0}});
+    return std::make_shared<const Mesh>(std::move(vertices), std::vector<std::uint32_t>{0, 2, 1, 3, 5, 4},
+                                        std::vector<glm::u8vec4>{}, castingIndices);
+}
+
 int instancesIn(const std::vector<eng::DrawBatch>& batches) {
     int n = 0;
     for (const eng::DrawBatch& b : batches)
@@ -106,6 +116,7 @@ protected:
                                       .sun = sunShadows ? &sun : nullptr,
                                       .sunTexelsPerMetre = sunTexelsPerMetre});
     }
+    std::string slotOf(const MeshPtr& mesh) const { return std::to_string(slots.of(mesh)); }
     // Each batch as "<slot>:<ids of its instances>", ids from the red of their colour.
     std::vector<std::string> describe(const std::vector<eng::DrawBatch>& batches) const {
         std::vector<std::string> out;
@@ -200,29 +211,15 @@ INSTANTIATE_TEST_SUITE_P(
                                                              std::vector<glm::u8vec4>{}, 0);
                    },
                    false},
-        // Its casting triangles, at one end of the mesh, are inside the volume; the rest reaches out.
+        // Its casting triangle, at one end of the mesh, is inside the volume; the rest reaches out.
         CasterCase{"whose_casting_part_is_inside",
                    [](eng::MeshRenderer& r) {
-                       r.mesh = std::make_shared<const Mesh>(
-                           std::vector<eng::Vertex>{{{0, 0, 0}, {0, 1, 0}},
-                                                    {{1, 0, 0}, {0, 1, 0}},
-                                                    {{0, 0, 1}, {0, 1, 0}},
-                                                    {{0, 0, -60}, {0, 1, 0}},
-                                                    {{1, 0, -60}, {0, 1, 0}},
-                                                    {{0, 0, -59}, {0, 1, 0}}},
-                           std::vector<std::uint32_t>{0, 2, 1, 3, 5, 4}, std::vector<glm::u8vec4>{}, 3);
+                       r.mesh = twoTriangles({0, 0, 0}, {0, 0, -60});
                    },
                    true},
         CasterCase{"whose_casting_part_is_outside",
                    [](eng::MeshRenderer& r) {
-                       r.mesh = std::make_shared<const Mesh>(
-                           std::vector<eng::Vertex>{{{0, 0, -60}, {0, 1, 0}},
-                                                    {{1, 0, -60}, {0, 1, 0}},
-                                                    {{0, 0, -59}, {0, 1, 0}},
-                                                    {{0, 0, 0}, {0, 1, 0}},
-                                                    {{1, 0, 0}, {0, 1, 0}},
-                                                    {{0, 0, 1}, {0, 1, 0}}},
-                           std::vector<std::uint32_t>{0, 2, 1, 3, 5, 4}, std::vector<glm::u8vec4>{}, 3);
+                       r.mesh = twoTriangles({0, 0, -60}, {0, 0, 0});
                    },
                    false}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -405,10 +402,10 @@ TEST_F(FrameDrawsTest, OpaqueBatchesGoInstancedFirstThenOnceNearToFarThenTheSame
     object(lastMany, {-1, -1, 4}, 9).drawnLast = true;
     object(lastMany, {1, -1, 4}, 10).drawnLast = true;
     build();
-    const auto s = [this](const MeshPtr& m) { return std::to_string(slots.of(m)); };
     EXPECT_THAT(describe(frame.opaque()),
-                ElementsAre(s(a) + ":1,2", s(b) + ":3,4", s(once2) + ":6", s(once1) + ":5", s(once3) + ":7",
-                            s(lastMany) + ":9,10", s(lastOnce) + ":8"));
+                ElementsAre(slotOf(a) + ":1,2", slotOf(b) + ":3,4", slotOf(once2) + ":6",
+                            slotOf(once1) + ":5", slotOf(once3) + ":7", slotOf(lastMany) + ":9,10",
+                            slotOf(lastOnce) + ":8"));
     EXPECT_EQ(frame.shown(), 10);
 }
 
@@ -417,8 +414,8 @@ TEST_F(FrameDrawsTest, BlendedBatchesGoFarToNearAndJoinOnlyNeighbours) {
     for (const auto& [mesh, z] : std::vector<std::pair<MeshPtr, float>>{{a, 10}, {b, 15}, {a, 30}, {a, 20}})
         object(mesh, {0, 0, z}, z).material.color.a = 0.5f;
     build();
-    const auto s = [this](const MeshPtr& m) { return std::to_string(slots.of(m)); };
-    EXPECT_THAT(describe(frame.blended()), ElementsAre(s(a) + ":20,30", s(b) + ":15", s(a) + ":10"));
+    EXPECT_THAT(describe(frame.blended()),
+                ElementsAre(slotOf(a) + ":20,30", slotOf(b) + ":15", slotOf(a) + ":10"));
     EXPECT_THAT(frame.opaque(), IsEmpty());
 }
 
@@ -432,9 +429,8 @@ TEST_F(FrameDrawsTest, ShadowBatchesGoInstancedFirstThenOnceThenTheSameOfThoseDr
     object(many, {-2, 0, 10}, 5);
     object(many, {2, 0, 10}, 6);
     build();
-    const auto s = [this](const MeshPtr& m) { return std::to_string(slots.of(m)); };
-    EXPECT_THAT(describe(frame.shadow()),
-                ElementsAre(s(many) + ":5,6", s(once) + ":2", s(lastMany) + ":3,4", s(lastOnce) + ":1"));
+    EXPECT_THAT(describe(frame.shadow()), ElementsAre(slotOf(many) + ":5,6", slotOf(once) + ":2",
+                                                      slotOf(lastMany) + ":3,4", slotOf(lastOnce) + ":1"));
 }
 
 TEST_F(FrameDrawsTest, WhatIsNotShownIsLeftOut) {
@@ -503,18 +499,14 @@ TEST_F(FrameDrawsTest, ParticlesInViewGoFarToNearAcrossSystems) {
 // Mesh bounds
 
 TEST(MeshBounds, OfTheShadowAreThoseOfTheCastingTrianglesAlone) {
-    const std::vector<eng::Vertex> vertices{{{0, 0, 0}, {0, 1, 0}},  {{2, 0, 0}, {0, 1, 0}},
-                                            {{0, 0, 4}, {0, 1, 0}},  {{9, 1, 9}, {0, 1, 0}},
-                                            {{10, 1, 9}, {0, 1, 0}}, {{9, 1, 10}, {0, 1, 0}}};
-    const std::vector<std::uint32_t> indices{0, 2, 1, 3, 5, 4};
-    const eng::MeshBounds some = eng::MeshBounds::of(Mesh(vertices, indices, {}, 3));
+    const eng::MeshBounds some = eng::MeshBounds::of(*twoTriangles({0, 0, 0}, {9, 1, 9}));
     EXPECT_EQ(some.centre, glm::vec3(5, 0.5f, 5));
     EXPECT_EQ(some.half, glm::vec3(5, 0.5f, 5));
     EXPECT_FLOAT_EQ(some.radius, glm::length(glm::vec3(5, 0.5f, 5)));
-    EXPECT_EQ(some.shadowCentre, glm::vec3(1, 0, 2));
-    EXPECT_EQ(some.shadowHalf, glm::vec3(1, 0, 2));
+    EXPECT_EQ(some.shadowCentre, glm::vec3(0.5f, 0, 0.5f));
+    EXPECT_EQ(some.shadowHalf, glm::vec3(0.5f, 0, 0.5f));
     EXPECT_TRUE(some.casts);
-    EXPECT_FALSE(eng::MeshBounds::of(Mesh(vertices, indices, {}, 0)).casts);
+    EXPECT_FALSE(eng::MeshBounds::of(*twoTriangles({0, 0, 0}, {9, 1, 9}, 0)).casts);
 }
 
 } // namespace

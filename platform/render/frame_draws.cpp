@@ -133,7 +133,7 @@ void FrameDraws::batch(const MeshSlots& meshes, const Sight& sight) {
                 m_casters.push_back(item);
                 m_casters.back().mesh = item.casterMesh;
             }
-    const auto unseen = [&view = *sight.view](const Item& item) {
+    const auto unseen = [&view = sight.view](const Item& item) {
         return !view.touchesBox(item.centre, item.half);
     };
     std::erase_if(m_opaque, unseen);

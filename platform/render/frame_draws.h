@@ -5,8 +5,10 @@
 
 #include "platform/render/mesh.h"
 
+#include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/matrix.hpp>
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
@@ -99,7 +101,7 @@ struct Sight {
     glm::vec3 eye{0.0f};
     // Half the picture's height over the tangent of half the field of view: pixels per metre at 1 m.
     float pixelsAtOneMetre = 1.0f;
-    const Frustum* view = nullptr;
+    const Frustum& view;
     const Frustum* sun = nullptr; // null when the sun throws no shadows
     float sunTexelsPerMetre = 1.0f;
 };

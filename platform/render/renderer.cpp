@@ -263,7 +263,7 @@ void Renderer::Impl::drawScene(Engine& engine, const DrawRegistry& draws, glm::i
     const Frustum seen(view.viewProjection);
     frame.batch(gpu, Sight{.eye = camera->transform().position(),
                            .pixelsAtOneMetre = pixelsAtOneMetre,
-                           .view = &seen,
+                           .view = seen,
                            .sun = view.sunShadows ? &view.sunVolume : nullptr,
                            .sunTexelsPerMetre = sunTexelsPerMetre});
     stats.instances = frame.shown();

@@ -112,7 +112,7 @@ protected:
                                glm::lookAt(glm::vec3(0, 20, 0), glm::vec3(0), glm::vec3(0, 0, 1)));
         frame.batch(slots, eng::Sight{.eye = camera.transform().position(),
                                       .pixelsAtOneMetre = 100.0f,
-                                      .view = &view,
+                                      .view = view,
                                       .sun = sunShadows ? &sun : nullptr,
                                       .sunTexelsPerMetre = sunTexelsPerMetre});
     }

@@ -320,7 +320,7 @@ TEST_P(Detail, OfARoundPrimitiveFollowsItsSizeInPixels) {
 INSTANTIATE_TEST_SUITE_P(Cases, Detail,
                          ::testing::Values(DetailCase{"large", 100.0f, 0}, DetailCase{"over_24", 24.5f, 0},
                                            DetailCase{"under_24", 23.5f, 1}, DetailCase{"over_6", 6.2f, 1},
-                                           DetailCase{"under_6", 5.8f, 2}, DetailCase{"a_speck", 0.5f, 2}),
+                                           DetailCase{"under_6", 5.8f, 2}, DetailCase{"a_dot", 0.5f, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FrameDrawsTest, TheCoarserLevelsAreOtherMeshesOnlyForRoundPrimitives) {

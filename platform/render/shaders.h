@@ -33,6 +33,12 @@ extern const char* const kParticleFragment;
 
 // 0 with `error` set (the driver's log) when a stage does not compile or the program does not link.
 // `vertexDefines` go into the vertex stage after its version line.
-GLuint buildProgram(const char* vertex, const char* fragment, std::string& error, const char* vertexDefines = "");
+GLuint buildProgram(const char* vertex, const char* fragment, std::string& error,
+                    const char* vertexDefines = "");
+
+// A uniform's location in a built program; -1 when it has none of that name.
+inline GLint uniform(GLuint program, const char* name) {
+    return glGetUniformLocation(program, name);
+}
 
 } // namespace eng::gl

@@ -1,5 +1,8 @@
 // The ambience: the swell at a scene's start, the wind-and-birds loop under play, and the land's
 // one-shots heard from afar beside the track.
+// Tested by tests/audio/sound_bank_test.cpp (lengths, levels and clean ends, the ambient loop without a seam,
+// the land's shots and nothing else taken as ambience shots) and tests/audio/sound_cache_test.cpp (their
+// samples pinned).
 #include "audio/sound_voices.h"
 
 #include <cstdint>

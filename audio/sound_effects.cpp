@@ -1,5 +1,7 @@
 // The recipes of the short effects (menu, results, pickups, the UFO's knocks and landings) and of the
 // vehicle's two loops, the engine and the rocket booster.
+// Tested by tests/audio/sound_bank_test.cpp (each sound's length and level, clean starts and ends, the engine
+// and booster loops without a seam) and tests/audio/sound_cache_test.cpp (every clip's samples pinned).
 #include "audio/sound_voices.h"
 
 #include <algorithm>

@@ -1,5 +1,7 @@
 // The theme tracks: a small sequencer that plays a song's score (drums, bass, pad, lead and a figure
 // over a four-chord cycle) and the scores of the two themes.
+// Tested by tests/audio/sound_bank_test.cpp (both themes 20 to 40 s long, below full scale and looping
+// without a seam) and tests/audio/sound_cache_test.cpp (every sample of both themes pinned).
 #include "audio/sound_voices.h"
 
 #include <array>

@@ -1,6 +1,9 @@
 // The identifiers of the sound effects and music tracks; each value is also the index of its clip in
 // the clip tables. Each effect has its row in the sound table (audio/sound_table.h), which counts them
 // (kSoundTypeCount) and checks that its rows follow this order.
+// Tested through tests/audio/sound_bank_test.cpp (the clip tables indexed by these values),
+// tests/audio/sound_manager_test.cpp (each effect on its channel) and tests/audio/level_music_test.cpp (a
+// track outside the clip table is ignored).
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,8 @@
 // What the sound recipes are written with: the synthesiser's names, the timbres and a bell they share,
 // and the last step of every recipe (levelled to a peak, edges faded unless it loops).
+// Tested through the recipes in tests/audio/sound_bank_test.cpp (every finished sound peaks between 0.3 and
+// 0.9 and, unless it loops, starts and ends without a click); the steps it calls by
+// tests/audio/synth_test.cpp.
 #pragma once
 
 #include "audio/sound_table.h"

@@ -1,6 +1,9 @@
 // The game's screen: one object with the panel orchestrator and every panel it knows (main menu,
 // run HUD, pause, results, help, boost gauge, pop-ups, fader), wired together. Each level scene calls
 // it; the first call's object survives scene loads and later copies remove themselves.
+// Tested by tests/content/screen_builder_test.cpp (the whole tree it builds, pinned object by object),
+// tests/content/screens_test.cpp (the panels as a player reaches them; a copy from a reloaded scene removes
+// itself) and tests/content/screens_gl_test.cpp.
 #pragma once
 
 #include "content/level_data.h"

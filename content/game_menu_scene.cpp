@@ -2,6 +2,9 @@
 // quest list, the game bar (so the first launch creates it here, and its set-up turns "just
 // started" into "show the main menu") and a level set-up in its pass-through form, which loads the
 // level of the player's current quest at once; that level shows the main menu over its own track.
+// Tested through tests/content/screens_test.cpp (the splash fades into this scene, which passes straight on
+// to the first level; the pause's main menu button reloads it, then that level) and
+// tests/content/market_screens_test.cpp (after a relaunch the level it passes to builds the saved vehicle).
 #include "content/game_bar.h"
 #include "content/level_scene.h"
 #include "content/scenes.h"

@@ -2,6 +2,9 @@
 // edge, rocks and hills, a lake shore, grandstands with flags) built from primitives in the level's
 // colours, and the LandScapeHandler that streams them along with the vehicle. Scenery has no
 // colliders, so it never touches the run's physics.
+// Tested by tests/content/land_scape_test.cpp (each kind beside the lane, inside its stretch and without
+// colliders; every level's land streamed with the camera rig's point; a 5 km level's scenery bounded) and
+// tests/content/land_scape_gl_test.cpp (the land drawn as a place, not a bare plane).
 #pragma once
 
 #include "content/level_data.h"

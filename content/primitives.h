@@ -1,5 +1,8 @@
 // Small helpers the scene builders share: a coloured primitive on a new object, and a steady spin for
 // display objects (coins, jackpots).
+// Tested through the scenes built with it: the RenderTest screenshots of tests/app/run_window_test.cpp (its
+// primitives in place, and a later frame differs as the spun box turns), tests/content/steady_frame_test.cpp
+// and the spectators' pictures in tests/content/crowd_gl_test.cpp.
 #pragma once
 
 #include "platform/render/mesh_renderer.h"

@@ -1,4 +1,7 @@
 // Registers every scene of the game with the scene manager.
+// Tested through tests/content/screens_test.cpp and the other tests built on tests/content/screens_fixture.h
+// (the splash, the menu scene and the first level in turn), and tests/app/run_test.cpp (a broken level file
+// stops the start with one line and saves nothing).
 #pragma once
 
 #include "content/level_data.h"

@@ -1,3 +1,8 @@
+// "Splash", the first scene: the global state, the objects every scene shares (effects, music, adverts,
+// the click player) and the title card that fades into the menu scene; and registerScenes.
+// Tested by tests/content/screens_test.cpp (the title uncovered, held and covered, then the menu scene; a
+// press goes there at once; the shared click player follows the saved effect volume) and
+// tests/app/run_test.cpp (a broken level file stops the start and saves nothing).
 #include "content/dev/dev_scenes.h"
 #include "content/scenes.h"
 

@@ -1,4 +1,8 @@
 // The pieces a track is made of: ground, land trigger, start gate and ramp.
+// Tested through the tracks built of them: tests/content/vehicle_scenario_test.cpp (a jump near the ramp's
+// top lifts the car and flies it far down the test track), tests/content/level_scene_test.cpp (every level's
+// vehicle stands on its ground) and tests/content/run_end_test.cpp (a run-up without a tap is launched from
+// the ramp).
 #pragma once
 
 #include "platform/scene/game_object.h"

@@ -1,6 +1,10 @@
 // Prefabs of the player's vehicle and the level camera rig, for every scene that runs a run: the car
 // of primitives with its wheels, colliders, body, boosters and driver rag-doll, and a camera that
 // follows it and, once thrown, the driver.
+// Tested by tests/content/vehicle_scenario_test.cpp (the colliders, tags, boosters and rag-doll the run and
+// the triggers need; a wheel radius of 0 or less refused with nothing built; the camera turning to the thrown
+// driver), tests/content/level_scene_test.cpp (the selected vehicle's paint) and
+// tests/content/market_screens_test.cpp.
 #pragma once
 
 #include "content/vehicle_tuning.h"

@@ -3,6 +3,9 @@
 // normal run-up reaches about 25 m/s at the start line, a jump near the top of the test ramp flies
 // some 50 m before the boost adds its share, and the thrown driver tumbles to rest within a few
 // seconds of landing.
+// Tested through the runs played with these numbers: tests/content/vehicle_scenario_test.cpp (the run-up
+// reaches the jump, the boost lifts the car above 5 m and past 40 m, the thrown driver at rest within 15 s)
+// and tests/content/level_run_scenario_test.cpp (the same with the run state machine, to a win).
 #pragma once
 
 #include <glm/vec3.hpp>

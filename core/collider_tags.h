@@ -1,5 +1,9 @@
 // The tags colliders carry, set by the builders and compared by the triggers that react to them. One
 // name each, so a misspelt tag is a compile error instead of a pickup that silently never fires.
+// Tested through the tests that tag colliders and fire triggers with these names:
+// tests/world/pickups_test.cpp (which tags take each pickup), tests/run/level_triggers_test.cpp (the finish
+// and the spring board fire only for their own) and tests/content/vehicle_scenario_test.cpp (the tag of each
+// collider of the built vehicle).
 #pragma once
 
 namespace game::tag {

@@ -2,6 +2,9 @@
 // waypoint's kind. Below the folders that act on them, so the level reader can name them without
 // linking the game's logic. Each has one table of its names in level files: the member's name in
 // lower case, less the prefix the members share unless only a number would remain.
+// Tested by tests/content/level_data_test.cpp (each table read by every name and every number alike; a name
+// outside it refused with the list of names) and tests/world/destructibles_test.cpp (the coins of each reward
+// step); the tables' order is checked as they compile.
 #pragma once
 
 #include "core/named_values.h"

@@ -1,5 +1,8 @@
 // A table of the names an enumeration's values have in data files, for reading them and for saying
 // which names are allowed. Kept in the enumeration's order, so a value's row is its number.
+// Tested through the level reader in tests/content/level_data_test.cpp (values read by name, an unknown name
+// refused with the names allowed, "one of default, breather, waiting"); inValueOrder runs on each table of
+// core/level_enums.h as it compiles.
 #pragma once
 
 #include <cstddef>

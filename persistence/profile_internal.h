@@ -1,4 +1,7 @@
 // Shared by the profile's source files; not for the rest of the game.
+// Tested through the profile's tests: tests/persistence/profile_store_faults_test.cpp (out-of-range fields
+// repaired, logged and saved, in both stores), tests/persistence/profile_test.cpp (a current player outside
+// the slots loads as slot 0 and saving still works) and tests/persistence/profile_save_faults_test.cpp.
 #pragma once
 
 #include "persistence/profile.h"

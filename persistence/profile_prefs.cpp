@@ -1,4 +1,8 @@
 // The profile in the preferences store: fixed keys, no slot index, only slot 0 is stored.
+// Tested by tests/persistence/profile_test.cpp (every key seeded, written from and read into its own field; a
+// store from earlier builds loads; damaged preferences replaced),
+// tests/persistence/profile_store_faults_test.cpp (a locked file never saved over, bad entries keep their
+// defaults) and tests/persistence/profile_save_faults_test.cpp (a fault at every call).
 #include "persistence/profile.h"
 #include "persistence/profile_internal.h"
 #include "platform/log/log.h"

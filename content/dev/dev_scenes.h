@@ -1,4 +1,8 @@
 // Demo and test scenes that are not part of play, reached with --level.
+// Tested by tests/app/run_window_test.cpp (the RenderTest screenshot: sky, ground and the wall where they
+// belong), tests/content/steady_frame_test.cpp (RenderTest's steady frames allocate nothing) and
+// tests/content/vehicle_scenario_test.cpp (VehicleTest played through); no test starts ObstacleTest, a scene
+// to watch by eye.
 #pragma once
 
 #include "platform/scene/scene_manager.h"

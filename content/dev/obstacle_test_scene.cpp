@@ -1,6 +1,9 @@
 // "ObstacleTest": a heavy box standing in for the vehicle is pushed down a short track through two
 // brick walls, a crate, a barrel and a stone, with a camera riding beside it, to watch obstacles
 // break, their pieces fly, tumble and settle, and the cleaner take them away behind. Escape leaves.
+// Not tested by its own tests: a scene to watch by eye, which no test starts; what it shows is tested by
+// tests/content/obstacle_prefabs_test.cpp (a vehicle driven through a wall and a crate breaks both, and the
+// pieces settle, sleep and are cleared).
 #include "content/dev/dev_scenes.h"
 #include "content/obstacle_prefabs.h"
 #include "content/primitives.h"

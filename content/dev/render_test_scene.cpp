@@ -2,6 +2,9 @@
 // booster-like plume beside it (glowing core, sparks, smoke), to check the renderer (instancing,
 // particles) before the game's own scenes exist. Space or a click recolours the
 // sphere; Escape leaves.
+// Tested by tests/app/run_window_test.cpp (its screenshot: a blue sky, green ground and bricks just where the
+// wall stands), tests/content/steady_frame_test.cpp (507 instances and the plume's particles drawn without
+// allocating) and boostrun.screenshot in tests/app/CMakeLists.txt (the exit status).
 #include "content/dev/dev_scenes.h"
 #include "content/primitives.h"
 #include "platform/input/input.h"

@@ -1,5 +1,8 @@
 // A test track to drive the vehicle on: a long ground with a "Land" trigger laid over it, a start
 // line, and a ramp rising from the start line so that a jump at speed gains height.
+// Tested through tests/content/vehicle_scenario_test.cpp (the VehicleTest scene's runs: a jump near the top
+// of the ramp flies far down the ground) and tests/content/level_run_scenario_test.cpp (built straight into a
+// scene for a whole run to a win).
 #pragma once
 
 #include "content/track.h"

@@ -2,6 +2,9 @@
 // small driver component that stands in for the level's run state machine: the first press starts
 // the run-up, a fresh press past the start point jumps, a fresh hold after the jump fires the
 // boosters until the boost time is spent, then the boosters drop and the driver is thrown.
+// Tested by tests/content/vehicle_scenario_test.cpp (the driver from idle through the run-up, jump and boost
+// to the thrown driver at rest, the camera then on him; the same input gives the same run). No test starts
+// VehicleTestAuto.
 #pragma once
 
 #include "content/vehicle_prefab.h"

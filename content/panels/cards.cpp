@@ -1,5 +1,8 @@
 // The upgrades panel: three cards (boost time, start speed, jump force), each with a picture drawn
 // from plain shapes, its level, and its price in saved coins or a video.
+// Tested by tests/content/upgrades_screens_test.cpp (a won run's coins buy boost levels that the next run
+// burns for longer, still there after a relaunch), tests/content/screens_gl_test.cpp (a price, a video badge
+// or the cap at each card's foot) and tests/content/focus_test.cpp.
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 

@@ -1,5 +1,7 @@
 // The screen fader: a dark layer that uncovers each scene as it comes and one that covers the screen
 // before the next, over everything else.
+// Tested through tests/content/screens_test.cpp (each scene uncovered as it comes; the pause's main menu
+// button covers the screen before the reload) and the pinned tree in tests/content/screen_builder_test.cpp.
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 

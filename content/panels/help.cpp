@@ -1,5 +1,8 @@
 // The help: the first-run card of three steps, and the help pages opened from the menu and the
 // options, each a title, a picture drawn from plain shapes and a line or two of text.
+// Tested by tests/content/help_screens_test.cpp (the pages turn with their buttons and reopen on the first;
+// from the options they go back there), tests/content/screens_test.cpp (a new player is greeted by the
+// first-run card) and tests/content/focus_test.cpp (the card starts on Got it).
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 

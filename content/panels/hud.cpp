@@ -1,5 +1,8 @@
 // The run's HUD: the press-and-hold area, the coin counter, the boost hint, the menu button, the tap
 // prompt, the boost gauge, the coin pop-ups and the new-record pop-up.
+// Tested through tests/content/screens_test.cpp (Play shows the HUD, Escape pauses, the hint comes for each
+// run-up), tests/content/screens_gl_test.cpp (the coins, the pause button, the gauge and the pop-ups drawn)
+// and tests/content/input_paths_test.cpp (no layer covers the hold area, by mouse, keys or gamepad).
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 

@@ -1,5 +1,8 @@
 // The car market: one tile per vehicle with its name, its picture turning on a stand, its price or
 // the mark of the selected car, and the button that buys or selects it.
+// Tested by tests/content/market_screens_test.cpp (saved coins buy the next vehicle, selecting it repaints
+// the waiting car, a relaunch keeps both), tests/content/screens_gl_test.cpp (each vehicle in its colours,
+// locks on those not owned) and tests/content/focus_test.cpp.
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 

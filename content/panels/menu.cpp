@@ -1,5 +1,8 @@
 // The main menu: a card with the title, the player's best, level and coins, Play, the buttons to the
 // side panels, and help, website and quit in the top right corner.
+// Tested through tests/content/screens_test.cpp (the record, level and coins; each side panel and back with
+// Escape; Quit), tests/content/screens_gl_test.cpp (a card with the title on top and the green Play below)
+// and tests/content/focus_test.cpp (the focus starts on Play).
 #include "content/game_bar.h"
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"

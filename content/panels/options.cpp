@@ -1,5 +1,9 @@
 // The options panel: the rows of the options table in two columns, each a caption left of its
 // control, then the version and the way to the help pages.
+// Tested by tests/content/options_screens_test.cpp (every row of the options table in its column and order;
+// toggles saved at once, sliders when the panel closes, from the menu and the pause),
+// tests/content/screens_gl_test.cpp (each setting on its control) and tests/content/focus_test.cpp (an open
+// list and a slider by keys).
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 

@@ -1,4 +1,7 @@
 // The pause: resume, the options and the way back to the main menu, opened by the HUD's menu button.
+// Tested through tests/content/screens_test.cpp (Escape pauses and resumes; its main menu button covers the
+// screen and reloads the menu scene), tests/content/options_screens_test.cpp (its options close back to it)
+// and tests/content/focus_test.cpp (the focus starts on Resume).
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 

@@ -1,5 +1,8 @@
 // The three results panels of a run (a win, a failed run that may continue, a failed run that starts
 // over): the run's numbers, the kick rating of a win, the reward video and the way on.
+// Tested through tests/content/screens_test.cpp (a win's rating, distance and record, the x3 video that pays
+// four times the run's coins, one continue then only a restart), tests/content/run_end_test.cpp (the run's
+// coins on the panel however the run ends) and tests/content/screens_gl_test.cpp.
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 

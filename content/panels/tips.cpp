@@ -1,5 +1,7 @@
 // One-time tips: a banner under the top of the screen that fades away by itself, brought once by the
 // first run-up, the first flight, the first result and the first visit to the upgrades.
+// Tested by tests/content/help_screens_test.cpp (a first run's tips come once, one at a time, and are kept
+// with the run's save; the upgrades tip over the title until the card closes; none with the help tips off).
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 

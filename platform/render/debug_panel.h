@@ -1,6 +1,9 @@
 // The debug inspector (F1): frame times, heap allocations per frame (where the program counts them),
 // the object tree with transforms and active flags, and the engine's counters (draw calls, physics,
 // ...). Drawn with ImGui inside the renderer's frame.
+// Tested by tests/platform/render/desktop_test.cpp (F1 shows its window and hides it again) and
+// tests/content/crowd_gl_test.cpp (while it is open the waypoint paths are drawn, and switched off in it they
+// are gone); no test reads its frame times or counters.
 #pragma once
 
 #include <array>

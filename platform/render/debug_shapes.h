@@ -2,6 +2,9 @@
 // on: authoring aids such as the waypoint paths. The window offers it in the scene's services; a
 // component with something to show adds its shapes every frame while wanted() holds, and the
 // drawing empties the lists.
+// Tested by tests/crowd/waypoint_test.cpp (the spheres and lines a path adds, red where a wall cuts it, and
+// only while wanted) and tests/content/crowd_gl_test.cpp (the paths drawn over the picture while the
+// inspector is open).
 #pragma once
 
 #include <glm/glm.hpp>

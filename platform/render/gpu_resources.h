@@ -1,5 +1,8 @@
 // What the renderer keeps on the GPU: its programs and their uniforms, the meshes uploaded by slot,
 // the instance and particle buffers, the sun's shadow map and the multisampled colour target.
+// Tested through the frames of tests/platform/render/renderer_test.cpp (a 500-brick wall in a handful of
+// instanced calls, shadows from the sun's map, multisampled edges, a shadow mesh cast in place of the shown
+// one) and tests/platform/render/particles_test.cpp (a thousand particles in one draw).
 #pragma once
 
 #include "platform/render/frame_draws.h"

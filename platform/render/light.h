@@ -1,5 +1,8 @@
 // The scene's directional light (the sun): it shines along its object's forward axis. The first
 // active one is used; without one the renderer uses a default sun.
+// Tested by tests/platform/render/renderer_test.cpp (faces toward a sun behind the camera lit near full,
+// shadows falling along its direction) and tests/platform/render/draw_registry_test.cpp (a sun already in the
+// scene is listed).
 #pragma once
 
 #include "platform/scene/component.h"

@@ -1,5 +1,8 @@
 // Draws a mesh at its object's transform in one material colour. Renderers of the same mesh are
 // drawn together in one instanced call, whatever their colours.
+// Tested by tests/platform/render/frame_draws_test.cpp (renderers of one mesh in one batch whatever their
+// colours, culling, level of detail), tests/platform/render/draw_registry_test.cpp (listed only while
+// switched on) and tests/platform/render/renderer_test.cpp (a 500-brick wall in a handful of draw calls).
 #pragma once
 
 #include "platform/render/mesh.h"

@@ -1,4 +1,7 @@
 // The renderer's GLSL programs and the helper that compiles and links them.
+// Tested through the pictures of tests/platform/render/renderer_test.cpp (lit faces, shadows, the sky's
+// gradient, one object drawn alike alone and as an instance) and tests/platform/render/particles_test.cpp; no
+// test gives buildProgram a stage that does not compile.
 #pragma once
 
 #include <epoxy/gl.h>

@@ -1,5 +1,8 @@
 // The desktop window: SDL2 with an OpenGL 3.3 core context, windowed or full screen, and the
 // display's modes. Opening fails with one line naming what is missing, never a crash.
+// Tested by tests/platform/render/desktop_test.cpp (the display's modes smallest first, the drawable size
+// after a resize, full screen on Alt+Enter and back on F11) and tests/app/run_window_test.cpp (no display, or
+// no OpenGL 3.3, is one line and exit 1).
 #pragma once
 
 #include "platform/render/screen.h"

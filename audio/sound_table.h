@@ -1,5 +1,7 @@
 // Every sound the game synthesises, one row each: its id, its clip's name, how it plays and the recipe
-// that makes it. A new sound is one row here and its recipe; everything that lists sounds reads this.
+// that makes it. A new sound is one row here and its recipe; everything that lists sounds reads this,
+// but for what the tests pin on purpose: its length in tests/audio/sound_bank_test.cpp and its
+// fingerprint in tests/audio/sound_cache_test.cpp (scripts/print-pins prints it).
 // Tested by tests/audio/sound_bank_test.cpp (every row rendered at its length and level, the clip tables in
 // enum order, only the land-shot rows as ambience shots) and tests/audio/sound_cache_test.cpp (every row's
 // clip pinned by name).

@@ -55,7 +55,7 @@ struct OptionDef {
 
 inline constexpr std::array<const char*, 3> kDifficultyKeys{"easy", "normal", "hard"};
 
-inline constexpr std::array<OptionDef, 9> kOptionDefs{{
+inline constexpr auto kOptionDefs = std::to_array<OptionDef>({
     {.name = "SoundToggle",
      .labelKey = "sound",
      .kind = OptionKind::Volume,
@@ -107,7 +107,7 @@ inline constexpr std::array<OptionDef, 9> kOptionDefs{{
      .kind = OptionKind::Language,
      .column = OptionColumn::Left,
      .settingsKey = "language"},
-}};
+});
 
 // What the controls rely on: each kind's rows say where they keep their value, and names and toggle
 // types are not shared, so a row added without its field fails to compile.

@@ -34,6 +34,18 @@ constexpr Column kLeftColumn{-345.0f, -240.0f, -140.0f};
 constexpr Column kRightColumn{165.0f, 292.0f, 355.0f};
 constexpr float kSliderAfterToggle = 155.0f;
 
+// The right column's last place is the way to the help pages.
+constexpr std::size_t kHelpButtonRow = std::size(kOptionRows) - 1;
+
+// A column holds as many rows as it has places.
+constexpr bool rowsFitTheColumns() {
+    std::size_t rows[2] = {0, 0};
+    for (const game::OptionDef& def : game::kOptionDefs)
+        ++rows[def.column == game::OptionColumn::Left ? 0 : 1];
+    return rows[0] <= std::size(kOptionRows) && rows[1] <= kHelpButtonRow;
+}
+static_assert(rowsFitTheColumns(), "an options column has no place for another row");
+
 // A control of a row, or its caption (named by its localisation key).
 struct ControlDef {
     const char* name;
@@ -191,7 +203,7 @@ GameObject& buildOptions(PanelContext& s, GameObject& helpPages) {
     // afterwards still saves.
     auto& helpButton = button(p, {.name = "HelpButton",
                                   .key = "help",
-                                  .at = {330.0f, 150.0f},
+                                  .at = {330.0f, kOptionRows[kHelpButtonRow]},
                                   .size = {190.0f, 60.0f},
                                   .fontSize = 28.0f});
     opener(helpButton.gameObject(), {.open = &helpPages,

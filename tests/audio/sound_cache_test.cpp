@@ -73,7 +73,9 @@ const Fingerprint* pinnedFingerprint(std::string_view name) {
 void expectFingerprints(const eng::ClipLibrary& library, const char* how) {
     SCOPED_TRACE(how);
     const auto sounds = game::synthesisedSounds();
-    EXPECT_EQ(std::size(kFingerprints), sounds.size()) << "a pin for a sound that is gone";
+    EXPECT_EQ(std::size(kFingerprints), sounds.size())
+        << "one pinned fingerprint per sound: a new sound needs its pin (scripts/print-pins), a sound "
+           "that is gone takes its pin with it";
     ASSERT_EQ(library.size(), sounds.size());
     std::vector<std::int16_t> scratch;
     for (const game::SynthInfo& info : sounds) {

@@ -79,6 +79,10 @@ TEST_F(Screens, TheMainMenuShowsTheRecordAndItsSideScreensGoBackWithEscape) {
         EXPECT_TRUE(shown("GameBar/MainMenu")) << "back one panel from " << side;
     }
     ASSERT_TRUE(click("GameBar/MainMenu/Quit"));
+    frame();
+    EXPECT_FALSE(engine.quitRequested()) << "Quit asks first";
+    EXPECT_TRUE(shown("GameBar/MainMenu")) << "under the question";
+    ASSERT_TRUE(click("GameBar/QuitQuestion/Quit"));
     EXPECT_TRUE(engine.quitRequested());
 }
 

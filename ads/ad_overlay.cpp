@@ -62,6 +62,17 @@ eng::ui::Button& roundButton(eng::Scene& scene, eng::GameObject& parent, const c
     return button;
 }
 
+// A gold pill with a dark caption: the banner's "AD", the advert's own mark and its test badge.
+eng::ui::Sprite& badge(eng::Scene& scene, eng::GameObject& parent, const char* name, const char* key,
+                       glm::vec2 size, float fontSize) {
+    auto& pill = child<eng::ui::Sprite>(scene, parent, name);
+    pill.size = size;
+    pill.cornerRadius = size.y / 2.0f;
+    pill.color = kBadge;
+    fillLabel(scene, pill.gameObject(), "Label", fontSize, kNavy).setKey(key);
+    return pill;
+}
+
 void show(eng::ui::Widget* widget, bool visible) {
     if (widget && widget->gameObject().activeSelf() != visible)
         widget->gameObject().setActive(visible);
@@ -107,14 +118,10 @@ void AdOverlayView::build() {
     m_banner->clipChildren = true;
     m_banner->blocksPointer = true; // a tap on the banner is the banner's, not the game's
     m_banner->depth = 0;
-    auto& tag = child<eng::ui::Sprite>(s, m_banner->gameObject(), "Tag");
+    auto& tag = badge(s, m_banner->gameObject(), "Tag", "ad_tag", {52.0f, 28.0f}, 17.0f);
     tag.anchor = Anchor::Left;
     tag.pivot = {0.0f, 0.5f};
     tag.offset = {8.0f, 0.0f};
-    tag.size = {52.0f, 28.0f};
-    tag.cornerRadius = 14.0f;
-    tag.color = kBadge;
-    fillLabel(s, tag.gameObject(), "Label", 17.0f, kNavy).setKey("ad_tag");
     m_bannerText = &fillLabel(s, m_banner->gameObject(), "Text", 22.0f, kWhite);
     m_bannerText->offset = {66.0f, 0.0f};
     m_bannerText->size = {-74.0f, 0.0f};
@@ -138,15 +145,18 @@ void AdOverlayView::build() {
     m_card->blocksPointer = true;
     eng::GameObject& card = m_card->gameObject();
 
-    auto& badge = child<eng::ui::Sprite>(s, card, "TestBadge");
-    badge.anchor = Anchor::TopLeft;
-    badge.pivot = {0.0f, 0.0f};
-    badge.offset = {28.0f, 28.0f};
-    badge.size = {170.0f, 44.0f};
-    badge.cornerRadius = 22.0f;
-    badge.color = kBadge;
-    fillLabel(s, badge.gameObject(), "Label", 22.0f, kNavy).setKey("test_ad");
-    m_badge = &badge;
+    // Every full-screen advert says that it is one, in the player's language; a test advert also
+    // says that it is a test, beside the mark.
+    auto& mark = badge(s, card, "AdMark", "ad_tag", {84.0f, 44.0f}, 22.0f);
+    mark.anchor = Anchor::TopLeft;
+    mark.pivot = {0.0f, 0.0f};
+    mark.offset = {28.0f, 28.0f};
+    m_mark = &mark;
+    auto& test = badge(s, card, "TestBadge", "test_ad", {170.0f, 44.0f}, 22.0f);
+    test.anchor = Anchor::TopLeft;
+    test.pivot = {0.0f, 0.0f};
+    test.offset = {124.0f, 28.0f};
+    m_badge = &test;
 
     auto& ring = child<eng::ui::Sprite>(s, card, "Countdown");
     ring.anchor = Anchor::TopRight;

@@ -1,5 +1,6 @@
-// Shows the ad service on screen: the full-screen house advert (backdrop, card, countdown, Skip and
-// Close, a test badge) and the banner strip, as toolkit widgets that mirror engine().ads() each frame.
+// Shows the ad service on screen: the full-screen house advert (backdrop, card, its "AD" mark,
+// countdown, Skip and Close, a test badge) and the banner strip, as toolkit widgets that mirror
+// engine().ads() each frame.
 // The Back button closes an open advert before the game reads it. The game's time scale is left
 // alone: the service counts down on real time, and the flows that show adverts decide about pausing.
 #pragma once
@@ -39,6 +40,8 @@ public:
     eng::ui::Sprite* card() const { return m_card; }
     eng::ui::Label* title() const { return m_title; }
     eng::ui::Label* countdown() const { return m_countdown; }
+    // "AD" on every advert, in the player's language.
+    eng::ui::Sprite* adMark() const { return m_mark; }
     eng::ui::Widget* testBadge() const { return m_badge; }
     eng::ui::Button* skipButton() const { return m_skip; }
     eng::ui::Button* closeButton() const { return m_close; }
@@ -67,6 +70,7 @@ private:
     eng::ui::UiRoot* m_root = nullptr;
     eng::ui::Widget* m_panel = nullptr;
     eng::ui::Sprite* m_card = nullptr;
+    eng::ui::Sprite* m_mark = nullptr;
     eng::ui::Widget* m_badge = nullptr;
     eng::ui::Label* m_title = nullptr;
     eng::ui::Label* m_text = nullptr;

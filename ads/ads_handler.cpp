@@ -43,9 +43,9 @@ void AdsHandler::onDestroy() {
 }
 
 void AdsHandler::onStart() {
+    // The banner waits for the first menu (ShowBanner); the splash shows the title alone.
     if (eng::AdService* ads = service())
         ads->initialize(gameId, testMode);
-    ShowBanner();
 }
 
 void AdsHandler::ShowBanner() {

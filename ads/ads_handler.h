@@ -1,6 +1,7 @@
 // The scene-persistent owner of the ad service: initialises it once, keeps a banner at the bottom
-// centre (polling every 0.5 s of game time until it is ready), shows an interstitial on request, and
-// tells the reward flows whether a rewarded video is ready and under which placement name.
+// centre once asked for it (polling every 0.5 s of game time until it is ready), shows an
+// interstitial on request, and tells the reward flows whether a rewarded video is ready and under
+// which placement name.
 #pragma once
 
 #include "platform/ads/ad_service.h"

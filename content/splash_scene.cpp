@@ -69,7 +69,7 @@ eng::ui::TweenAlpha& fade(eng::GameObject& object, float from, float to, float s
     return tween;
 }
 
-// The title card: the game's name on its navy, uncovered, held, covered, then the menu scene.
+// The title card: the game's name on its navy from the first frame, held, covered, then the menu scene.
 void addSplashScreen(eng::Scene& scene) {
     constexpr eng::ui::Color kNavy = game::palette::kNavy;
     eng::GameObject& root = scene.createObject("Splash");
@@ -93,19 +93,13 @@ void addSplashScreen(eng::Scene& scene) {
     tagline.color = {0.98f, 0.97f, 0.94f, 1.0f};
     tagline.setKey("tagline");
 
-    // Both layers are the navy of the next screen's fader, so the change of scene does not flash.
-    auto& out = layer(scene, root, "FadeOut", kNavy);
-    fade(out.gameObject(), 1.0f, 0.0f, 0.8f).onFinished.add([handle] {
-        if (handle)
-            handle->FadeOutFinished();
-    });
+    // The navy of the next screen's fader, so the change of scene does not flash.
     auto& in = layer(scene, root, "FadeIn", {kNavy.r, kNavy.g, kNavy.b, 0.0f});
     fade(in.gameObject(), 0.0f, 1.0f, 0.6f).onFinished.add([handle] {
         if (handle)
             handle->FadeInFinished();
     });
     in.gameObject().setActive(false);
-    splash.m_FadeOut = &out.gameObject();
     splash.m_FadeIn = &in.gameObject();
 }
 

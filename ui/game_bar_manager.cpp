@@ -58,6 +58,9 @@ void GameBarManager::onStart() {
     en_MemoryPanel = enumMemoryPanel::PANEL_MEMORY_LEVEL_NONE;
     UpdateTopScores();
     UpdateGameBar();
+    // The banner comes with the first menu, never over the splash's title.
+    if (AdsHandler::instace)
+        AdsHandler::instace->ShowBanner();
 }
 
 void GameBarManager::onUpdate() {

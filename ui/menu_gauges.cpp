@@ -91,9 +91,8 @@ void Menu_ScreenFader::FadeInFinished() {
         e->scenes().loadScene(GameParameter::instace->s_NextLevel);
 }
 
-void SplashScreen::FadeOutFinished() {
-    hideFadeOut();
-    iFaderState = 1;
+void SplashScreen::onStart() {
+    eng::ui::activate(m_FadeIn.get(), false);
 }
 
 void SplashScreen::FadeInFinished() {
@@ -102,11 +101,11 @@ void SplashScreen::FadeInFinished() {
 }
 
 void SplashScreen::onUpdate() {
-    if (iFaderState == 1) {
+    if (!b_Covering) {
         f_Time -= scene().time().deltaTime();
         if (f_Time < 0.0f) {
-            iFaderState = 2;
-            SetFadeIn();
+            b_Covering = true;
+            playLayer(m_FadeIn.get());
         }
     }
     eng::Engine* e = engine();

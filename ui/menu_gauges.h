@@ -1,5 +1,5 @@
 // Gauges and faders: the boost gauge that sweeps in and then follows the boost left, a bar emptied
-// each time it shows, the scene-persistent screen fader, and the splash scene's own fader.
+// each time it shows, the scene-persistent screen fader, and the splash scene's hold and cover.
 #pragma once
 
 #include "platform/scene/component.h"
@@ -57,15 +57,18 @@ public:
     void FadeInFinished();
 };
 
-// Uncover, hold, cover, then load the menu scene; a press skips straight to the load.
-class SplashScreen : public ScreenFadeLayers {
+// The title card from its first frame: hold, cover, then load the menu scene; a press skips straight
+// to the load. Nothing covers the title before the hold, so the game's name is the first thing seen.
+class SplashScreen : public eng::Component {
 public:
     std::string s_Screen = "GameMenu";
     float f_Time = 2.0f;
-    int iFaderState = 0; // 0 uncovering, 1 holding, 2 covering
+    bool b_Covering = false;
+    // The covering layer, with its alpha tween bound to FadeInFinished.
+    eng::Handle<eng::GameObject> m_FadeIn;
 
+    void onStart() override;
     void onUpdate() override;
-    void FadeOutFinished();
     void FadeInFinished();
 };
 

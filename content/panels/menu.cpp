@@ -1,11 +1,12 @@
 // The main menu: a card with the title, the player's best, level and coins, Play, the buttons to the
-// side panels, and help, website and quit in the top right corner.
+// side panels, and help, website and quit in the top right corner; quit asks first.
 // Tested through tests/content/screens_test.cpp (the record, level and coins; each side panel and back with
-// Escape; Quit), tests/content/screens_gl_test.cpp (a card with the title on top and the green Play below)
-// and tests/content/focus_test.cpp (the focus starts on Play).
+// Escape; Quit and its question), tests/content/screens_gl_test.cpp (a card with the title on top and the
+// green Play below) and tests/content/focus_test.cpp (the focus starts on Play).
 #include "content/game_bar.h"
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
+#include "platform/ui/activation.h"
 
 namespace content::panels {
 
@@ -13,6 +14,38 @@ using eng::GameObject;
 using eng::ui::Anchor;
 using namespace game::palette;
 using namespace kit;
+
+namespace {
+
+// Quit asks first, once: a small question over the menu with Stay, the safe answer, under the
+// focus; Back is Stay too. The desktop's close button still ends the game at once: the window
+// manager's own gesture is not the game's to second-guess.
+GameObject& buildQuitQuestion(PanelContext& s) {
+    GameObject& question =
+        modalPanel(s.root, {.name = "QuitQuestion", .depth = kModalDepth, .cardSize = {540.0f, 300.0f}});
+    label(question, {.name = "Title",
+                     .key = "quit_confirm",
+                     .at = {0.0f, -66.0f},
+                     .size = {480.0f, 70.0f},
+                     .fontSize = 52.0f,
+                     .color = kNavy});
+    const glm::vec2 size{220.0f, 96.0f};
+    button(question, {.name = "Quit", .key = "quit", .at = {-120.0f, 62.0f}, .size = size, .color = kMuted})
+        .gameObject()
+        .addComponent<game::Menu_ApplicationQuit>();
+    auto& stay = button(question, {.name = "Stay",
+                                   .key = "stay",
+                                   .at = {120.0f, 62.0f},
+                                   .size = size,
+                                   .color = kGo,
+                                   .mainControl = true});
+    stay.onClick.add([shown = eng::Handle<GameObject>(&question)] { eng::ui::activate(shown.get(), false); });
+    s.back.m_Entries.push_back({&question, &stay});
+    question.setActive(false);
+    return question;
+}
+
+} // namespace
 
 GameObject& buildMainMenu(PanelContext& s, GameObject& acceleration) {
     game::GameBarManager& bar = s.bar;
@@ -87,8 +120,10 @@ void linkMainMenu(PanelContext& s, GameObject& menu, const MenuSides& sides) {
         def.fontSize = 28.0f;
         return button(menu, def).gameObject();
     };
+    const eng::Handle<GameObject> quitQuestion(&buildQuitQuestion(s));
     inCorner({.name = "Quit", .key = "quit", .at = {-24.0f, 20.0f}, .size = {150.0f, 68.0f}, .color = kMuted})
-        .addComponent<game::Menu_ApplicationQuit>();
+        .getComponent<eng::ui::Button>()
+        ->onClick.add([quitQuestion] { eng::ui::activate(quitQuestion.get(), true); });
     inCorner({.name = "Website",
               .key = "website",
               .at = {-190.0f, 20.0f},

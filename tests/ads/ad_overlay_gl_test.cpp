@@ -1,6 +1,6 @@
 // The advert overlay and the banner as the renderer draws them: the dark backdrop over the whole
-// window, the light card in the middle, the strip at the bottom. Each frame is also written as a PNG
-// beside the test binary, for a look by eye.
+// window, the light card in the middle with its mark, the strip at the bottom. Each frame is also written as
+// a PNG beside the test binary, for a look by eye.
 #include "ads/ad_overlay.h"
 #include "ads/ads_handler.h"
 #include "support/gl_fixture.h"
@@ -65,6 +65,24 @@ TEST_F(AdOverlayPicture, TheOpenAdvertDimsTheWindowAroundALightCardInTheMiddle) 
                                     isDark),
               0.99);
     EXPECT_EQ(test::fraction(p, {0, 0, 640, 360}, isBehind), 0.0);
+}
+
+bool isGold(const test::Rgb& c) {
+    return c.r > 220 && c.g > 170 && c.b < 80;
+}
+
+TEST_F(AdOverlayPicture, TheInterstitialCarriesItsGoldMarkInTheCardsTopLeftCorner) {
+    frame();
+    engine.ads().show("video");
+    frame();
+    const eng::Picture& p = shot("ad_overlay_mark.png");
+    // 84 x 44 units, 28 in from the card's corner, at half scale; dark letters on the gold.
+    const test::Rect mark{139, 76, 181, 98};
+    EXPECT_GT(test::fraction(p, {143, 79, 177, 95}, isGold), 0.5);
+    EXPECT_GT(test::fraction(p, mark, isNavy), 0.003) << "its letters";
+    EXPECT_EQ(test::fraction(p, {128, 80, 136, 94}, isGold), 0.0) << "clear of the card's edge";
+    EXPECT_EQ(test::fraction(p, {145, 65, 175, 73}, isGold), 0.0);
+    EXPECT_GT(test::fraction(p, {182, 80, 186, 94}, isCard), 0.9) << "apart from the test badge";
 }
 
 TEST_F(AdOverlayPicture, AfterTheCountdownTheCloseButtonSitsAtTheFootOfTheCard) {

@@ -55,13 +55,14 @@ protected:
     game::AdOverlayView* view = nullptr;
     GamePresses* game = nullptr;
 
-    AdOverlayTest() {
+    AdOverlayTest() : AdOverlayTest(true) {}
+    explicit AdOverlayTest(bool testMode) {
         game::resetGlobalsForTest();
         engine.addSystem(input);
         eng::AdServiceSettings s = game::adServiceSettings(eng::AdBehaviour::Ready);
         s.readyDelay = 0.0;
         ads.configure(s);
-        ads.initialize(game::kAdsGameId, true);
+        ads.initialize(game::kAdsGameId, testMode);
         ads.addListener(listener);
         {
             eng::Scene::BuildBatch batch(engine.scene());
@@ -117,6 +118,7 @@ TEST_P(AdOverlayControls, ShowWhatTheAdvertAllowsAtThatMoment) {
     EXPECT_TRUE(shown(view->panel()));
     EXPECT_TRUE(shown(view->card()));
     EXPECT_TRUE(shown(view->testBadge())) << "the service runs in test mode";
+    EXPECT_TRUE(shown(view->adMark()));
     EXPECT_EQ(shown(view->skipButton()), c.skip);
     EXPECT_EQ(shown(view->closeButton()), c.close);
     const bool counting = *c.seconds != '\0';
@@ -276,6 +278,46 @@ INSTANTIATE_TEST_SUITE_P(
                       BannerCase{"narrow_phone", 300, 640, eng::BannerPosition::BottomCenter},
                       BannerCase{"top_right", 1600, 900, eng::BannerPosition::TopRight}),
     [](const auto& info) { return std::string(info.param.name); });
+
+struct MarkCase {
+    const char* name;
+    const char* placement;
+    bool testMode;
+    const char* language;
+    const char* mark;
+};
+
+class AdOverlayMark : public AdOverlayTest, public ::testing::WithParamInterface<MarkCase> {
+protected:
+    AdOverlayMark() : AdOverlayTest(GetParam().testMode) {}
+};
+
+// Every full-screen advert says that it is one, in the player's word for it, test or not, and the
+// mark is not covered by the test badge beside it.
+TEST_P(AdOverlayMark, TheAdvertCarriesItsMark) {
+    const MarkCase& c = GetParam();
+    ASSERT_TRUE(engine.localisation().setLanguage(c.language));
+    open(c.placement);
+    ASSERT_TRUE(shown(view->adMark()));
+    EXPECT_EQ(eng::ui::labelText(engine.scene(), "Ads/AdOverlay/Panel/Card/AdMark/Label"), c.mark);
+    EXPECT_EQ(shown(view->testBadge()), c.testMode);
+    const eng::ui::Rect mark = view->adMark()->rect();
+    const eng::ui::Rect card = view->card()->rect();
+    EXPECT_GE(mark.x, card.x);
+    EXPECT_GE(mark.y, card.y);
+    if (c.testMode) {
+        EXPECT_LT(mark.x + mark.w, view->testBadge()->rect().x) << "beside the test badge, not under it";
+    }
+    EXPECT_LT(mark.y + mark.h, view->title()->rect().y) << "above the title";
+}
+
+INSTANTIATE_TEST_SUITE_P(Adverts, AdOverlayMark,
+                         ::testing::Values(MarkCase{"interstitial", kInterstitial, false, "EN", "AD"},
+                                           MarkCase{"interstitial_test_mode", kInterstitial, true, "EN",
+                                                    "AD"},
+                                           MarkCase{"interstitial_french", kInterstitial, false, "FR", "PUB"},
+                                           MarkCase{"rewarded_german", kRewarded, false, "DE", "ANZ"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(AdOverlayTest, TheAdvertSpeaksThePlayersLanguage) {
     ASSERT_TRUE(engine.localisation().setLanguage("DE"));

@@ -24,7 +24,14 @@ protected:
         game::resetGlobalsForTest();
     }
 
+    // The handler as the splash starts it, and the banner asked for as the first menu does.
     AdsHandler& start(AdBehaviour behaviour, double slowDelay = 12.0, std::string gameId = game::kAdsGameId) {
+        AdsHandler& h = startWithoutBanner(behaviour, slowDelay, std::move(gameId));
+        h.ShowBanner(); // the first banner check
+        return h;
+    }
+    AdsHandler& startWithoutBanner(AdBehaviour behaviour, double slowDelay = 12.0,
+                                   std::string gameId = game::kAdsGameId) {
         eng::AdServiceSettings s = game::adServiceSettings(behaviour, std::move(gameId));
         s.slowDelay = slowDelay;
         ads.configure(s);
@@ -33,7 +40,7 @@ protected:
             eng::Scene::BuildBatch batch(engine.scene());
             h = &engine.scene().createObject("AdsHandler").addComponent<AdsHandler>();
         }
-        engine.runFrame(0.0); // before the first frame: initialise and the first banner check
+        engine.runFrame(0.0); // before the first frame: initialise
         return *h;
     }
     void run(double seconds) {
@@ -61,6 +68,17 @@ TEST_F(AdsHandlerTest, StartsTheServiceOnceAndShowsTheBannerAtTheBottomCentreOnc
     // Ready after 1 s; polls at 0, 0.5, 1.0 s of game time.
     EXPECT_NEAR(bannerAfter(5.0), 1.0, kFrame + 1e-9);
     EXPECT_EQ(ads.banner().placement, "BottomBaner_01");
+}
+
+// The splash's title stands alone: a banner that is ready waits until the first menu asks for it.
+TEST_F(AdsHandlerTest, StartingTheServiceShowsNoBannerUntilOneIsAskedFor) {
+    AdsHandler& h = startWithoutBanner(AdBehaviour::Ready);
+    EXPECT_TRUE(ads.isInitialized());
+    run(5.0);
+    ASSERT_TRUE(ads.isReady("BottomBaner_01"));
+    EXPECT_FALSE(ads.banner().visible);
+    h.ShowBanner();
+    EXPECT_TRUE(ads.banner().visible) << "ready already: at once";
 }
 
 TEST_F(AdsHandlerTest, TheGameIdComesFromTheConfiguration) {

@@ -1,5 +1,5 @@
-// The game with a window, end to end: the RenderTest screenshot a player would see, and the one-line
-// failures when there is no display or no OpenGL 3.3.
+// The game with a window, end to end: the RenderTest screenshot a player would see, the splash's
+// first frames, and the one-line failures when there is no display or no OpenGL 3.3.
 #include "app/run.h"
 #include "content/dev/dev_scenes.h"
 #include "content/scenes.h"
@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -98,6 +99,35 @@ TEST_F(RunWindow, RenderTestScreenshotShowsSkyGroundAndTheWallWhereItBelongs) {
     EXPECT_LT(test::fractionBetween(p, grown(wall, 0.08), grown(wall, 0.02), isBrick), 0.02)
         << "no bricks where the wall is not";
 }
+
+bool isTitleOrange(const Rgb& c) {
+    return c.r > 200 && c.g > 100 && c.g < 175 && c.b < 90;
+}
+bool isGoldOrWhite(const Rgb& c) {
+    return c.r > 200 && c.g > 170;
+}
+
+// The game from its start: the splash's title is on screen from the very first frame, and the banner,
+// ready after a second, stays away until the menu.
+class RunWindowSplash : public RunWindow, public ::testing::WithParamInterface<int> {};
+
+TEST_P(RunWindowSplash, ShowsTheTitleAndNoBanner) {
+    const auto file = dir.path() / "splash.png";
+    app::Options o = screenshot(file, 640, 360);
+    o.level.clear();
+    o.frames = GetParam();
+    ASSERT_EQ(app::run(o), 0);
+    eng::Picture p;
+    ASSERT_TRUE(test::loadPng(file, p)) << file;
+    // "Boost Run" in orange across the middle, 30 units above the centre.
+    EXPECT_GT(test::fraction(p, {70, 130, 570, 200}, isTitleOrange), 0.05);
+    EXPECT_EQ(test::fraction(p, {0, 0, 640, 120}, isTitleOrange), 0.0);
+    // Where the banner's strip would be (its gold tag, its white line): plain navy.
+    EXPECT_EQ(test::fraction(p, {220, 325, 420, 360}, isGoldOrWhite), 0.0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, RunWindowSplash, ::testing::Values(1, 90),
+                         [](const auto& info) { return "frame_" + std::to_string(info.param); });
 
 TEST_F(RunWindow, WithFramesTheScreenshotIsOfTheLastFrame) {
     ASSERT_EQ(app::run(screenshot(dir.path() / "first.png", 320, 180)), 0);

@@ -2,7 +2,8 @@
 // Play, then a press past the start line, a release and a hold must jump and boost. Each path is
 // driven by the mouse (pointer presses), by the keyboard (SDL key events through the game's SDL
 // input pump) and by a gamepad (a virtual controller on SDL's game controller path), so a layer left
-// covering the hold area, or a screen that keys cannot reach, fails its row.
+// covering the hold area, or a screen that keys cannot reach, fails its row. The main menu's Quit
+// asks first, and its three answers are reached the same three ways.
 #include "ads/ad_overlay.h"
 #include "platform/ads/ad_service.h"
 #include "platform/ui/button.h"
@@ -12,6 +13,7 @@
 #include "support/sdl_devices.h"
 
 #include <functional>
+#include <set>
 #include <string>
 
 namespace {
@@ -38,11 +40,14 @@ void PrintTo(const Param& p, std::ostream* os) {
     *os << p.path.name;
 }
 
-class InputPaths : public test::ScreensTest, public ::testing::WithParamInterface<Param> {
+// The three devices' ways to press a control, go back and hold, for any table whose rows name a
+// device.
+template <typename Row>
+class DevicePaths : public test::ScreensTest, public ::testing::WithParamInterface<Row> {
 public:
     test::SdlDevices sdl{engine};
 
-    Device device() const { return GetParam().device; }
+    Device device() const { return this->GetParam().device; }
     using ScreensTest::shown;
 
     eng::ui::Widget* widget(const char* path) {
@@ -96,12 +101,16 @@ public:
             ASSERT_EQ(keyTarget(), target) << "Tab never reaches " << what;
             keyTap(SDLK_RETURN);
             return;
-        case Device::Gamepad:
+        case Device::Gamepad: {
+            // Towards the target along its longer axis; where that only leads back to a control
+            // already passed (Play and Upgrades below a corner button), the other axis first.
+            std::set<eng::ui::Widget*> passed{keyTarget()};
+            std::set<eng::ui::Widget*> otherAxisFirst;
             for (int i = 0; i < 40 && keyTarget() != target; ++i) {
                 eng::ui::Widget* from = keyTarget();
                 const glm::vec2 d =
                     target->rect().center() - (from ? from->rect().center() : glm::vec2(0.0f));
-                const bool across = std::abs(d.x) > std::abs(d.y);
+                const bool across = (std::abs(d.x) > std::abs(d.y)) != (otherAxisFirst.count(from) > 0);
                 const auto towards = [&](bool x) {
                     return x ? (d.x < 0 ? SDL_CONTROLLER_BUTTON_DPAD_LEFT : SDL_CONTROLLER_BUTTON_DPAD_RIGHT)
                              : (d.y < 0 ? SDL_CONTROLLER_BUTTON_DPAD_UP : SDL_CONTROLLER_BUTTON_DPAD_DOWN);
@@ -109,10 +118,13 @@ public:
                 padTap(towards(across));
                 if (from && keyTarget() == from)
                     padTap(towards(!across)); // nothing that way: the other axis
+                if (keyTarget() != target && !passed.insert(keyTarget()).second)
+                    otherAxisFirst.insert(from);
             }
             ASSERT_EQ(keyTarget(), target) << "the D-pad never reaches " << what;
             padTap(SDL_CONTROLLER_BUTTON_A);
             return;
+        }
         }
     }
     void activate(const char* path) { activate(widget(path), path); }
@@ -212,7 +224,21 @@ public:
         activate(opener);
         activate(panelBack);
     }
+
+    // A stored player at the main menu, with the row's device plugged in.
+    void toMenuWith() {
+        if (device() == Device::Gamepad) {
+            sdl.plugInGamepad();
+            frame();
+        }
+        toMenu();
+        if (device() == Device::Gamepad) {
+            ASSERT_TRUE(sdl.gamepadReady()) << "the virtual controller was not opened";
+        }
+    }
 };
+
+class InputPaths : public DevicePaths<Param> {};
 
 const PathCase kPaths[] = {
     {"first launch", true, [](InputPaths& t) { t.activate("GameBar/Help/GotIt"); }, "GameBar/MainMenu/Play"},
@@ -266,14 +292,8 @@ TEST_P(InputPaths, EndInARunThatJumpsAndBoosts) {
     const PathCase& path = GetParam().path;
     if (!path.newPlayer)
         storedPlayer(5);
-    if (device() == Device::Gamepad) {
-        sdl.plugInGamepad();
-        frame();
-    }
-    toMenu();
-    if (device() == Device::Gamepad) {
-        ASSERT_TRUE(sdl.gamepadReady()) << "the virtual controller was not opened";
-    }
+    toMenuWith();
+    ASSERT_FALSE(HasFatalFailure());
     path.leadTo(*this);
     ASSERT_FALSE(HasFatalFailure());
     activate(path.play);
@@ -292,11 +312,77 @@ std::vector<Param> allParams() {
     return all;
 }
 
+std::string devicePrefix(Device d) {
+    return d == Device::Pointer ? "pointer_" : d == Device::Keyboard ? "keyboard_" : "gamepad_";
+}
+
 INSTANTIATE_TEST_SUITE_P(Devices, InputPaths, ::testing::ValuesIn(allParams()), [](const auto& info) {
-    const char* device = info.param.device == Device::Pointer    ? "pointer_"
-                         : info.param.device == Device::Keyboard ? "keyboard_"
-                                                                 : "gamepad_";
-    return device + test::caseName(info.param.path.name);
+    return devicePrefix(info.param.device) + test::caseName(info.param.path.name);
+});
+
+// The answer to the main menu's question after Quit.
+enum class Answer { Stay, Back, Quit };
+
+const char* answerName(Answer a) {
+    return a == Answer::Stay ? "stay" : a == Answer::Back ? "back" : "quit";
+}
+
+struct QuitRow {
+    Answer answer;
+    Device device;
+};
+
+void PrintTo(const QuitRow& r, std::ostream* os) {
+    *os << devicePrefix(r.device) << answerName(r.answer);
+}
+
+class QuitQuestion : public DevicePaths<QuitRow> {};
+
+TEST_P(QuitQuestion, QuitAsksOnceAndOnlyItsQuitEndsTheGame) {
+    const QuitRow& row = GetParam();
+    storedPlayer(5);
+    toMenuWith();
+    ASSERT_FALSE(HasFatalFailure());
+    eng::ui::Widget* menuQuit = widget("GameBar/MainMenu/Quit");
+    activate(menuQuit, "the menu's Quit");
+    ASSERT_TRUE(shown("GameBar/QuitQuestion")) << "the first press asks";
+    EXPECT_FALSE(engine.quitRequested());
+    EXPECT_TRUE(shown("GameBar/MainMenu")) << "the question sits over the menu";
+    EXPECT_EQ(keyTarget(), widget("GameBar/QuitQuestion/Stay")) << "the safe answer under the focus";
+    EXPECT_EQ(text("GameBar/QuitQuestion/Title"), "Quit the game?");
+
+    switch (row.answer) {
+    case Answer::Stay:
+        activate("GameBar/QuitQuestion/Stay");
+        break;
+    case Answer::Back:
+        back();
+        break;
+    case Answer::Quit:
+        activate("GameBar/QuitQuestion/Quit");
+        EXPECT_TRUE(engine.quitRequested());
+        return;
+    }
+    EXPECT_FALSE(engine.quitRequested());
+    EXPECT_FALSE(shown("GameBar/QuitQuestion"));
+    EXPECT_TRUE(shown("GameBar/MainMenu"));
+    EXPECT_EQ(keyTarget(), menuQuit) << "the focus goes back to where the player left it";
+    // Another Quit asks again rather than ending the game at once.
+    activate(menuQuit, "the menu's Quit");
+    EXPECT_TRUE(shown("GameBar/QuitQuestion"));
+    EXPECT_FALSE(engine.quitRequested());
+}
+
+std::vector<QuitRow> quitRows() {
+    std::vector<QuitRow> all;
+    for (const Device d : {Device::Pointer, Device::Keyboard, Device::Gamepad})
+        for (const Answer a : {Answer::Stay, Answer::Back, Answer::Quit})
+            all.push_back({a, d});
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(Devices, QuitQuestion, ::testing::ValuesIn(quitRows()), [](const auto& info) {
+    return devicePrefix(info.param.device) + answerName(info.param.answer);
 });
 
 } // namespace

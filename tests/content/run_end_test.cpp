@@ -140,6 +140,7 @@ TEST_P(RunEnd, TheFinishScoresALiveRunOnceAndThePanelShowsWhatIsBanked) {
     }
 
     if (c.coin == CoinAt::BeforeTheResults) {
+        parkCoinsFarAhead(); // the one touched below is the only one the still rolling car meets
         const int before = state().iCurentCoins;
         ASSERT_TRUE(touchACoin());
         EXPECT_EQ(state().iCurentCoins, before + 1) << "the run still earns until its results show";

@@ -1,5 +1,6 @@
-// The main menu and the win panel as the renderer draws them over a plain sky, at half the reference
-// size: the card, the title's accent, the green way forward and the text on it, where they belong.
+// The main menu, its quit question and the win panel as the renderer draws them over a plain sky,
+// at half the reference size: the card, the title's accent, the green way forward and the text on
+// it, where they belong.
 // Each picture is also written beside the test binary, for a look by eye.
 #include "ads/ads_handler.h"
 #include "content/game_bar.h"
@@ -7,6 +8,7 @@
 #include "core/game_parameter.h"
 #include "persistence/profile.h"
 #include "platform/ui/activation.h"
+#include "platform/ui/button.h"
 #include "platform/ui/finder.h"
 #include "platform/ui/localisation.h"
 #include "support/gl_fixture.h"
@@ -101,6 +103,31 @@ TEST_F(ScreensPicture, TheMainMenuIsACardWithTheTitleOnTopAndTheGreenPlayButtonB
     // The coin pill top left with its gold coin; the sky around the card.
     EXPECT_GT(test::fraction(p, {19, 16, 41, 38}, isGold), 0.6);
     EXPECT_GT(test::fraction(p, {0, 60, 140, 290}, isSky), 0.95);
+}
+
+TEST_F(ScreensPicture, QuitAsksOnACardOverTheDimmedMenuWithTheGreenStayBesideQuit) {
+    parameters->en_MainMenuState = game::enumMainMenuState::GAME_START_MENU;
+    bar->SetMainMenu();
+    settle();
+    auto* quit = eng::ui::find<eng::ui::Button>(engine.scene(), "GameBar/MainMenu/Quit");
+    ASSERT_NE(quit, nullptr);
+    ASSERT_TRUE(eng::ui::click(engine.ui(), *quit));
+    settle();
+    const eng::Picture& p = shot("screen_quit_question.png");
+
+    // The sky and the menu's card are dimmed behind the question.
+    EXPECT_EQ(test::fraction(p, {0, 40, 140, 320}, isSky), 0.0);
+    EXPECT_EQ(test::fraction(p, {165, 110, 180, 250}, isCard), 0.0) << "the menu's card, dimmed";
+    // The question's card: 540 x 300 units in the middle, its plain margin light.
+    EXPECT_GT(test::fraction(p, {188, 110, 200, 250}, isCard), 0.95);
+    EXPECT_GT(test::fraction(p, {440, 110, 452, 250}, isCard), 0.95);
+    // The question in dark text across the top of the card.
+    EXPECT_GT(test::fraction(p, {200, 130, 440, 165}, isNavyText), 0.03);
+    // Quit muted on the left, Stay green on the right: 220 x 96 units each, 62 below the centre.
+    EXPECT_GT(test::fraction(p, {210, 192, 310, 230}, isMuted), 0.5);
+    EXPECT_EQ(test::fraction(p, {210, 192, 310, 230}, isGreen), 0.0);
+    EXPECT_GT(test::fraction(p, {330, 192, 430, 230}, isGreen), 0.6);
+    EXPECT_GT(test::fraction(p, {330, 192, 430, 230}, isWhite), 0.01) << "the caption's letters";
 }
 
 TEST_F(ScreensPicture, TheWinPanelDimsTheSceneAndRevealsItsGreenNextButton) {

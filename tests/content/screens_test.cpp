@@ -17,17 +17,25 @@ class Screens : public test::ScreensTest {};
 TEST_F(Screens, TheSplashFadesIntoTheMenuSceneWhichGreetsANewPlayerWithHelp) {
     ASSERT_TRUE(engine.start(content::kStartScene));
     frame();
+    // The title from the first frame: shown, and nothing of the splash over it.
     EXPECT_TRUE(shown("Splash/Title"));
     EXPECT_EQ(text("Splash/Title"), "Boost Run");
+    EXPECT_FALSE(shown("Splash/FadeIn"));
+    EXPECT_EQ(eng::ui::findObject(engine.scene(), "Splash/FadeOut"), nullptr);
     double loadedAt = 0.0;
+    bool bannerOnSplash = false;
     for (int i = 0; i < 600 && engine.scenes().activeScene() == content::kStartScene; ++i) {
+        bannerOnSplash = bannerOnSplash || engine.ads().banner().visible;
         frame();
         loadedAt = engine.time().time();
     }
     ASSERT_EQ(engine.scenes().activeScene(), content::kMenuScene);
-    EXPECT_NEAR(loadedAt, 0.8 + 2.0 + 0.6, 0.1) << "uncover, hold, cover";
+    EXPECT_TRUE(engine.ads().isReady("BottomBaner_01"));
+    EXPECT_FALSE(bannerOnSplash) << "the banner is ready all along but waits for the menu";
+    EXPECT_NEAR(loadedAt, 2.0 + 0.6, 0.1) << "hold, cover";
     frames(2);
     EXPECT_EQ(engine.scenes().activeScene(), kFirstLevel) << "the menu scene passes through";
+    EXPECT_TRUE(engine.ads().banner().visible) << "with the first menu";
     frames(60);
     EXPECT_TRUE(shown("GameBar/Help"));
     EXPECT_FALSE(shown("GameBar/MainMenu"));
@@ -71,6 +79,10 @@ TEST_F(Screens, TheMainMenuShowsTheRecordAndItsSideScreensGoBackWithEscape) {
         EXPECT_TRUE(shown("GameBar/MainMenu")) << "back one panel from " << side;
     }
     ASSERT_TRUE(click("GameBar/MainMenu/Quit"));
+    frame();
+    EXPECT_FALSE(engine.quitRequested()) << "Quit asks first";
+    EXPECT_TRUE(shown("GameBar/MainMenu")) << "under the question";
+    ASSERT_TRUE(click("GameBar/QuitQuestion/Quit"));
     EXPECT_TRUE(engine.quitRequested());
 }
 

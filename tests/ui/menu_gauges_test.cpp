@@ -1,4 +1,5 @@
-// The boost gauge's sweep and follow mode, the screen fader's two directions and the splash sequence.
+// The boost gauge's sweep and follow mode, the screen fader's two directions and the splash's hold,
+// cover and skip.
 #include "ui/menu_gauges.h"
 
 #include "platform/input/scripted_input.h"
@@ -130,35 +131,51 @@ TEST_F(GaugeTest, TheFaderUncoversOnItsFirstFrameThenCoversAndLoadsTheNextScene)
     EXPECT_EQ(loaded, (std::vector<std::string>{"Next"}));
 }
 
+// The splash as its scene builds it: the title, and the covering layer with its tween bound to the
+// end of the cover.
 class SplashTest : public test::UiTest {
 protected:
     eng::ScriptedInput input;
     std::vector<double> loads; // game clock of each menu load
-    Layers<game::SplashScreen> l;
+    game::SplashScreen* splash = nullptr;
+    eng::GameObject* title = nullptr;
+    eng::GameObject* cover = nullptr;
 
     SplashTest() {
         engine.addSystem(input);
         engine.scenes().registerScene("GameMenu",
                                       [this](eng::Scene&) { loads.push_back(engine.time().time()); });
-        l = buildFader<game::SplashScreen>(scene(), 0.5f);
+        eng::Scene::BuildBatch batch(scene());
+        eng::GameObject& o = scene().createObject("Splash");
+        splash = &o.addComponent<game::SplashScreen>();
+        title = &scene().createObject("Title", &o.transform());
+        title->addComponent<eng::ui::Widget>();
+        cover = &scene().createObject("FadeIn", &o.transform());
+        cover->addComponent<eng::ui::Widget>();
+        auto& tween = cover->addComponent<eng::ui::TweenAlpha>();
+        tween.setEnabled(false);
+        tween.duration = 0.5f;
+        tween.from = 0.0f;
+        tween.to = 1.0f;
+        tween.onFinished.add([s = splash] { s->FadeInFinished(); });
+        splash->m_FadeIn = cover;
     }
     ~SplashTest() override { engine.removeSystem(input); }
 };
 
-TEST_F(SplashTest, WithoutInputUncoversHoldsTwoSecondsCoversThenLoadsTheMenu) {
+TEST_F(SplashTest, WithoutInputHoldsTheTitleTwoSecondsFromTheFirstFrameCoversThenLoadsTheMenu) {
     frame();
-    EXPECT_EQ(l.fader->iFaderState, 0);
-    frames(30);
-    EXPECT_EQ(l.fader->iFaderState, 1) << "uncovered, holding";
-    EXPECT_FALSE(l.out->activeSelf());
-    while (l.fader->iFaderState == 1 && engine.time().time() < 10.0)
+    EXPECT_TRUE(title->activeInHierarchy());
+    EXPECT_FALSE(cover->activeSelf()) << "nothing over the title on the first frame";
+    EXPECT_FALSE(splash->b_Covering);
+    while (!splash->b_Covering && engine.time().time() < 10.0)
         frame();
-    EXPECT_EQ(l.fader->iFaderState, 2);
-    EXPECT_NEAR(engine.time().time(), 0.5 + 2.0, 0.1);
-    EXPECT_TRUE(l.in->activeSelf());
+    EXPECT_NEAR(engine.time().time(), 2.0, 0.1);
+    EXPECT_TRUE(cover->activeSelf());
+    EXPECT_EQ(cover->getComponent<eng::ui::Widget>()->color.a, 0.0f) << "the cover starts clear";
     frames(40);
     ASSERT_EQ(loads.size(), 1u);
-    EXPECT_NEAR(loads[0], 0.5 + 2.0 + 0.5, 0.1);
+    EXPECT_NEAR(loads[0], 2.0 + 0.5, 0.1);
 }
 
 // Any key or pad button skips the splash, also one that is none of the game's buttons.

@@ -7,6 +7,7 @@
 
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +49,25 @@ TEST_F(LocalisationTest, LabelsWithAKeyFollowTheLanguage) {
     ASSERT_TRUE(loc.setLanguage("EN"));
     EXPECT_EQ(plain.text(), "7");
     EXPECT_EQ(play.text(), "Play");
+}
+
+// Listeners hear each change that took, not a refused language, and a listener may stop listening
+// from inside its own call.
+TEST_F(LocalisationTest, ListenersHearEachChangeOfLanguageUntilTheyStop) {
+    std::vector<std::string> heard;
+    const int first = loc.listen([&] { heard.push_back("first " + loc.language()); });
+    int second = 0;
+    second = loc.listen([&] {
+        heard.push_back("second " + loc.language());
+        loc.stopListening(second);
+    });
+    ASSERT_TRUE(loc.setLanguage("DE"));
+    EXPECT_FALSE(loc.setLanguage("XX")); // no table: nothing changed, nothing heard
+    ASSERT_TRUE(loc.setLanguage("DE"));  // already shown: nothing changed
+    ASSERT_TRUE(loc.setLanguage("EN"));
+    loc.stopListening(first);
+    ASSERT_TRUE(loc.setLanguage("DE"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"first DE", "second DE", "first EN"}));
 }
 
 TEST_F(LocalisationTest, AMissingKeyShowsTheKeyAndIsLoggedOncePerLanguage) {

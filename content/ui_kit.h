@@ -84,7 +84,7 @@ struct LabelDef {
     Color color = game::palette::kNavy;
     eng::ui::TextAlign align = eng::ui::TextAlign::Center;
     bool wrap = false;
-    bool shrinkToFit = false;
+    bool shrinkToFit = true; // see eng::ui::Label
     eng::ui::TextEffect effect = eng::ui::TextEffect::None;
     Color effectColor{0.0f, 0.0f, 0.0f, 0.6f};
 };

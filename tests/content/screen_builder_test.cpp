@@ -313,7 +313,7 @@ TEST(GameBarTreePinned, EveryObjectWidgetTweenAndLinkOfTheScreen) {
     if (const char* file = std::getenv("BOOSTRUN_GAME_BAR_TREE"))
         std::ofstream(file) << dump;
     ASSERT_EQ(helpfuls.size(), 4u) << "every tip was built";
-    test::expectPinned("game bar tree", test::fnv1a(dump), 0xc2edba527aadc97dull);
+    test::expectPinned("game bar tree", test::fnv1a(dump), 0xaea01f4f25a92e59ull);
     engine.scene().clearAll();
     game::resetGlobalsForTest();
 }

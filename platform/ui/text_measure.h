@@ -55,7 +55,7 @@ struct TextFit {
 
 // Below this share of its size a text is wrapped rather than shrunk further: smaller is hard to read
 // on a phone-sized window, and a second line usually has room.
-inline constexpr float kFitFloor = 0.6f;
+inline constexpr float kFitFloor = 0.7f;
 
 // How `text` at `fontSize` goes into a box of `room` (same units as the size): as it is when it fits;
 // else one line shrunk, down to kFitFloor of the size; else wrapped at the largest size whose lines

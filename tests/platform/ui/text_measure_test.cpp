@@ -58,12 +58,12 @@ TEST(TextMeasure, FitsATextToItsBoxByShrinkingDownToTheFloorThenWrapping) {
              FitCase{"fits as it is", "abcd", {100, 20}, false, {10.0f, false}},
              FitCase{"exactly as wide", "abcdefghij", {100, 20}, false, {10.0f, false}},
              FitCase{"a little too wide: one line, smaller",
-                     "abcdefghijklmno",
+                     "abcdef ghijkl",
                      {100, 20},
                      false,
-                     {100.0f / 15, false}},
+                     {100.0f / 13, false}},
              FitCase{"too tall for its box", "ab", {100, 5}, false, {5.0f, false}},
-             // One line would need 21 * 6 = 126 units at the floor; two lines of 10 letters fit at full size.
+             // One line would need 21 * 7 = 147 units at the floor; two lines of 10 letters fit at full size.
              FitCase{"below the floor on one line: wrapped",
                      "abcdefghij abcdefghij",
                      {100, 20},

@@ -1,7 +1,8 @@
 // A line (or wrapped block) of text. With a localisation key the text comes from the current
 // language's table and follows a change of language; without one it is whatever was set.
 // Tested by tests/platform/ui/localisation_test.cpp (a keyed label follows the language; a missing key shows
-// the key), tests/platform/ui/layout_test.cpp (shrink to fit) and tests/platform/ui/draw_list_test.cpp
+// the key), tests/platform/ui/layout_test.cpp (fit to the box at every scale),
+// tests/platform/ui/text_measure_test.cpp (the fit rule) and tests/platform/ui/draw_list_test.cpp
 // (wrapped text draws a run per line).
 #pragma once
 

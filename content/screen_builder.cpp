@@ -14,6 +14,9 @@ game::GameBarManager& buildGameBar(eng::Scene& scene, const std::vector<VehicleE
     eng::GameObject& root = scene.createObject("GameBar");
     auto& ui = root.addComponent<eng::ui::UiRoot>();
     ui.depth = 100; // over the world, under the advert overlay
+    // The widest cards (940 units) and the top corners' buttons beside the coin counter need this much
+    // across: a window narrower than 4:3 shows the screens smaller rather than overlapped.
+    ui.minimumWidth = 960.0f;
     auto& bar = root.addComponent<game::GameBarManager>();
     auto& back = root.addComponent<game::Menu_BackKey>();
     PanelContext s{.scene = scene, .root = root, .bar = bar, .back = back, .vehicles = vehicles};

@@ -72,6 +72,8 @@ eng::ui::Label& label(eng::GameObject& parent, const LabelDef& def) {
 eng::ui::Label& caption(eng::GameObject& parent, const CaptionDef& def) {
     auto& l = add<eng::ui::Label>(parent, "Label");
     fillParent(l);
+    l.offset.x = def.inset;
+    l.size.x = -2.0f * def.inset;
     l.fontSize = def.fontSize;
     l.color = kWhite;
     l.shrinkToFit = true;
@@ -93,7 +95,8 @@ eng::ui::Button& button(eng::GameObject& parent, const ButtonDef& def) {
     b.depth = def.depth;
     b.mainControl = def.mainControl;
     b.clickSound = def.clickSound;
-    caption(b.gameObject(), {.key = def.key, .text = def.text, .fontSize = def.fontSize});
+    caption(b.gameObject(),
+            {.key = def.key, .text = def.text, .fontSize = def.fontSize, .inset = def.size.y * 0.25f});
     return b;
 }
 

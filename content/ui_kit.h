@@ -84,7 +84,7 @@ struct LabelDef {
     Color color = game::palette::kNavy;
     eng::ui::TextAlign align = eng::ui::TextAlign::Center;
     bool wrap = false;
-    bool shrinkToFit = false;
+    bool shrinkToFit = true; // see eng::ui::Label
     eng::ui::TextEffect effect = eng::ui::TextEffect::None;
     Color effectColor{0.0f, 0.0f, 0.0f, 0.6f};
 };
@@ -96,6 +96,8 @@ struct CaptionDef {
     const char* key = nullptr;
     std::string_view text{};
     float fontSize = 38.0f;
+    // Kept free at the left and right ends: a pill's round ends would cut letters that reach them.
+    float inset = 0.0f;
 };
 eng::ui::Label& caption(eng::GameObject& parent, const CaptionDef& def);
 

@@ -221,6 +221,35 @@ void Menu_PopUp_Diffficulty::onStart() {
 void Menu_PopUp_Diffficulty::onEnable() {
     if (iListCount == 0)
         return; // before the first frame
+    if (eng::Engine* e = engine(); e && m_languageListener == 0)
+        m_languageListener = e->localisation().listen([self = eng::Handle<Menu_PopUp_Diffficulty>(this)] {
+            if (Menu_PopUp_Diffficulty* d = self.get())
+                d->showStored();
+        });
+    showStored();
+}
+
+void Menu_PopUp_Diffficulty::onDisable() {
+    if (eng::Engine* e = engine(); e && m_languageListener != 0)
+        e->localisation().stopListening(m_languageListener);
+    m_languageListener = 0;
+}
+
+void Menu_PopUp_Diffficulty::showEntry(int i) {
+    eng::ui::Label* shown = l_CurentDifficulty.get();
+    eng::GameObject* entry = i >= 0 && i < static_cast<int>(L_DeffList.size())
+                                 ? L_DeffList[static_cast<std::size_t>(i)].get()
+                                 : nullptr;
+    eng::ui::Label* name = entry ? entry->getComponent<eng::ui::Label>() : nullptr;
+    if (!shown)
+        return;
+    if (name && !name->key().empty())
+        shown->setKey(name->key());
+    else
+        shown->setText(entryText(i));
+}
+
+void Menu_PopUp_Diffficulty::showStored() {
     fillItems();
     structPlayerData& record = ProFile::str_PlayerData;
     if (record.*kDifficultyField < 0 || record.*kDifficultyField >= iListCount) {
@@ -236,7 +265,7 @@ void Menu_PopUp_Diffficulty::onEnable() {
     }
     if (eng::ui::PopupList* popup = _PopupListDifficulty.get())
         popup->setSelectedIndex(record.*kDifficultyField, false);
-    setLabel(l_CurentDifficulty, entryText(record.*kDifficultyField));
+    showEntry(record.*kDifficultyField);
 }
 
 void Menu_PopUp_Diffficulty::ItemsIndex(const std::string& s_CurentString) {
@@ -257,7 +286,7 @@ void Menu_PopUp_Diffficulty::changed() {
     // A value that is not among the items, or an item without an entry, changes nothing.
     if (i < 0 || i >= iListCount)
         return;
-    setLabel(l_CurentDifficulty, entryText(i));
+    showEntry(i);
     if (GameParameter::instace)
         GameParameter::instace->iDifficulty = i;
     ProFile::str_PlayerData.*kDifficultyField = i;

@@ -96,13 +96,19 @@ public:
 
     void onStart() override;
     void onEnable() override;
+    void onDisable() override;
     void ItemsIndex(const std::string& s_CurentString);
 
 private:
     std::string entryText(int i) const;
+    // Shows the stored difficulty: the list's items in the current language, its selection and the
+    // label, which holds the entry's key so that it follows a change of language itself.
+    void showStored();
+    void showEntry(int i);
     void fillItems();
     void changed();
     bool m_bound = false;
+    int m_languageListener = 0; // while shown: the items are plain texts that a new language redoes
 };
 
 class Menu_PopUp_Resolution : public eng::Component {

@@ -36,11 +36,17 @@ GameObject& accelerationArea(PanelContext& s) {
     return area.gameObject();
 }
 
+// The top corners: the coin pill on the left, the pause button on the right.
+constexpr float kCornerMargin = 24.0f;
+constexpr float kPauseSize = 96.0f;
+// The hint keeps clear of the pause button's column on both sides, so it stays centred.
+constexpr float kHintMargin = kCornerMargin + kPauseSize + 16.0f;
+
 // The run's coins in a pill in the top left corner.
 void coinCounter(PanelContext& s) {
     GameObject& regular = panel(s.root, {.name = "HudDataRegular", .depth = kHudDepth}).gameObject();
     GameObject& coins = sprite(regular, {.name = "CoinPill",
-                                         .at = {24.0f, 20.0f},
+                                         .at = {kCornerMargin, 20.0f},
                                          .size = {250.0f, 68.0f},
                                          .anchor = Anchor::TopLeft,
                                          .pivot = {0.0f, 0.0f},
@@ -69,13 +75,15 @@ void boostHint(PanelContext& s) {
     GameObject& hide = panel(s.root, {.name = "HudDataHide", .depth = kHudDepth}).gameObject();
     auto& hint = label(hide, {.name = "Hint",
                               .key = "hold_to_boost",
-                              .at = {0.0f, 110.0f},
-                              .size = {1100.0f, 80.0f},
+                              .at = {kHintMargin, 125.0f},
+                              .size = {-2.0f * kHintMargin, 80.0f},
                               .anchor = Anchor::Top,
                               .fontSize = 30.0f,
                               .color = kWhite,
                               .wrap = true, // some languages need two lines
                               .effect = eng::ui::TextEffect::Shadow});
+    // As wide as the screen leaves between the corners' pill and button, below the coin pill.
+    hint.stretch = eng::ui::Stretch::Horizontal;
     s.bar.m_RunHint = &hint.gameObject();
     hide.setActive(false);
     s.bar.m_HudDataHide = &hide;
@@ -84,8 +92,8 @@ void boostHint(PanelContext& s) {
 void hudMenuButton(PanelContext& s) {
     auto& menuButton = button(s.root, {.name = "HudMenuButton",
                                        .text = "II",
-                                       .at = {-24.0f, 20.0f},
-                                       .size = {96.0f, 96.0f},
+                                       .at = {-kCornerMargin, 20.0f},
+                                       .size = {kPauseSize, kPauseSize},
                                        .anchor = Anchor::TopRight,
                                        .pivot = {1.0f, 0.0f},
                                        .color = kNavySoft,

@@ -113,26 +113,25 @@ void linkMainMenu(PanelContext& s, GameObject& menu, const MenuSides& sides) {
                                 .remember = game::enumMemoryPanel::PANEL_MEMORY_LEVEL_01});
     }
 
-    // Quit, the website and help sit in the top right corner, clear of the card on any window shape.
-    const auto inCorner = [&menu](ButtonDef def) -> GameObject& {
+    // Quit, the website and help sit in a row in the top right corner, each after the one to its
+    // right, clear of the card and of the coin counter in the other corner on any window shape.
+    float cornerX = -24.0f;
+    const auto inCorner = [&menu, &cornerX](ButtonDef def) -> GameObject& {
         def.anchor = Anchor::TopRight;
         def.pivot = {1.0f, 0.0f};
+        def.at = {cornerX, 20.0f};
         def.fontSize = 28.0f;
+        cornerX -= def.size.x + 16.0f;
         return button(menu, def).gameObject();
     };
     const eng::Handle<GameObject> quitQuestion(&buildQuitQuestion(s));
-    inCorner({.name = "Quit", .key = "quit", .at = {-24.0f, 20.0f}, .size = {150.0f, 68.0f}, .color = kMuted})
+    inCorner({.name = "Quit", .key = "quit", .size = {150.0f, 68.0f}, .color = kMuted})
         .getComponent<eng::ui::Button>()
         ->onClick.add([quitQuestion] { eng::ui::activate(quitQuestion.get(), true); });
-    inCorner({.name = "Website",
-              .key = "website",
-              .at = {-190.0f, 20.0f},
-              .size = {190.0f, 68.0f},
-              .color = kMuted})
+    inCorner({.name = "Website", .key = "website", .size = {190.0f, 68.0f}, .color = kMuted})
         .addComponent<game::Menu_OpenUrl>()
         .sUrlAdress = kWebsite;
-    GameObject& help =
-        inCorner({.name = "HelpButton", .key = "help", .at = {-400.0f, 20.0f}, .size = {190.0f, 68.0f}});
+    GameObject& help = inCorner({.name = "HelpButton", .key = "help", .size = {190.0f, 68.0f}});
     opener(
         help,
         {.open = &sides.helpPages, .close = &menu, .remember = game::enumMemoryPanel::PANEL_MEMORY_LEVEL_01});

@@ -13,6 +13,8 @@
 #include "platform/ui/toggle.h"
 #include "ui/menu_options.h"
 
+#include <algorithm>
+
 namespace content::panels {
 
 namespace {
@@ -52,19 +54,27 @@ struct ControlDef {
     glm::vec2 at;
 };
 
-void optionCaption(GameObject& p, const ControlDef& def) {
+constexpr float kToggleSize = 64.0f;
+constexpr glm::vec2 kPopupSize{200.0f, 64.0f};
+constexpr float kCaptionWidth = 180.0f;
+constexpr float kCaptionGap = 10.0f; // between a caption's longest text and its control
+
+// A caption left of its control, its box ending short of the control's left edge (`controlLeft`), so
+// a long word of another language is fitted before it reaches the control.
+void optionCaption(GameObject& p, const ControlDef& def, float controlLeft) {
+    const float left = def.at.x - kCaptionWidth * 0.5f;
+    const float width = std::min(kCaptionWidth, controlLeft - kCaptionGap - left);
     label(p, {.name = def.name,
               .key = def.name,
-              .at = def.at,
-              .size = {180.0f, 60.0f},
-              .align = eng::ui::TextAlign::Left,
-              .shrinkToFit = true});
+              .at = {left + width * 0.5f, def.at.y},
+              .size = {width, 60.0f},
+              .align = eng::ui::TextAlign::Left});
 }
 
 template <typename Control> Control& optionToggle(GameObject& p, const ControlDef& def) {
     auto& t = add<eng::ui::Toggle>(p, def.name);
     t.offset = def.at;
-    t.size = {64.0f, 64.0f};
+    t.size = {kToggleSize, kToggleSize};
     t.color = kTile;
     t.cornerRadius = 14.0f;
     t.markColor = kGo;
@@ -91,7 +101,7 @@ struct OptionPopup {
 OptionPopup optionPopup(GameObject& p, const ControlDef& def) {
     auto& popup = add<eng::ui::PopupList>(p, def.name);
     popup.offset = def.at;
-    popup.size = {200.0f, 64.0f};
+    popup.size = kPopupSize;
     popup.color = kTile;
     popup.cornerRadius = 14.0f;
     popup.showValue = false;
@@ -110,9 +120,12 @@ OptionPopup optionPopup(GameObject& p, const ControlDef& def) {
 
 // One row of the options table: its caption, then its control and what the control needs.
 void optionRow(PanelContext& s, GameObject& p, const game::OptionDef& def, const Column& column, float y) {
-    optionCaption(p, {.name = def.labelKey, .at = {column.caption, y}});
     const glm::vec2 toggleAt{column.toggle, y};
     const glm::vec2 listAt{column.list, y};
+    const bool listed = def.kind == game::OptionKind::Resolution ||
+                        def.kind == game::OptionKind::Difficulty || def.kind == game::OptionKind::Language;
+    optionCaption(p, {.name = def.labelKey, .at = {column.caption, y}},
+                  listed ? listAt.x - kPopupSize.x * 0.5f : toggleAt.x - kToggleSize * 0.5f);
     switch (def.kind) {
     case game::OptionKind::Volume: {
         // A toggle for all or nothing and a slider for the level, each following the other.

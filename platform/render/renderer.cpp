@@ -13,6 +13,7 @@
 #include "platform/render/overlay.h"
 #include "platform/render/screenshot.h"
 #include "platform/render/shaders.h"
+#include "platform/render/ui_drawer.h"
 #include "platform/render/window.h"
 
 #include <SDL.h>
@@ -32,11 +33,6 @@
 #include <tuple>
 
 namespace eng {
-namespace {
-
-constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-} // namespace
 
 struct Renderer::Impl {
     Window* window = nullptr;
@@ -108,15 +104,7 @@ bool Renderer::Impl::init(Window& w, std::string& error) {
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr; // nothing written beside the game
     io.LogFilename = nullptr;
-    if (std::filesystem::exists(kFontFile)) {
-        // The first is ImGui's default (the inspector's); the UI picks the nearest size for its text.
-        for (const float size : {18.0f, 28.0f, 44.0f, 68.0f})
-            io.Fonts->AddFontFromFileTTF(kFontFile, size);
-    } else {
-        log::warn("font {} not found (package fonts-dejavu-core); using ImGui's built-in font", kFontFile);
-    }
-    // Built now, so text can be measured before the first frame is drawn.
-    io.Fonts->Build();
+    UiDrawer::bakeFonts();
     ImGui::StyleColorsDark();
     if (!ImGui_ImplSDL2_InitForOpenGL(w.sdl(), w.glContext()) ||
         !ImGui_ImplOpenGL3_Init("#version 330 core")) {

@@ -1,6 +1,7 @@
 #include "platform/render/ui_drawer.h"
 
 #include "platform/engine/engine.h"
+#include "platform/log/log.h"
 #include "platform/ui/draw_list.h"
 #include "platform/ui/toolkit.h"
 
@@ -8,9 +9,12 @@
 
 #include <cfloat>
 #include <cstdint>
+#include <filesystem>
 
 namespace eng {
 namespace {
+
+constexpr const char* kFontFile = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
 
 ImVec2 v(glm::vec2 p) {
     return {p.x, p.y};
@@ -52,6 +56,32 @@ ImFont* UiDrawer::fontFor(float fontSize) {
             best = f;
     }
     return best ? best : largest;
+}
+
+bool UiDrawer::bakeFonts() {
+    ImGuiIO& io = ImGui::GetIO();
+    const bool found = std::filesystem::exists(kFontFile);
+    if (found) {
+        // The first is ImGui's default (the inspector's); the UI picks the nearest size for its text.
+        for (const float size : {18.0f, 28.0f, 44.0f, 68.0f})
+            io.Fonts->AddFontFromFileTTF(kFontFile, size);
+    } else {
+        log::warn("font {} not found (package fonts-dejavu-core); using ImGui's built-in font", kFontFile);
+    }
+    // Built now, so text can be measured before the first frame is drawn.
+    io.Fonts->Build();
+    return found;
+}
+
+HeadlessTextMeasure::HeadlessTextMeasure() : m_context(ImGui::CreateContext()) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;
+    io.LogFilename = nullptr;
+    m_realFont = UiDrawer::bakeFonts();
+}
+
+HeadlessTextMeasure::~HeadlessTextMeasure() {
+    ImGui::DestroyContext(m_context);
 }
 
 float UiDrawer::width(std::string_view text, float fontSize) const {

@@ -52,16 +52,33 @@ glm::vec2 Label::preferredSize() const {
     return {width, m.lineHeight(fontSize) * static_cast<float>(lines)};
 }
 
-float Label::drawnFontSize() const {
-    if (!shrinkToFit || wrap || pixelScale().x <= 0.0f)
-        return fontSize;
-    const float room = rect().w / pixelScale().x;
-    const float width = preferredSize().x;
-    return width > room && room > 0.0f ? fontSize * room / width : fontSize;
+TextFit Label::fit() const {
+    const float scale = pixelScale().y;
+    if (!shrinkToFit || !(scale > 0.0f))
+        return {fontSize, wrap};
+    // Worked out in window pixels: the real font picks its baked size by the pixel size.
+    Toolkit* t = toolkit();
+    static const FixedAdvanceMeasure fallback;
+    const TextMeasure& m = t ? t->textMeasure() : fallback;
+    const std::string& s = text();
+    const glm::vec2 room{rect().w, rect().h};
+    const float pixelSize = fontSize * scale;
+    FitCache& c = m_fit;
+    if (c.text != s || c.room != room || c.pixelSize != pixelSize || c.wrap != wrap || c.measure != &m) {
+        c.text.assign(s);
+        c.room = room;
+        c.pixelSize = pixelSize;
+        c.wrap = wrap;
+        c.measure = &m;
+        c.fit = fitText(m, s, pixelSize, room, wrap, c.scratch);
+        c.fit.fontSize /= scale;
+    }
+    return c.fit;
 }
 
 void Label::draw(DrawContext& context) const {
-    context.text(*this, rect(), text(), drawnFontSize(), align, wrap, shade(), effect, effectColor);
+    const TextFit f = fit();
+    context.text(*this, rect(), text(), f.fontSize, align, f.wrap, shade(), effect, effectColor);
 }
 
 } // namespace eng::ui

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <system_error>
@@ -50,6 +51,7 @@ void Localisation::setContentFolder(std::filesystem::path folder) {
     m_loaded = false;
     m_reported.clear();
     ++m_revision;
+    changed();
 }
 
 const std::filesystem::path& Localisation::contentFolder() const {
@@ -124,7 +126,28 @@ bool Localisation::setLanguage(std::string_view code) {
     m_reported.clear();
     ++m_revision;
     log::info("Language: {}", m_language);
+    changed();
     return true;
+}
+
+int Localisation::listen(std::function<void()> changed) {
+    const int id = m_nextListener++;
+    if (changed)
+        m_listeners.emplace_back(id, std::move(changed));
+    return id;
+}
+
+void Localisation::stopListening(int id) {
+    std::erase_if(m_listeners, [id](const auto& l) { return l.first == id; });
+}
+
+void Localisation::changed() {
+    // A listener may stop listening, or add another, while it is called: call a copy.
+    const auto listeners = m_listeners;
+    for (const auto& [id, fn] : listeners)
+        if (std::any_of(m_listeners.begin(), m_listeners.end(),
+                        [id](const auto& l) { return l.first == id; }))
+            fn();
 }
 
 std::string_view Localisation::text(std::string_view key) {

@@ -5,10 +5,13 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace eng::ui {
 
@@ -40,6 +43,11 @@ public:
     // Changes whenever the shown texts may have changed (language or folder).
     std::uint64_t revision() const { return m_revision; }
 
+    // Called after each change of revision, in the order they were added, for what holds translated
+    // texts of its own (a list's items) rather than keys. The id stops the calls.
+    int listen(std::function<void()> changed);
+    void stopListening(int id);
+
 private:
     using Table = std::map<std::string, std::string, std::less<>>;
     bool loadTable(const std::string& code, Table& out) const;
@@ -51,6 +59,9 @@ private:
     bool m_loaded = false; // tried to load m_language's table (it may have failed)
     std::set<std::string, std::less<>> m_reported;
     std::uint64_t m_revision = 1;
+    void changed();
+    std::vector<std::pair<int, std::function<void()>>> m_listeners;
+    int m_nextListener = 1;
 };
 
 } // namespace eng::ui

@@ -1,5 +1,7 @@
 #include "platform/ui/text_measure.h"
 
+#include <algorithm>
+
 namespace eng::ui {
 
 namespace {
@@ -84,6 +86,53 @@ void wrapLines(const TextMeasure& measure, std::string_view text, float fontSize
             break;
         start = nl + 1;
     }
+}
+
+glm::vec2 blockSize(const TextMeasure& measure, std::string_view text, float fontSize, float maxWidth,
+                    std::vector<TextSpan>& scratch) {
+    wrapLines(measure, text, fontSize, maxWidth, scratch);
+    float width = 0.0f;
+    for (const TextSpan& s : scratch)
+        width = std::max(width, measure.width(text.substr(s.offset, s.length), fontSize));
+    return {width, measure.lineHeight(fontSize) * static_cast<float>(scratch.size())};
+}
+
+TextFit fitText(const TextMeasure& measure, std::string_view text, float fontSize, glm::vec2 room,
+                bool wrapFirst, std::vector<TextSpan>& scratch) {
+    if (text.empty() || !(fontSize > 0.0f) || !(room.x > 0.0f) || !(room.y > 0.0f))
+        return {fontSize, wrapFirst};
+    // A hair of slack, so a text measured exactly as wide as its box is not shrunk by rounding.
+    const glm::vec2 limit = room * 1.0001f;
+    // A wrapped fit keeps words whole: a line cut inside a word does not count.
+    const auto fits = [&](float size, bool wrap) {
+        const glm::vec2 b = blockSize(measure, text, size, wrap ? room.x : 0.0f, scratch);
+        if (b.x > limit.x || b.y > limit.y)
+            return false;
+        for (const TextSpan& s : scratch) {
+            const std::size_t end = s.offset + s.length;
+            if (end < text.size() && text[end] != ' ' && text[end] != '\n')
+                return false;
+        }
+        return true;
+    };
+    if (fits(fontSize, wrapFirst))
+        return {fontSize, wrapFirst};
+
+    // One line scales with its size; the real font's baked sizes bend that a little, hence the check.
+    const glm::vec2 line = blockSize(measure, text, fontSize, 0.0f, scratch);
+    float oneLine =
+        fontSize * std::min(line.x > 0.0f ? room.x / line.x : 1.0f, line.y > 0.0f ? room.y / line.y : 1.0f);
+    for (int i = 0; i < 8 && !fits(oneLine, false); ++i)
+        oneLine *= 0.99f;
+    if (!wrapFirst && oneLine >= fontSize * kFitFloor)
+        return {oneLine, false};
+
+    // Wrapped: the largest size, in steps of 3 %, whose lines fit. Below the one-line size wrapping
+    // gains nothing, so the search stops there.
+    for (float size = fontSize; size > oneLine; size *= 0.97f)
+        if (fits(size, true))
+            return {size, true};
+    return {oneLine, false};
 }
 
 } // namespace eng::ui

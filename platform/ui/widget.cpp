@@ -65,15 +65,19 @@ void DrawContext::text(const Widget& w, const Rect& box, std::string_view text, 
 float UiRoot::scaleFor(glm::vec2 window) const {
     const glm::vec2 ref = glm::max(referenceSize, glm::vec2(1.0f));
     const glm::vec2 s = window / ref;
+    float k = s.y;
     switch (scaleMode) {
     case ScaleMode::FitHeight:
-        return s.y;
+        k = s.y;
+        break;
     case ScaleMode::FitWidth:
-        return s.x;
+        k = s.x;
+        break;
     case ScaleMode::FitInside:
-        return std::min(s.x, s.y);
+        k = std::min(s.x, s.y);
+        break;
     }
-    return s.y;
+    return minimumWidth > 0.0f ? std::min(k, window.x / minimumWidth) : k;
 }
 
 void UiRoot::onEnable() {

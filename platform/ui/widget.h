@@ -138,6 +138,9 @@ class UiRoot : public Widget {
 public:
     glm::vec2 referenceSize{1280.0f, 720.0f};
     ScaleMode scaleMode = ScaleMode::FitHeight;
+    // Virtual units of width that always fit across the window: a window narrower than that shows
+    // the whole UI smaller, instead of its sides running into each other or off the screen. 0: none.
+    float minimumWidth = 0.0f;
 
     // Window pixels per virtual unit at a window of `window` pixels.
     float scaleFor(glm::vec2 window) const;

@@ -5,6 +5,7 @@
 
 #include "core/option_defs.h"
 #include "platform/ui/label.h"
+#include "platform/ui/localisation.h"
 #include "platform/ui/popup_list.h"
 #include "platform/ui/slider.h"
 #include "run/level_settings.h"
@@ -58,6 +59,40 @@ TEST_F(OptionsScreens, FromTheMainMenuTogglesSaveAtOnceAndTheSlidersWhenThePanel
     frame();
     EXPECT_TRUE(shown("GameBar/MainMenu"));
     EXPECT_NEAR(stored().OPTONS_dMusicVol, 0.3, 1e-6) << "closing saves";
+}
+
+// Picking a language on the open panel turns the difficulty's shown choice and its list to the new
+// language at once: English, Italian, Dutch and back, whose words differ ("Normal", "Normale", "Normaal").
+TEST_F(OptionsScreens, TheDifficultyAndItsListFollowALanguagePickedOnThePanel) {
+    storedPlayer(3);
+    toMenu();
+    ASSERT_TRUE(click("GameBar/MainMenu/OptionsButton"));
+    frames(2);
+    eng::GameObject* languageObject = eng::ui::findObject(engine.scene(), "GameBar/Options/Language");
+    eng::GameObject* difficultyObject = eng::ui::findObject(engine.scene(), "GameBar/Options/Difficulty");
+    ASSERT_TRUE(languageObject && difficultyObject);
+    auto* languages = languageObject->getComponent<eng::ui::PopupList>();
+    auto* difficulties = difficultyObject->getComponent<eng::ui::PopupList>();
+    ASSERT_TRUE(languages && difficulties);
+    eng::ui::Localisation& loc = engine.localisation();
+    std::string before = text("GameBar/Options/Difficulty/Value");
+    for (const game::enum_Language language :
+         {game::enum_Language::LANGUAGE_IT, game::enum_Language::LANGUAGE_NL,
+          game::enum_Language::LANGUAGE_EN}) {
+        const std::string code = game::languageCode(language);
+        ASSERT_TRUE(languages->setSelectedIndex(static_cast<int>(language))) << code;
+        frame();
+        ASSERT_EQ(loc.language(), code);
+        const std::string now = text("GameBar/Options/Difficulty/Value");
+        EXPECT_EQ(now, loc.text("normal")) << code;
+        EXPECT_NE(now, before) << code << ": the word of the language before";
+        std::vector<std::string> items;
+        for (const char* key : game::kDifficultyKeys)
+            items.emplace_back(loc.text(key));
+        EXPECT_EQ(difficulties->items, items) << code;
+        EXPECT_EQ(difficulties->value(), loc.text("normal")) << code;
+        before = now;
+    }
 }
 
 TEST_F(OptionsScreens, FromThePauseTheOptionsCloseBackToThePauseAndSave) {

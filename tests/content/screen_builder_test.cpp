@@ -94,7 +94,8 @@ void dumpComponent(std::ostream& out, const eng::Component& c) {
             << " closesOnBack=" << w->closesOnBack << "\n";
     }
     if (auto* r = dynamic_cast<const UiRoot*>(&c))
-        out << "    ref=" << r->referenceSize << " mode=" << int(r->scaleMode) << "\n";
+        out << "    ref=" << r->referenceSize << " mode=" << int(r->scaleMode) << " min=" << r->minimumWidth
+            << "\n";
     if (auto* s = dynamic_cast<const Sprite*>(&c))
         out << "    radius=" << s->cornerRadius << " tex=" << s->texture << "\n";
     if (auto* l = dynamic_cast<const Label*>(&c))
@@ -312,7 +313,7 @@ TEST(GameBarTreePinned, EveryObjectWidgetTweenAndLinkOfTheScreen) {
     if (const char* file = std::getenv("BOOSTRUN_GAME_BAR_TREE"))
         std::ofstream(file) << dump;
     ASSERT_EQ(helpfuls.size(), 4u) << "every tip was built";
-    test::expectPinned("game bar tree", test::fnv1a(dump), 0x113a2fd2f9f4e81dull);
+    test::expectPinned("game bar tree", test::fnv1a(dump), 0x3cac1e385d5fd345ull);
     engine.scene().clearAll();
     game::resetGlobalsForTest();
 }

@@ -6,6 +6,7 @@
 #include "content/game_bar.h"
 #include "content/level_scene.h"
 #include "core/game_parameter.h"
+#include "core/option_defs.h"
 #include "persistence/profile.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/button.h"
@@ -14,6 +15,8 @@
 #include "support/gl_fixture.h"
 #include "support/globals.h"
 #include "ui/game_bar_manager.h"
+
+#include <string>
 
 namespace {
 
@@ -271,6 +274,61 @@ TEST_F(ScreensPicture, TheMarketShowsEachVehicleInItsColoursWithLocksOnThoseNotO
             << x;
         EXPECT_GT(test::fraction(p, pill, [](const test::Rgb& c) { return c.r > 195; }), 0.05)
             << x << ": the price";
+    }
+}
+
+// German and Italian, the languages with the longest words: on the main menu every caption stays off
+// its pill's round ends, and the help button keeps clear of the coin pill; on the options every
+// caption ends before its control. The pictures are written for a look by eye.
+TEST_F(ScreensPicture, GermanAndItalianCaptionsStayInsideTheirButtonsAndClearOfTheControls) {
+    const auto pixels = [this](const std::string& path) {
+        eng::GameObject* o = eng::ui::findObject(engine.scene(), path);
+        const auto* w = o ? o->getComponent<eng::ui::Widget>() : nullptr;
+        EXPECT_NE(w, nullptr) << path;
+        const eng::ui::Rect r = w ? w->rect() : eng::ui::Rect{};
+        return test::Rect{static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.x + r.w),
+                          static_cast<int>(r.y + r.h)};
+    };
+    // The letters' cores, whiter than the card behind a pill's round ends.
+    const auto isLetter = [](const test::Rgb& c) { return c.r > 245 && c.g > 245 && c.b > 245; };
+    for (const std::string code : {"DE", "IT"}) {
+        ASSERT_TRUE(engine.localisation().setLanguage(code));
+        parameters->en_MainMenuState = game::enumMainMenuState::GAME_START_MENU;
+        bar->SetMainMenu();
+        settle();
+        const eng::Picture& menu = shot(("screen_main_menu_" + code + ".png").c_str());
+        for (const char* name :
+             {"OptionsButton", "MarketButton", "UpgradesButton", "HelpButton", "Website", "Quit"}) {
+            const test::Rect b = pixels(std::string("GameBar/MainMenu/") + name);
+            const int cap = (b.y1 - b.y0) / 4; // a quarter of the height at each end
+            const test::Rect middle{b.x0 + cap, b.y0, b.x1 - cap, b.y1};
+            EXPECT_GT(test::fraction(menu, middle, isLetter), 0.001)
+                << code << " " << name << ": its caption";
+            EXPECT_EQ(test::fraction(menu, {b.x0, b.y0 + cap, b.x0 + cap - 1, b.y1 - cap}, isLetter), 0.0)
+                << code << " " << name << ": letters in the left end";
+            EXPECT_EQ(test::fraction(menu, {b.x1 - cap + 1, b.y0 + cap, b.x1, b.y1 - cap}, isLetter), 0.0)
+                << code << " " << name << ": letters in the right end";
+        }
+        const test::Rect help = pixels("GameBar/MainMenu/HelpButton");
+        const test::Rect coins = pixels("GameBar/HudDataRegular/CoinPill");
+        EXPECT_GT(help.x0, coins.x1) << code << ": the help button beside the coin pill";
+        EXPECT_GT(test::fraction(menu, {coins.x1 + 1, coins.y0, help.x0 - 1, coins.y1}, isSky), 0.95) << code;
+
+        bar->HideVisitLayers();
+        eng::ui::activate(eng::ui::findObject(engine.scene(), "GameBar/Options"), true);
+        settle();
+        const eng::Picture& options = shot(("screen_options_" + code + ".png").c_str());
+        for (const game::OptionDef& def : game::kOptionDefs) {
+            const test::Rect caption = pixels(std::string("GameBar/Options/") + def.labelKey);
+            const test::Rect control = pixels(std::string("GameBar/Options/") + def.name);
+            EXPECT_GT(test::fraction(options, caption, isNavyText), 0.005) << code << " " << def.labelKey;
+            ASSERT_GT(control.x0, caption.x1 + 1) << code << " " << def.labelKey;
+            EXPECT_EQ(
+                test::fraction(options, {caption.x1 + 1, caption.y0, control.x0 - 1, caption.y1}, isNavyText),
+                0.0)
+                << code << " " << def.labelKey << ": text between the caption and its control";
+        }
+        eng::ui::activate(eng::ui::findObject(engine.scene(), "GameBar/Options"), false);
     }
 }
 

@@ -67,8 +67,9 @@ TEST_P(UiKitCaptions, FillTheirButtonAndShrinkALongWordToStayInside) {
     ASSERT_NE(caption, nullptr);
     ASSERT_FALSE(b->rect().empty()) << "laid out";
     EXPECT_EQ(caption->text(), c.text);
-    EXPECT_EQ(caption->rect().min(), b->rect().min());
-    EXPECT_EQ(caption->rect().max(), b->rect().max());
+    // The full height, and a quarter of the height kept free at each round end.
+    EXPECT_EQ(caption->rect().min(), b->rect().min() + glm::vec2(18.0f, 0.0f));
+    EXPECT_EQ(caption->rect().max(), b->rect().max() - glm::vec2(18.0f, 0.0f));
     if (c.shrinks)
         EXPECT_LT(caption->drawnFontSize(), 38.0f);
     else

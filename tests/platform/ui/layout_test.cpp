@@ -69,6 +69,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  {10, 700, 620, 15}}),
     [](const auto& info) { return test::caseName(info.param.name); });
 
+// A root that keeps 960 units across: wide windows fit the height as before, narrow ones the width.
+TEST_F(LayoutTest, ANarrowWindowScalesTheRootDownToKeepItsMinimumWidth) {
+    struct Case {
+        glm::vec2 window;
+        float scale;
+        float corner; // left edge of a 200-unit sprite in the top right corner
+    };
+    root.minimumWidth = 960.0f;
+    Sprite& corner = add<Sprite>("Coins", {0, 0}, {200, 60});
+    corner.anchor = Anchor::TopRight;
+    corner.pivot = {1, 0};
+    for (const Case& c : {
+             Case{{1280, 720}, 1.0f, 1080.0f},
+             Case{{640, 480}, 480.0f / 720.0f, 640.0f - 200.0f * 480.0f / 720.0f}, // 4:3 fits 960 exactly
+             Case{{640, 720}, 640.0f / 960.0f, 640.0f - 200.0f * 640.0f / 960.0f},
+             Case{{1280, 1024}, 1280.0f / 960.0f, 1280.0f - 200.0f * 1280.0f / 960.0f},
+         }) {
+        ui.setScreenSize(c.window);
+        ui.layout();
+        EXPECT_FLOAT_EQ(root.scaleFor(c.window), c.scale) << c.window.x << "x" << c.window.y;
+        EXPECT_NEAR(corner.rect().x, c.corner, 0.01f) << c.window.x << "x" << c.window.y;
+    }
+}
+
 TEST_F(LayoutTest, ChildrenHangFromTheirParentsRectAndScaleGrowsAboutThePivot) {
     Sprite& panel = add<Sprite>("Panel", {100, 0}, {400, 200}); // 540..940 x 260..460
     Sprite& close = add<Sprite>("Close", {-10, 10}, {40, 40}, &panel.gameObject());
@@ -154,5 +178,11 @@ INSTANTIATE_TEST_SUITE_P(
             "twice too wide at twice the scale", "abcdefghijklmnopqrst", true, false, {2560, 1440}, 10.0f},
         FitCase{"exactly as wide", "abcdefghij", true, false, {1280, 720}, 20.0f},
         FitCase{"not asked to shrink", "abcdefghijklmnopqrst", false, false, {1280, 720}, 20.0f},
-        FitCase{"wrapped text keeps its size", "abcdefghijklmnopqrst", true, true, {1280, 720}, 20.0f}),
+        FitCase{"wrapped words keep their size", "abcdefghij abcdefghij", true, true, {1280, 720}, 20.0f},
+        FitCase{"a wrapped word too long for a line shrinks, never cut",
+                "abcdefghijklmnopqrst",
+                true,
+                true,
+                {1280, 720},
+                10.0f}),
     [](const auto& info) { return test::caseName(info.param.name); });

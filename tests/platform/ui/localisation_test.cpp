@@ -5,8 +5,10 @@
 #include "support/temp_dir.h"
 #include "ui_fixture.h"
 
+#include <cctype>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,25 @@ TEST_F(LocalisationTest, LabelsWithAKeyFollowTheLanguage) {
     ASSERT_TRUE(loc.setLanguage("EN"));
     EXPECT_EQ(plain.text(), "7");
     EXPECT_EQ(play.text(), "Play");
+}
+
+// Listeners hear each change that took, not a refused language, and a listener may stop listening
+// from inside its own call.
+TEST_F(LocalisationTest, ListenersHearEachChangeOfLanguageUntilTheyStop) {
+    std::vector<std::string> heard;
+    const int first = loc.listen([&] { heard.push_back("first " + loc.language()); });
+    int second = 0;
+    second = loc.listen([&] {
+        heard.push_back("second " + loc.language());
+        loc.stopListening(second);
+    });
+    ASSERT_TRUE(loc.setLanguage("DE"));
+    EXPECT_FALSE(loc.setLanguage("XX")); // no table: nothing changed, nothing heard
+    ASSERT_TRUE(loc.setLanguage("DE"));  // already shown: nothing changed
+    ASSERT_TRUE(loc.setLanguage("EN"));
+    loc.stopListening(first);
+    ASSERT_TRUE(loc.setLanguage("DE"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"first DE", "second DE", "first EN"}));
 }
 
 TEST_F(LocalisationTest, AMissingKeyShowsTheKeyAndIsLoggedOncePerLanguage) {
@@ -107,6 +128,40 @@ TEST(StringTables, EveryLanguageHasTheSameKeys) {
         EXPECT_EQ(loc.keys(), keys) << code;
         for (const std::string& key : keys)
             EXPECT_FALSE(loc.text(key).empty()) << code << " " << key;
+    }
+}
+
+// One register per language: French says "tu" (a casual game), Portuguese is European Portuguese,
+// German calls the market a shop and says "du". Each word below is the other register's, as a whole
+// word anywhere in the table.
+TEST(StringTables, EachLanguageKeepsOneRegister) {
+    const struct {
+        const char* code;
+        std::vector<std::string> words;
+    } cases[] = {
+        {"FR", {"vous", "votre", "vos", "Touchez", "Appuyez", "Regardez", "Maintenez", "Améliorez"}},
+        {"PT",
+         {"Tela", "Toque", "Assista", "Pular", "Pulo", "Largada", "Controles", "seu", "sua", "seus", "suas",
+          "Ajuste", "Melhore", "te leva", "até o"}},
+        {"DE", {"Laden", "Sie", "Ihre", "Ihren", "Ihr"}},
+    };
+    // Whole words: the text with a space at each end, every non-letter a space too.
+    const auto spaced = [](std::string_view text) {
+        std::string out = " ";
+        for (const char c : text)
+            out += std::isalpha(static_cast<unsigned char>(c)) || static_cast<unsigned char>(c) >= 0x80 ? c
+                                                                                                        : ' ';
+        return out + " ";
+    };
+    for (const auto& c : cases) {
+        Localisation loc;
+        ASSERT_TRUE(loc.setLanguage(c.code)) << c.code;
+        for (const std::string& key : loc.keys()) {
+            const std::string text = spaced(loc.text(key));
+            for (const std::string& word : c.words)
+                EXPECT_EQ(text.find(" " + word + " "), std::string::npos)
+                    << c.code << " " << key << ": \"" << loc.text(key) << "\" says \"" << word << "\"";
+        }
     }
 }
 

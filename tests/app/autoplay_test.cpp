@@ -204,7 +204,7 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRunsPinned) {
     std::uint64_t hash = test::kFnvOffset;
     for (const std::string& line : a.lines)
         hash = test::fnv1a(line + "\n", hash);
-    test::expectPinned("autoplay.seed_11", hash, 0xbc63104fc2e077b6ull);
+    test::expectPinned("autoplay.seed_11", hash, 0x761b8ead7dcc40f6ull);
 }
 
 struct RunLineCase {

@@ -142,6 +142,10 @@ void Menu_RewardCard::StartRewarded() {
     eng::log::info("StartRewarded(): no video ready");
     if (e)
         m_video.listen(*e, *this);
+    showNoVideo();
+}
+
+void Menu_RewardCard::showNoVideo() {
     m_noVideoUntil = scene().time().realTime() + kNoVideoSeconds;
     ResetCard();
 }
@@ -163,9 +167,7 @@ void Menu_RewardCard::onAdsFinish(const std::string& placement, eng::ShowResult 
     if (result == eng::ShowResult::Finished) {
         RaiseLevel();
     } else if (result == eng::ShowResult::Failed) {
-        // Reported ready, but it would not play: as good as none.
-        m_noVideoUntil = scene().time().realTime() + kNoVideoSeconds;
-        ResetCard();
+        showNoVideo(); // reported ready, but it would not play: as good as none
     }
 }
 

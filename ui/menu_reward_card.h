@@ -83,6 +83,7 @@ private:
 
     std::int32_t& levelField(structPlayerData& record) const;
     void showOffer(const Offer& offer);
+    void showNoVideo();
     void endNoVideo();
     void playTween(float delay);
     void StartRewarded();

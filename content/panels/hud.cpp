@@ -61,17 +61,19 @@ void coinCounter(PanelContext& s) {
     s.bar.m_HudDataRegular = &regular;
 }
 
-// The hint to hold for boost, shown before the first press of a run.
+// The hint to hold for boost, shown before the first press of a run, in the band of the run's words
+// (a tip there hides it while it shows).
 void boostHint(PanelContext& s) {
     GameObject& hide = panel(s.root, {.name = "HudDataHide", .depth = kHudDepth}).gameObject();
     auto& hint = label(hide, {.name = "Hint",
                               .key = "hold_to_boost",
-                              .at = {0.0f, 110.0f},
-                              .size = {1100.0f, 80.0f},
-                              .anchor = Anchor::Top,
-                              .fontSize = 30.0f,
+                              .at = kRunWordsAt,
+                              .size = kRunWordsSize,
+                              .anchor = Anchor::Bottom,
+                              .fontSize = 28.0f,
                               .color = kWhite,
                               .wrap = true, // some languages need two lines
+                              .shrinkToFit = true,
                               .effect = eng::ui::TextEffect::Shadow});
     s.bar.m_RunHint = &hint.gameObject();
     hide.setActive(false);

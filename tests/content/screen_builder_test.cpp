@@ -312,7 +312,7 @@ TEST(GameBarTreePinned, EveryObjectWidgetTweenAndLinkOfTheScreen) {
     if (const char* file = std::getenv("BOOSTRUN_GAME_BAR_TREE"))
         std::ofstream(file) << dump;
     ASSERT_EQ(helpfuls.size(), 4u) << "every tip was built";
-    test::expectPinned("game bar tree", test::fnv1a(dump), 0x6130f5e1a87fd1c5ull);
+    test::expectPinned("game bar tree", test::fnv1a(dump), 0xd003b5021aac1337ull);
     engine.scene().clearAll();
     game::resetGlobalsForTest();
 }

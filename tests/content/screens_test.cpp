@@ -76,6 +76,7 @@ TEST_F(Screens, TheMainMenuShowsTheRecordAndItsSideScreensGoBackWithEscape) {
 
 TEST_F(Screens, PlayShowsTheRunHudAndEscapePausesAndResumes) {
     storedPlayer(3);
+    game::ProFile::str_ProFileData.strPlayerData[0].iShowHelp = 0; // the hint line without the tips
     toMenu();
     ASSERT_TRUE(click("GameBar/MainMenu/Play"));
     frame();
@@ -99,6 +100,7 @@ TEST_F(Screens, PlayShowsTheRunHudAndEscapePausesAndResumes) {
 
 TEST_F(Screens, TheRunHintIsForTheRunUpAndComesBackForTheNextOne) {
     storedPlayer(3);
+    game::ProFile::str_ProFileData.strPlayerData[0].iShowHelp = 0; // the hint line without the tips
     toMenu();
     ASSERT_TRUE(click("GameBar/MainMenu/Play"));
     frame();

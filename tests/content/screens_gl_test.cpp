@@ -203,6 +203,12 @@ TEST_F(ScreensPicture, AVideoBadgeWithoutAVideoSaysSoInPlaceOfItsOffer) {
     const eng::Picture& offer = shot("screen_upgrades_offer.png");
     EXPECT_GT(test::fraction(offer, coin, isGold), 0.2) << "the dimmed coin of the price";
     EXPECT_EQ(test::fraction(offer, coin, isWhite), 0.0);
+    // The price's figures are white let through at half strength: lighter than the badge, never white.
+    const test::Rect price{136, 249, 160, 262}, watch{162, 249, 215, 262};
+    const auto lighter = [](const test::Rgb& c) { return c.b > 90 && c.g > 170; };
+    EXPECT_GT(test::fraction(offer, price, lighter), 0.03) << "the price is there";
+    EXPECT_EQ(test::fraction(offer, price, isWhite), 0.0) << "and dimmed";
+    EXPECT_GT(test::fraction(offer, watch, isWhite), 0.02) << "beside \"Watch video\" in full white";
 
     auto* boost = eng::ui::find<eng::ui::Widget>(engine.scene(), "GameBar/Upgrades/Boost");
     ASSERT_NE(boost, nullptr);

@@ -98,13 +98,17 @@ bool RewardedVideoRequest::start(eng::Engine* engine, eng::AdListener& owner) {
     eng::log::info("StartRewarded()");
     if (!engine || !ads)
         return false;
-    if (!m_registered) {
-        engine->ads().addListener(owner);
-        m_registered = true;
-    }
+    listen(*engine, owner);
     m_waiting = true;
     engine->ads().show(ads->GetRewardVideoId());
     return true;
+}
+
+void RewardedVideoRequest::listen(eng::Engine& engine, eng::AdListener& owner) {
+    if (!m_registered) {
+        engine.ads().addListener(owner);
+        m_registered = true;
+    }
 }
 
 bool RewardedVideoRequest::claimFinish(const std::string& placement) {

@@ -54,6 +54,9 @@ class RewardedVideoRequest {
 public:
     // Shows the rewarded placement, logging "StartRewarded()"; false without an engine or a handler.
     bool start(eng::Engine* engine, eng::AdListener& owner);
+    // Registers the owner's listener (once for its life) without showing anything: to hear a video
+    // become ready.
+    void listen(eng::Engine& engine, eng::AdListener& owner);
     // True once, for the finish of the rewarded video this request started.
     bool claimFinish(const std::string& placement);
     bool waiting() const { return m_waiting; }

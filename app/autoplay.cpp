@@ -205,6 +205,9 @@ bool AutoplayBot::tap(eng::Engine& engine, eng::ui::Widget* widget) {
     const glm::vec2 at = centre(*widget);
     if (engine.ui().widgetAt(at) != widget)
         return false;
+    // A button that has just changed what it does waits, as a player waits for a card to settle.
+    if (const auto* button = dynamic_cast<const eng::ui::Button*>(widget); button && button->clicksHeld())
+        return false;
     const std::uint64_t now = engine.time().frameCount();
     m_input.pointerDown(at);
     m_input.atFrame(now + kTapFrames,

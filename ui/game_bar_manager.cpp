@@ -12,6 +12,8 @@
 #include "ui/menu_results_panel.h"
 #include "ui/number_text.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -219,13 +221,25 @@ void GameBarManager::SetHelp() {
 }
 
 void GameBarManager::SetRunHint(bool show, bool boost) {
+    m_runHintWanted = show;
     eng::GameObject* hint = m_RunHint.get();
-    if (!hint)
-        return;
     const char* key = boost ? "hold_now" : "hold_to_boost";
-    if (auto* label = hint->getComponent<eng::ui::Label>(); show && label && label->key() != key)
+    if (auto* label = hint ? hint->getComponent<eng::ui::Label>() : nullptr;
+        show && label && label->key() != key)
         label->setKey(key);
-    if (hint->activeSelf() != show)
+    applyRunHint();
+}
+
+void GameBarManager::SetTipShown(bool shown) {
+    // A count, not a flag: a tip taking the place of one still fading comes before the old one goes.
+    m_tipsShown = shown ? m_tipsShown + 1 : std::max(0, m_tipsShown - 1);
+    applyRunHint();
+}
+
+void GameBarManager::applyRunHint() {
+    eng::GameObject* hint = m_RunHint.get();
+    const bool show = m_runHintWanted && m_tipsShown == 0;
+    if (hint && hint->activeSelf() != show)
         eng::ui::activate(*hint, show);
 }
 

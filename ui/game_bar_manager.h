@@ -96,9 +96,16 @@ public:
     // (SetGameStartPanel shows it with the rest of m_HudDataHide). In flight it comes back, with
     // `boost`, to say to hold while the boost waits unused.
     void SetRunHint(bool show, bool boost = false);
+    // A tip came on screen or went: while one shows, the run hint waits hidden (one line of words at
+    // a time) and comes back when the last one goes, if the run still wants it.
+    void SetTipShown(bool shown);
 
 private:
     void ShowBoost(bool waiting);
+    void applyRunHint();
+
+    bool m_runHintWanted = true; // as built
+    int m_tipsShown = 0;
 };
 
 // The remember value of a panel button: 0 or below forgets both slots, 1 and 2 remember `closed` in

@@ -15,10 +15,14 @@ constexpr float kDimmedAlpha = 0.4f;
 } // namespace
 
 void Menu_Market::onEnable() {
-    SetCarUnitList();
+    refresh(false); // what the market shows on opening is no change under the pointer
 }
 
 void Menu_Market::SetCarUnitList() {
+    refresh(true);
+}
+
+void Menu_Market::refresh(bool holdChanged) {
     const structPlayerData& record = ProFile::str_PlayerData;
     for (std::size_t j = 0; j < m_CarUnitList.size(); ++j) {
         CarUnit& unit = m_CarUnitList[j];
@@ -29,8 +33,14 @@ void Menu_Market::SetCarUnitList() {
         const bool next = id == record.i_Car + 1;
         const bool affordable = record.iCoins > unit.i_Price;
         if (eng::GameObject* button = unit.m_CarUnitButton.get()) {
+            const bool wasShown = button->activeInHierarchy();
             eng::ui::activate(*button, owned || next);
             if (auto* buySelect = button->getComponent<Menu_CarBuySelect>()) {
+                // Bought under the pointer, the entry turns from buy to select: a quick second press
+                // must not take it for a choice.
+                if (holdChanged && wasShown && buySelect->b_Buy != next)
+                    if (auto* b = button->getComponent<eng::ui::Button>())
+                        b->holdClicks(eng::ui::Button::kChangeHold);
                 buySelect->i_CurUnitId = id;
                 buySelect->b_Buy = next;
                 buySelect->i_Cost = unit.i_Price;

@@ -41,7 +41,11 @@ public:
     std::function<void(int)> m_OnSelectCar;
 
     void onEnable() override;
+    // Refreshes every entry; an entry turned from buy to select while shown holds its clicks a moment.
     void SetCarUnitList();
+
+private:
+    void refresh(bool holdChanged);
 };
 
 // The button of one market entry: selects an owned vehicle, or buys the next one when the market

@@ -5,6 +5,7 @@
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
+#include "platform/scene/scene.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/button.h"
 #include "platform/ui/tween.h"
@@ -50,9 +51,17 @@ void Menu_RewardCard::onCreate() {
 }
 
 void Menu_RewardCard::onEnable() {
+    // A card coming on screen shows its offer afresh: only a change while it is shown holds it.
+    m_shown.reset();
+    m_noVideoUntil.reset();
     ResetCard();
     if (b_ResetTwiner)
         playTween(f_TweenDelay);
+}
+
+void Menu_RewardCard::onUpdate() {
+    if (m_noVideoUntil && scene().time().realTime() >= *m_noVideoUntil)
+        endNoVideo();
 }
 
 void Menu_RewardCard::playTween(float delay) {
@@ -64,22 +73,36 @@ void Menu_RewardCard::playTween(float delay) {
 }
 
 void Menu_RewardCard::ResetCard() {
-    const bool maxed = atMaxLevel();
-    if (eng::ui::Label* l = l_Level.get())
-        l->setText(numberText(maxed ? level() : static_cast<std::int64_t>(level()) + 1));
     const std::int64_t cost = price();
-    if (eng::ui::Label* l = l_CoinsCost.get())
-        l->setText(numberText(cost));
+    Offer offer{Offer::Kind::Buy, level(), cost};
+    if (atMaxLevel())
+        offer.kind = Offer::Kind::Max;
+    else if (ProFile::str_PlayerData.iCoins < cost)
+        offer.kind = m_noVideoUntil ? Offer::Kind::NoVideo : Offer::Kind::Video;
+    if (offer.kind == Offer::Kind::Buy || offer.kind == Offer::Kind::Max)
+        m_noVideoUntil.reset();
+    const bool maxed = offer.kind == Offer::Kind::Max;
+    if (eng::ui::Label* l = l_Level.get())
+        l->setText(numberText(maxed ? offer.level : static_cast<std::int64_t>(offer.level) + 1));
+    for (eng::ui::Label* l : {l_CoinsCost.get(), l_VideoCost.get()})
+        if (l)
+            l->setText(numberText(cost));
+    b_Reward = offer.kind == Offer::Kind::Video || offer.kind == Offer::Kind::NoVideo;
     eng::ui::activate(m_MaxLevel.get(), maxed);
-    if (maxed) {
-        b_Reward = false;
-        eng::ui::activate(m_CoinsCost.get(), false);
-        eng::ui::activate(m_Reward.get(), false);
-        return;
-    }
-    b_Reward = ProFile::str_PlayerData.iCoins < cost;
-    eng::ui::activate(m_CoinsCost.get(), !b_Reward);
+    eng::ui::activate(m_CoinsCost.get(), offer.kind == Offer::Kind::Buy);
     eng::ui::activate(m_Reward.get(), b_Reward);
+    eng::ui::activate(m_VideoOffer.get(), offer.kind == Offer::Kind::Video);
+    eng::ui::activate(m_NoVideo.get(), offer.kind == Offer::Kind::NoVideo);
+    showOffer(offer);
+}
+
+void Menu_RewardCard::showOffer(const Offer& offer) {
+    // The press that changed the offer may be followed at once by another aimed at the old one (a
+    // double click, a held key's repeat): that one must not buy again or start a video.
+    if (m_shown && *m_shown != offer)
+        if (auto* button = gameObject().getComponent<eng::ui::Button>())
+            button->holdClicks(eng::ui::Button::kChangeHold);
+    m_shown = offer;
 }
 
 void Menu_RewardCard::OnClick() {
@@ -109,18 +132,43 @@ void Menu_RewardCard::OnClick() {
 }
 
 void Menu_RewardCard::StartRewarded() {
-    m_video.start(engine(), *this);
+    eng::Engine* e = engine();
+    AdsHandler* ads = AdsHandler::instace;
+    if (e && ads && ads->IsRewardedVideoReady()) {
+        m_video.start(e, *this);
+        return;
+    }
+    // Nothing to play: the card says so until a video is ready, or for a moment.
+    eng::log::info("StartRewarded(): no video ready");
+    if (e)
+        m_video.listen(*e, *this);
+    showNoVideo();
+}
+
+void Menu_RewardCard::showNoVideo() {
+    m_noVideoUntil = scene().time().realTime() + kNoVideoSeconds;
+    ResetCard();
+}
+
+void Menu_RewardCard::endNoVideo() {
+    m_noVideoUntil.reset();
+    ResetCard();
 }
 
 void Menu_RewardCard::onAdsReady(const std::string& placement) {
     RewardedVideoRequest::logReady(placement);
+    if (m_noVideoUntil && AdsHandler::instace && placement == AdsHandler::instace->GetRewardVideoId())
+        endNoVideo();
 }
 
 void Menu_RewardCard::onAdsFinish(const std::string& placement, eng::ShowResult result) {
     if (!m_video.claimFinish(placement))
         return;
-    if (result == eng::ShowResult::Finished)
+    if (result == eng::ShowResult::Finished) {
         RaiseLevel();
+    } else if (result == eng::ShowResult::Failed) {
+        showNoVideo(); // reported ready, but it would not play: as good as none
+    }
 }
 
 void Menu_RewardCard::RaiseLevel() {

@@ -1,5 +1,5 @@
 // The upgrades panel: three cards (boost time, start speed, jump force), each with a picture drawn
-// from plain shapes, its level, and its price in saved coins or a video.
+// from plain shapes, its level, and its price in saved coins or, dimmed, beside a video.
 // Tested by tests/content/upgrades_screens_test.cpp (a won run's coins buy boost levels that the next run
 // burns for longer, still there after a relaunch), tests/content/screens_gl_test.cpp (a price, a video badge
 // or the cap at each card's foot) and tests/content/focus_test.cpp.
@@ -19,6 +19,10 @@ using eng::GameObject;
 using Type = game::Menu_RewardCard::enum_CardType;
 using namespace game::palette;
 using namespace kit;
+
+// A price the player cannot pay yet, on the video badge.
+constexpr Color kDimmedWhite{1.0f, 1.0f, 1.0f, 0.55f};
+constexpr Color kDimmedGold{kGold.x, kGold.y, kGold.z, 0.55f};
 
 // One card of the panel: the object's name, what it upgrades, its title and where it stands.
 struct CardKind {
@@ -133,8 +137,33 @@ game::Menu_RewardCard& rewardCard(GameObject& parent, const CardKind& kind) {
     auto& cost = label(
         tag.gameObject(),
         {.name = "Cost", .at = {20.0f, 0.0f}, .size = {150.0f, 56.0f}, .fontSize = 34.0f, .color = kWhite});
+    // Short of coins: the price stays in sight, dimmed, beside the free way to the level.
     auto& badge = cardPill(o, "Video", kAccent);
-    caption(badge.gameObject(), {.key = "watch_video", .fontSize = 26.0f});
+    GameObject& offer = panel(badge.gameObject(), {.name = "Offer"}).gameObject();
+    sprite(offer, {.name = "Coin",
+                   .at = {-92.0f, 0.0f},
+                   .size = {26.0f, 26.0f},
+                   .color = kDimmedGold,
+                   .radius = 13.0f});
+    auto& videoCost = label(offer, {.name = "Cost",
+                                    .at = {-51.0f, 0.0f},
+                                    .size = {50.0f, 40.0f},
+                                    .fontSize = 22.0f,
+                                    .color = kDimmedWhite,
+                                    .shrinkToFit = true});
+    label(offer, {.name = "Watch",
+                  .key = "watch_video",
+                  .at = {44.0f, 0.0f},
+                  .size = {126.0f, 56.0f},
+                  .fontSize = 24.0f,
+                  .color = kWhite,
+                  .shrinkToFit = true});
+    auto& noVideo = label(badge.gameObject(), {.name = "NoVideo",
+                                               .key = "no_video",
+                                               .size = {206.0f, 56.0f},
+                                               .fontSize = 24.0f,
+                                               .color = kWhite,
+                                               .shrinkToFit = true});
     auto& max = cardPill(o, "Max", kMuted);
     caption(max.gameObject(), {.key = "max", .fontSize = 32.0f});
 
@@ -152,6 +181,9 @@ game::Menu_RewardCard& rewardCard(GameObject& parent, const CardKind& kind) {
     card.l_CoinsCost = &cost;
     card.m_CoinsCost = &tag.gameObject();
     card.m_Reward = &badge.gameObject();
+    card.m_VideoOffer = &offer;
+    card.l_VideoCost = &videoCost;
+    card.m_NoVideo = &noVideo.gameObject();
     card.m_MaxLevel = &max.gameObject();
     return card;
 }

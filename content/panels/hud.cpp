@@ -39,8 +39,6 @@ GameObject& accelerationArea(PanelContext& s) {
 // The top corners: the coin pill on the left, the pause button on the right.
 constexpr float kCornerMargin = 24.0f;
 constexpr float kPauseSize = 96.0f;
-// The hint keeps clear of the pause button's column on both sides, so it stays centred.
-constexpr float kHintMargin = kCornerMargin + kPauseSize + 16.0f;
 
 // The run's coins in a pill in the top left corner.
 void coinCounter(PanelContext& s) {
@@ -70,17 +68,19 @@ void coinCounter(PanelContext& s) {
     s.bar.m_HudDataRegular = &regular;
 }
 
-// The hint to hold for boost, shown before the first press of a run.
+// The hint to hold for boost, shown before the first press of a run, in the band of the run's words
+// (a tip there hides it while it shows).
 void boostHint(PanelContext& s) {
     GameObject& hide = panel(s.root, {.name = "HudDataHide", .depth = kHudDepth}).gameObject();
     auto& hint = label(hide, {.name = "Hint",
                               .key = "hold_to_boost",
-                              .at = {kHintMargin, 125.0f},
-                              .size = {-2.0f * kHintMargin, 80.0f},
-                              .anchor = Anchor::Top,
-                              .fontSize = 30.0f,
+                              .at = kRunWordsAt,
+                              .size = kRunWordsSize,
+                              .anchor = Anchor::Bottom,
+                              .fontSize = 28.0f,
                               .color = kWhite,
                               .wrap = true, // some languages need two lines
+                              .shrinkToFit = true,
                               .effect = eng::ui::TextEffect::Shadow});
     // As wide as the screen leaves between the corners' pill and button, below the coin pill.
     hint.stretch = eng::ui::Stretch::Horizontal;

@@ -16,6 +16,12 @@
 
 namespace content::panels {
 
+// The band of the run's words, the hint line or a tip (one at a time): low over the road, between
+// the boost gauge and the banner, clear of the sky the car flies through. Its centre is measured up
+// from the bottom edge of the screen.
+inline constexpr glm::vec2 kRunWordsAt{0.0f, -86.0f};
+inline constexpr glm::vec2 kRunWordsSize{900.0f, 64.0f};
+
 // What every panel builder hangs its panel on and registers it with.
 struct PanelContext {
     eng::Scene& scene;

@@ -1,13 +1,16 @@
-// One-time tips: a banner under the top of the screen that fades away by itself, brought once by the
-// first run-up, the first flight, the first result and the first visit to the upgrades.
+// One-time tips: a banner that fades away by itself, brought once by the first run-up, the first
+// flight, the first result and the first visit to the upgrades.
 // Tested by tests/content/help_screens_test.cpp (a first run's tips come once, one at a time, and are kept
-// with the run's save; the upgrades tip over the title until the card closes; none with the help tips off).
+// with the run's save; none with the help tips off) and tests/content/screens_test.cpp (no tip covers
+// what it talks about, nor shows with another or with the hint line).
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 
 #include "core/game_parameter.h"
 #include "platform/ui/tween.h"
 #include "ui/menu_help.h"
+
+#include <algorithm>
 
 namespace content::panels {
 
@@ -18,21 +21,30 @@ using eng::Scene;
 using namespace game::palette;
 using namespace kit;
 
-// Where a tip's banner lies: under the run's hint line during a run; over the title of a card, the
-// one line of it the player can miss for a few seconds, so its tiles and buttons stay readable.
+// Where a tip's banner lies, clear of what it talks about: the run's tips in the band of the run's
+// words, low over the road (the hint line gives way while they show); the results tip under the
+// card, above the advert banner; the upgrades tip above the card. None covers a title, a tile or a
+// card's heading.
 struct TipPlace {
-    float top = 158.0f; // from the top of the screen
-    glm::vec2 size{820.0f, 84.0f};
-    float fontSize = 28.0f;
+    eng::ui::Anchor anchor = eng::ui::Anchor::Bottom;
+    glm::vec2 at = kRunWordsAt; // the banner's centre from the anchor
+    glm::vec2 size = kRunWordsSize;
+    float fontSize = 26.0f;
     bool leavesWithCard = false; // goes when its card closes, not over the next screen's hint line
 };
 constexpr TipPlace kRunTip{};
-// The results card's title, left of its close button.
-constexpr TipPlace kResultsTip{
-    .top = 107.0f, .size = {480.0f, 66.0f}, .fontSize = 24.0f, .leavesWithCard = true};
-// The upgrades card's title, above the three upgrade cards.
-constexpr TipPlace kUpgradesTip{
-    .top = 72.0f, .size = {760.0f, 66.0f}, .fontSize = 24.0f, .leavesWithCard = true};
+// Between the results card's foot (280 below the centre) and the banner (50 high at the bottom).
+constexpr TipPlace kResultsTip{.anchor = eng::ui::Anchor::Center,
+                               .at = {0.0f, 296.0f},
+                               .size = {900.0f, 28.0f},
+                               .fontSize = 20.0f,
+                               .leavesWithCard = true};
+// Above the upgrades card, whose top is 50 below the top of the screen.
+constexpr TipPlace kUpgradesTip{.anchor = eng::ui::Anchor::Top,
+                                .at = {0.0f, 26.0f},
+                                .size = {900.0f, 40.0f},
+                                .fontSize = 22.0f,
+                                .leavesWithCard = true};
 
 // One tip: which of the game's tips it is, its banner's object name and text, and where it lies.
 struct TipDef {
@@ -42,26 +54,37 @@ struct TipDef {
     TipPlace place;
 };
 
-GameObject& tipBanner(Scene& scene, GameObject& parent, const TipDef& tip) {
+GameObject& tipBanner(Scene& scene, GameObject& parent, const TipDef& tip,
+                      eng::Handle<game::GameBarManager> bar) {
     // One tip at a time: a new one takes the place of one still fading.
     for (std::size_t i = 0; i < parent.transform().childCount(); ++i)
         scene.destroy(parent.transform().child(i)->gameObject());
     Scene::BuildBatch batch(scene);
     const TipPlace& place = tip.place;
     GameObject& pill = sprite(parent, {.name = tip.name,
-                                       .at = {0.0f, place.top + place.size.y * 0.5f},
+                                       .at = place.at,
                                        .size = place.size,
-                                       .anchor = eng::ui::Anchor::Top,
+                                       .anchor = place.anchor,
                                        .color = kNavySoft,
-                                       .radius = 24.0f})
+                                       .radius = std::min(24.0f, place.size.y * 0.5f)})
                            .gameObject();
     label(pill, {.name = "Text",
                  .key = tip.key,
-                 .size = place.size - glm::vec2(40.0f, 8.0f),
+                 .size = place.size - glm::vec2(40.0f, 4.0f),
                  .fontSize = place.fontSize,
                  .color = kWhite,
                  .wrap = true,
                  .shrinkToFit = true}); // longer languages still fit the banner
+    // One line of words at a time: the run's hint waits while the tip shows.
+    const auto tell = [bar](bool on) {
+        return [bar, on] {
+            if (game::GameBarManager* b = bar.get())
+                b->SetTipShown(on);
+        };
+    };
+    auto& shown = pill.addComponent<OnShown>();
+    shown.action = tell(true);
+    shown.hidden = tell(false);
     auto& fade = pill.addComponent<eng::ui::TweenAlpha>();
     fade.from = 1.0f;
     fade.to = 0.0f;
@@ -76,13 +99,14 @@ GameObject& tipBanner(Scene& scene, GameObject& parent, const TipDef& tip) {
 }
 
 // The tip shows the first time `shownOn` comes on screen while help tips are on.
-void tipWhenShown(GameObject& shownOn, GameObject& tips, const TipDef& tip) {
+void tipWhenShown(GameObject& shownOn, GameObject& tips, const TipDef& tip, game::GameBarManager& bar) {
     auto& helpful = shownOn.addComponent<game::Menu_Helpful>();
     helpful.m_HelpfulParent = &tips;
     helpful.en_Helpful = tip.which;
     helpful.m_HelpfulTemplate.resize(static_cast<std::size_t>(tip.which) + 1);
-    helpful.m_HelpfulTemplate.back() = [tip](Scene& scene, GameObject& parent) -> GameObject& {
-        return tipBanner(scene, parent, tip);
+    helpful.m_HelpfulTemplate.back() = [tip, bar = eng::Handle<game::GameBarManager>(&bar)](
+                                           Scene& scene, GameObject& parent) -> GameObject& {
+        return tipBanner(scene, parent, tip, bar);
     };
     auto& shown = shownOn.addComponent<OnShown>();
     shown.action = [handle = eng::Handle<game::Menu_Helpful>(&helpful)] {
@@ -115,7 +139,7 @@ void buildTips(PanelContext& s) {
     };
     for (const auto& entry : all)
         if (entry.shownOn)
-            tipWhenShown(*entry.shownOn, tips, entry.tip);
+            tipWhenShown(*entry.shownOn, tips, entry.tip, s.bar);
 }
 
 } // namespace content::panels

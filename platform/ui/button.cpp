@@ -1,5 +1,6 @@
 #include "platform/ui/button.h"
 
+#include "platform/scene/scene.h"
 #include "platform/ui/toolkit.h"
 
 namespace eng::ui {
@@ -14,7 +15,17 @@ Color Button::look() const {
     return Color{1.0f};
 }
 
+void Button::holdClicks(double seconds) {
+    m_heldUntil = scene().time().realTime() + seconds;
+}
+
+bool Button::clicksHeld() const {
+    return scene().time().realTime() < m_heldUntil;
+}
+
 void Button::clicked() {
+    if (clicksHeld())
+        return; // no sound either: nothing happened
     if (Toolkit* t = toolkit())
         t->playSound(clickSound);
     onClick();

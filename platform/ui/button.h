@@ -30,6 +30,15 @@ public:
     Event<> onClick;
     Event<bool> onPress;
 
+    // Ignores clicks, by pointer, key or pad alike, for `seconds` of real time: a button that has just
+    // changed what it does must not take a press aimed at what it did before. Real time, because
+    // menus also open over the paused game.
+    void holdClicks(double seconds);
+    // The usual hold after such a change: longer than a quick double click, shorter than a second
+    // look.
+    static constexpr double kChangeHold = 0.4;
+    bool clicksHeld() const;
+
     bool pressed() const { return m_pressedBy != kNotPressed; }
     bool hovered() const { return m_hovered; }
     // Lets go of a key's press without a click (the window lost the focus).
@@ -58,6 +67,7 @@ private:
     static constexpr int kPressedByKey = -2;
     int m_pressedBy = kNotPressed; // pointer id, or a key
     bool m_hovered = false;
+    double m_heldUntil = 0.0; // on the real clock
 };
 
 } // namespace eng::ui

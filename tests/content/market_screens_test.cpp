@@ -37,6 +37,9 @@ TEST_F(MarketScreens, BuyAndSelectTheNextVehicleAndTheRunDrivesIt) {
     EXPECT_EQ(game::ProFile::str_PlayerData.iCoins, 1);
     EXPECT_EQ(game::ProFile::str_PlayerData.i_SelectCar, 0);
     EXPECT_FALSE(shown("GameBar/Market/Car1/Lock"));
+    ASSERT_TRUE(click("GameBar/Market/Car1/Button")); // a double click's second press
+    EXPECT_EQ(game::ProFile::str_PlayerData.i_SelectCar, 0) << "the entry turned to select under it";
+    frames(30);
     ASSERT_TRUE(click("GameBar/Market/Car1/Button")); // selects
     EXPECT_EQ(game::ProFile::str_PlayerData.i_SelectCar, 1);
     frame();

@@ -223,6 +223,36 @@ TEST_F(ScreensPicture, TheUpgradeCardsShowAPriceAVideoBadgeOrTheCapAtTheirFoot) 
     }
 }
 
+// No advert service in this scene, so no video is ever ready: a press on the boost card's badge
+// says so in place of the dimmed price and "Watch video".
+TEST_F(ScreensPicture, AVideoBadgeWithoutAVideoSaysSoInPlaceOfItsOffer) {
+    game::ProFile::str_PlayerData.i_BoostLevel = 20; // 1995 coins: more than the 1250 saved
+    eng::ui::activate(eng::ui::findObject(engine.scene(), "GameBar/Upgrades"), true);
+    settle();
+    const test::Rect coin{120, 250, 132, 261}, words{140, 247, 215, 263};
+    const eng::Picture& offer = shot("screen_upgrades_offer.png");
+    EXPECT_GT(test::fraction(offer, coin, isGold), 0.2) << "the dimmed coin of the price";
+    EXPECT_EQ(test::fraction(offer, coin, isWhite), 0.0);
+    // The price's figures are white let through at half strength: lighter than the badge, never white.
+    const test::Rect price{136, 249, 160, 262}, watch{162, 249, 215, 262};
+    const auto lighter = [](const test::Rgb& c) { return c.b > 90 && c.g > 170; };
+    EXPECT_GT(test::fraction(offer, price, lighter), 0.03) << "the price is there";
+    EXPECT_EQ(test::fraction(offer, price, isWhite), 0.0) << "and dimmed";
+    EXPECT_GT(test::fraction(offer, watch, isWhite), 0.02) << "beside \"Watch video\" in full white";
+
+    auto* boost = eng::ui::find<eng::ui::Widget>(engine.scene(), "GameBar/Upgrades/Boost");
+    ASSERT_NE(boost, nullptr);
+    ASSERT_TRUE(eng::ui::click(engine.ui(), *boost));
+    for (int i = 0; i < 10; ++i)
+        frame();
+    const eng::Picture& p = shot("screen_upgrades_no_video.png");
+    const test::Rect boostPill{125, 245, 220, 265};
+    EXPECT_GT(test::fraction(p, boostPill, isOrange), 0.5) << "still the video badge";
+    EXPECT_EQ(test::fraction(p, coin, isGold), 0.0) << "the price gives way to the message";
+    EXPECT_GT(test::fraction(p, words, isWhite), 0.02) << "the message's letters";
+    EXPECT_GT(test::fraction(p, coin, isWhite), 0.02) << "a wider line than \"Watch video\"";
+}
+
 TEST_F(ScreensPicture, TheOptionsShowEachSettingOnItsControl) {
     game::ProFile::str_ProFileData.OPTONS_dSoundVol = 1.0;
     game::ProFile::str_ProFileData.OPTONS_dMusicVol = 0.5;

@@ -88,6 +88,7 @@ TEST_F(Screens, TheMainMenuShowsTheRecordAndItsSideScreensGoBackWithEscape) {
 
 TEST_F(Screens, PlayShowsTheRunHudAndEscapePausesAndResumes) {
     storedPlayer(3);
+    game::ProFile::str_ProFileData.strPlayerData[0].iShowHelp = 0; // the hint line without the tips
     toMenu();
     ASSERT_TRUE(click("GameBar/MainMenu/Play"));
     frame();
@@ -111,6 +112,7 @@ TEST_F(Screens, PlayShowsTheRunHudAndEscapePausesAndResumes) {
 
 TEST_F(Screens, TheRunHintIsForTheRunUpAndComesBackForTheNextOne) {
     storedPlayer(3);
+    game::ProFile::str_ProFileData.strPlayerData[0].iShowHelp = 0; // the hint line without the tips
     toMenu();
     ASSERT_TRUE(click("GameBar/MainMenu/Play"));
     frame();

@@ -52,6 +52,7 @@ TEST_F(UpgradeScreens, ARunsCoinsBuyBoostLevelsThatTheNextRunBurnsForLonger) {
     for (int level = 1; spent + 95 * level <= banked; ++level) {
         ASSERT_TRUE(click("GameBar/Upgrades/Boost")) << level;
         spent += 95 * level;
+        frames(30); // the card holds presses a moment after each purchase
     }
     const int bought = game::ProFile::str_PlayerData.i_BoostLevel;
     ASSERT_GE(bought, 2);

@@ -301,6 +301,53 @@ TEST_F(GameBarTest, BoostGaugeShowsRestartedAndHidesAgain) {
     EXPECT_FALSE(boost->activeSelf());
 }
 
+// One line of words at a time: a tip hides the run's hint line while it shows, and the hint comes
+// back when the last tip goes, but only if the run still wants it by then.
+struct HintStep {
+    char what; // H: the run wants the hint, h: it does not, T: a tip comes, t: a tip goes
+    bool hintShown;
+};
+struct HintCase {
+    std::string name;
+    std::vector<HintStep> steps;
+};
+
+class RunHintAndTips : public GameBarTest, public ::testing::WithParamInterface<HintCase> {};
+
+TEST_P(RunHintAndTips, ATipHidesTheHintUntilItGoes) {
+    hide->setActive(true);
+    eng::ui::Label& hint = label("Hint", hide);
+    bar->m_RunHint = &hint.gameObject();
+    int i = 0;
+    for (const HintStep& step : GetParam().steps) {
+        switch (step.what) {
+        case 'H':
+        case 'h':
+            bar->SetRunHint(step.what == 'H');
+            break;
+        case 'T':
+        case 't':
+            bar->SetTipShown(step.what == 'T');
+            break;
+        }
+        EXPECT_EQ(hint.gameObject().activeInHierarchy(), step.hintShown) << "step " << i << " " << step.what;
+        ++i;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RunHintAndTips,
+    ::testing::Values(HintCase{"a tip over the run up", {{'H', true}, {'T', false}, {'t', true}}},
+                      HintCase{"the hint asked for while a tip shows",
+                               {{'h', false}, {'T', false}, {'H', false}, {'t', true}}},
+                      HintCase{"the car in the air before the tip goes",
+                               {{'H', true}, {'T', false}, {'h', false}, {'t', false}}},
+                      HintCase{"a tip in the place of one still fading",
+                               {{'H', true}, {'T', false}, {'T', false}, {'t', false}, {'t', true}}},
+                      HintCase{"a stray going without a coming",
+                               {{'H', true}, {'t', true}, {'T', false}, {'t', true}}}),
+    [](const auto& info) { return test::caseName(info.param.name); });
+
 TEST_F(GameBarTest, HelpShowsTheHelpPanelOnly) {
     frame();
     bar->SetHelp();

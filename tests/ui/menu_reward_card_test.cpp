@@ -5,6 +5,7 @@
 
 #include "ads/ads_handler.h"
 #include "platform/input/ui_click.h"
+#include "platform/ui/toolkit.h"
 #include "support/case_name.h"
 #include "support/stored_record.h"
 #include "support/ui_fixture.h"
@@ -26,6 +27,9 @@ protected:
         eng::GameObject* tag;
         eng::GameObject* badge;
         eng::GameObject* max;
+        eng::GameObject* offer; // on the badge: the dimmed price and "Watch video"
+        eng::ui::Label* videoCost;
+        eng::GameObject* noVideo; // on the badge instead of the offer
         std::string path;
     };
     game::Menu_CardsPanel* cards = nullptr;
@@ -57,8 +61,17 @@ protected:
                  &panel("Tag", &b.gameObject()),
                  &panel("Badge", &b.gameObject()),
                  &panel("Max", &b.gameObject()),
+                 nullptr,
+                 nullptr,
+                 nullptr,
                  std::string("Ui/Cards/") + name};
         out.cost = &label("Cost", out.tag);
+        out.offer = &panel("Offer", out.badge);
+        out.videoCost = &label("Cost", out.offer);
+        out.noVideo = &panel("NoVideo", out.badge);
+        c.m_VideoOffer = out.offer;
+        c.l_VideoCost = out.videoCost;
+        c.m_NoVideo = out.noVideo;
         c.l_Level = out.level;
         c.l_CoinsCost = out.cost;
         c.m_CoinsCost = out.tag;
@@ -69,14 +82,31 @@ protected:
     }
 
     static game::structPlayerData& record() { return game::ProFile::str_PlayerData; }
+    // The panel opened afresh on this record: a change of the record while it shows would hold
+    // the cards' clicks.
     void open(int coins, int boostLevel = 0) {
         record().iCoins = coins;
         record().i_BoostLevel = boostLevel;
         frames(2); // created, enabled, the video loaded
-        cards->UpdateCards();
+        cards->gameObject().setActive(false);
+        cards->gameObject().setActive(true);
         parameters->iUpdateHut = 0;
     }
+    // Longer than a card's hold after its offer changed.
+    void settle() { frames(25); }
     bool click(const Card& c) { return eng::ui::click(engine, c.path); }
+    // Enter on the card, the focus moved there first as a player does with the keys.
+    bool pressKey(const Card& c) {
+        eng::ui::Widget* target = c.card->gameObject().getComponent<eng::ui::Button>();
+        for (int i = 0; i < 6 && engine.ui().focus() != target; ++i)
+            engine.ui().navigate(eng::ui::Toolkit::Key::Next);
+        if (engine.ui().focus() != target)
+            return false;
+        engine.ui().navigate(eng::ui::Toolkit::Key::Press);
+        engine.ui().navigate(eng::ui::Toolkit::Key::Release);
+        return true;
+    }
+    bool press(const Card& c, bool byKey) { return byKey ? pressKey(c) : click(c); }
     static bool shown(const eng::GameObject* o) { return o->activeInHierarchy(); }
     // The advert on screen, watched to the end or left early, and its report delivered.
     void endAdvert(eng::ShowResult how) {
@@ -137,10 +167,136 @@ INSTANTIATE_TEST_SUITE_P(
                       PriceCase{"level 2 with coins to spare", 2, 1000, "3", "285", false, 3, 715, false}),
     [](const auto& info) { return test::caseName(info.param.name); });
 
+// A press soon after the card's offer changed under it is one aimed at the old offer: it neither
+// buys again nor starts the video the card has turned into. The hold runs on the real clock, so it
+// also ends while the game is paused (the cards open from the pause).
+struct GuardCase {
+    std::string name;
+    int coins;  // the first press buys level 1 for 95
+    bool byKey; // Enter on the focused card, else the mouse
+    bool paused;
+    double wait; // seconds between the presses
+    int level;   // after the second press
+    bool video;  // the second press started the video
+};
+
+class CardGuard : public RewardCardTest, public ::testing::WithParamInterface<GuardCase> {};
+
+TEST_P(CardGuard, IgnoresPressesForAMomentAfterItsOfferChanged) {
+    const GuardCase& c = GetParam();
+    open(c.coins);
+    if (c.paused)
+        engine.time().setTimeScale(0.0f);
+    ASSERT_TRUE(press(boost, c.byKey));
+    ASSERT_EQ(record().i_BoostLevel, 1);
+    frames(static_cast<int>(c.wait / 0.02 + 0.5));
+    ASSERT_TRUE(press(boost, c.byKey));
+    EXPECT_EQ(record().i_BoostLevel, c.level);
+    EXPECT_EQ(record().iCoins, c.coins - (c.level == 2 ? 95 + 190 : 95));
+    EXPECT_EQ(boost.card->waitingForVideo(), c.video);
+    frame();
+    EXPECT_EQ(engine.ads().overlay().visible, c.video);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CardGuard,
+    ::testing::Values(GuardCase{"mouse, a second level at 0.1 s", 95 + 190, false, false, 0.1, 1, false},
+                      GuardCase{"mouse, a second level at 0.5 s", 95 + 190, false, false, 0.5, 2, false},
+                      GuardCase{"mouse, out of coins at 0.1 s", 95, false, false, 0.1, 1, false},
+                      GuardCase{"mouse, out of coins at 0.5 s", 95, false, false, 0.5, 1, true},
+                      GuardCase{"key, a second level at 0.1 s", 95 + 190, true, false, 0.1, 1, false},
+                      GuardCase{"key, a second level at 0.5 s", 95 + 190, true, false, 0.5, 2, false},
+                      GuardCase{"key, out of coins at 0.1 s", 95, true, false, 0.1, 1, false},
+                      GuardCase{"key, out of coins at 0.5 s", 95, true, false, 0.5, 1, true},
+                      GuardCase{"paused, out of coins at 0.5 s", 95, false, true, 0.5, 1, true}),
+    [](const auto& info) { return test::caseName(info.param.name); });
+
+TEST_F(RewardCardTest, AnotherCardsPurchaseHoldsTheCardsItTurnsToVideosButNotTheOthers) {
+    record().i_JumpLevel = 1; // the jump card asks 190
+    open(95 + 190);
+    ASSERT_TRUE(click(boost)); // 190 left: speed still sells for 95, jump for 190
+    ASSERT_TRUE(click(speed)) << "its offer did not change";
+    EXPECT_EQ(record().i_AccelerationLevel, 1);
+    ASSERT_EQ(record().iCoins, 95);
+    ASSERT_TRUE(jump.card->b_Reward) << "turned to a video by the speed purchase";
+    ASSERT_TRUE(click(jump));
+    EXPECT_FALSE(jump.card->waitingForVideo());
+}
+
+TEST_F(RewardCardTest, ShortOfCoinsTheBadgeShowsThePriceBesideTheVideo) {
+    record().i_JumpLevel = 2;
+    open(200);
+    EXPECT_TRUE(shown(jump.badge));
+    EXPECT_TRUE(shown(jump.offer));
+    EXPECT_FALSE(shown(jump.noVideo));
+    EXPECT_EQ(jump.videoCost->text(), "285");
+    EXPECT_TRUE(shown(boost.tag));
+    EXPECT_FALSE(shown(boost.badge)) << "affordable: the price tag alone";
+}
+
+// A press for a video when none can play says so on the card instead of doing nothing: for a
+// couple of seconds, or until a video is ready.
+struct NoVideoCase {
+    std::string name;
+    eng::AdBehaviour behaviour;
+    double slowDelay; // when a slow service's video is ready
+    double endsAfter; // seconds after the press
+};
+
+class NoVideo : public RewardCardTest, public ::testing::WithParamInterface<NoVideoCase> {};
+
+TEST_P(NoVideo, SaysSoOnTheCardUntilAVideoIsReadyOrForAMoment) {
+    const NoVideoCase& c = GetParam();
+    eng::AdServiceSettings s = game::adServiceSettings(c.behaviour);
+    s.readyDelay = 0.0;
+    s.slowDelay = c.slowDelay;
+    engine.ads().configure(s);
+    open(0);
+    ASSERT_TRUE(click(boost));
+    frame(); // a failed show is reported at the next update
+    EXPECT_FALSE(engine.ads().overlay().visible);
+    EXPECT_TRUE(boost.card->showsNoVideo());
+    EXPECT_TRUE(shown(boost.noVideo));
+    EXPECT_FALSE(shown(boost.offer));
+    EXPECT_TRUE(shown(boost.badge)) << "the message is on the badge";
+    EXPECT_FALSE(shown(speed.noVideo)) << "only on the card pressed";
+
+    frames(static_cast<int>((c.endsAfter - 0.15) / 0.02));
+    EXPECT_TRUE(shown(boost.noVideo)) << "still there just before the end";
+    frames(15);
+    EXPECT_FALSE(boost.card->showsNoVideo());
+    EXPECT_FALSE(shown(boost.noVideo));
+    EXPECT_TRUE(shown(boost.offer)) << "the price and Watch video again";
+    EXPECT_EQ(record().i_BoostLevel, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, NoVideo,
+    ::testing::Values(NoVideoCase{"never ready", eng::AdBehaviour::Never, 12.0, 2.0},
+                      NoVideoCase{"ready a second later", eng::AdBehaviour::Slow, 1.0, 1.0},
+                      NoVideoCase{"ready but failing to play", eng::AdBehaviour::Fail, 12.0, 2.0}),
+    [](const auto& info) { return test::caseName(info.param.name); });
+
+TEST_F(RewardCardTest, NoVideoGoesWhenTheCardReopensAndAPressOnItAsksAgain) {
+    engine.ads().configure(game::adServiceSettings(eng::AdBehaviour::Never));
+    open(0);
+    ASSERT_TRUE(click(boost));
+    ASSERT_TRUE(boost.card->showsNoVideo());
+    open(0);
+    EXPECT_FALSE(boost.card->showsNoVideo()) << "a fresh look at the card";
+    ASSERT_TRUE(click(boost));
+    settle(); // the card turned to the message: the next press waits for the hold
+    frames(25);
+    ASSERT_TRUE(click(boost));
+    frames(75); // 2 s after the first press, but 1.5 s after the second
+    EXPECT_TRUE(boost.card->showsNoVideo()) << "the second press started the time again";
+}
+
 TEST_F(RewardCardTest, APurchaseResetsEveryCardOfThePanel) {
     open(95 + 190);
     ASSERT_FALSE(jump.card->b_Reward);
     ASSERT_TRUE(click(boost));
+    settle();
     ASSERT_TRUE(click(boost));
     EXPECT_EQ(record().i_BoostLevel, 2);
     EXPECT_EQ(record().iCoins, 0);
@@ -190,6 +346,7 @@ TEST_F(RewardCardTest, AtTheCapTheCardShowsMaxAndTakesNoClicks) {
     record().i_BoostLevel = 2; // one below the cap sells the last level
     cards->UpdateCards();
     EXPECT_FALSE(shown(boost.max));
+    settle();
     ASSERT_TRUE(click(boost));
     EXPECT_EQ(record().i_BoostLevel, 3);
     EXPECT_TRUE(shown(boost.max));

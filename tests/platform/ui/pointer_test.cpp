@@ -6,6 +6,7 @@
 
 #include "ui_fixture.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -189,6 +190,44 @@ TEST_F(PointerTest, AClickPlaysTheButtonsSoundAtTheGlobalUiVolume) {
     ui.cancelPointers();
     EXPECT_EQ(sounds.played, (std::vector<std::pair<std::string, float>>{{"click", 0.35f}}));
     ui.setSoundPlayer(nullptr);
+}
+
+// A held button takes no click, by pointer or by key, until the hold has run out on the real
+// clock: it runs out even while the game is paused, and a held click makes no sound.
+TEST_F(PointerTest, AHeldButtonIgnoresClicksUntilItsHoldRunsOutOnTheRealClock) {
+    struct Case {
+        const char* name;
+        bool byKey;
+        int framesAfter; // of 0.05 s each, with the game paused
+        bool clicks;
+    };
+    for (const Case& c :
+         {Case{"pointer at 0.1 s", false, 2, false}, Case{"pointer at 0.5 s", false, 10, true},
+          Case{"key at 0.1 s", true, 2, false}, Case{"key at 0.5 s", true, 10, true}}) {
+        log.clear();
+        SoundLog sounds;
+        ui.setSoundPlayer(&sounds);
+        Button& b = button("B", {0, 0});
+        b.clickSound = "click";
+        b.mainControl = true; // where the focus rests, for the key
+        engine.time().setTimeScale(0.0f);
+        b.holdClicks(0.4);
+        EXPECT_TRUE(b.clicksHeld()) << c.name;
+        frames(c.framesAfter, 0.05);
+        if (c.byKey) {
+            ui.navigate(Toolkit::Key::Press);
+            ui.navigate(Toolkit::Key::Release);
+        } else {
+            click(ui, b);
+        }
+        const bool clicked = std::find(log.begin(), log.end(), "B click") != log.end();
+        EXPECT_EQ(clicked, c.clicks) << c.name;
+        EXPECT_EQ(sounds.played.size(), c.clicks ? 1u : 0u) << c.name;
+        ui.setSoundPlayer(nullptr);
+        engine.time().setTimeScale(1.0f);
+        engine.scene().destroy(b.gameObject());
+        frames(1);
+    }
 }
 
 TEST_F(PointerTest, TheUiVolumeStaysWithinZeroAndOne) {

@@ -12,6 +12,10 @@
 
 namespace game {
 
+const char* gameVersion() {
+    return BOOSTRUN_VERSION;
+}
+
 void GameParameter::onCreate() {
     // A reloaded scene brings its copy again; the first instance keeps the state.
     if (!startPersistentSingleton(*this, b_Created))

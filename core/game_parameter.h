@@ -20,11 +20,14 @@ struct str_LevelStatistic {
     static inline float fStartTime = 0.0f;
 };
 
+// The game's version, the project's own (what --version prints too).
+const char* gameVersion();
+
 class GameParameter : public eng::Component {
 public:
     static inline GameParameter* instace = nullptr;
 
-    std::string s_Version = "1.0.0";
+    std::string s_Version = gameVersion();
     bool bResetProFile = false;
     bool bLoadCurentLevel = false;
     int i_TotalLevelCount = 0;

@@ -34,7 +34,7 @@ void releaseDriverOf(eng::Collider& vehicleCollider) {
 void payWithPopUp(enum_CoinsReward reward) {
     const int coins = coinsOf(reward);
     // Once the results are up a late hit earns nothing, so it shows nothing either.
-    if (GameParameter::instace && !GameParameter::instace->PayRunCoins(coins))
+    if (GameParameter::instace && !GameParameter::instace->PayRunCoins(coins, CoinSource::WALLS))
         return;
     showCoinPopUp(coins);
 }

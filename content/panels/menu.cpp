@@ -1,4 +1,4 @@
-// The main menu: a card with the title, the player's best, level and coins, Play, the buttons to the
+// The main menu: a card with the title, the player's best, runs won and coins, Play, the buttons to the
 // side panels, and help, website and quit in the top right corner.
 #include "content/game_bar.h"
 #include "content/panels/panels.h"
@@ -33,7 +33,8 @@ GameObject& buildMainMenu(PanelContext& s, GameObject& acceleration) {
     const glm::vec2 tile{180.0f, 100.0f};
     bar.s_MenuRecords =
         &statTile(menu, {.name = "Best", .key = "best", .at = {-200.0f, -28.0f}, .size = tile});
-    bar.s_MenuLevel = &statTile(menu, {.name = "Level", .key = "level", .at = {0.0f, -28.0f}, .size = tile});
+    bar.s_MenuLevel =
+        &statTile(menu, {.name = "Level", .key = "runs_won", .at = {0.0f, -28.0f}, .size = tile});
     bar.s_MenuCoins =
         &statTile(menu, {.name = "Coins", .key = "coins", .at = {200.0f, -28.0f}, .size = tile});
 

@@ -105,9 +105,9 @@ void GameParameter::ResetLevelStatistic() {
     str_LevelStatistic::fSpendTime = 0.0f;
 }
 
-bool GameParameter::PayRunCoins(std::int64_t amount, CoinSource source) {
+std::optional<int> GameParameter::PayRunCoins(std::int64_t amount, CoinSource source) {
     if (b_RunCoinsFinal)
-        return false;
+        return std::nullopt;
     const DifficultyEffect effect = difficultyEffect(iDifficulty);
     // Held well inside 64 bits before scaling; the sum is held to 32 bits below anyway.
     const std::int64_t held =
@@ -118,9 +118,10 @@ bool GameParameter::PayRunCoins(std::int64_t amount, CoinSource source) {
     // What the sum really gained (less, when it is held at the end of the range) goes to the source.
     const int before = iCurentCoins;
     iCurentCoins = addCoinsSaturating(iCurentCoins, paid);
+    const std::int64_t gained = std::int64_t{iCurentCoins} - before;
     int& bySource = i_RunCoinsBy[static_cast<std::size_t>(source)];
-    bySource = addCoinsSaturating(bySource, std::int64_t{iCurentCoins} - before);
-    return true;
+    bySource = addCoinsSaturating(bySource, gained);
+    return addCoinsSaturating(0, gained);
 }
 
 void GameParameter::ClearRunCoins() {

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -100,9 +101,10 @@ public:
     void Resume() { pause = false; }
     void ResetLevelStatistic();
     // Pays `amount`, scaled by the difficulty, into the run's coins (held to the 32-bit range) under
-    // `source`, unless they are final; true if it paid. The scaling carries its remainder from one
-    // payment to the next, so many small payments come to the same as one large one.
-    bool PayRunCoins(std::int64_t amount, CoinSource source);
+    // `source`, unless they are final; what the run's coins gained, or nothing when they are final.
+    // The scaling carries its remainder from one payment to the next, so many small payments come
+    // to the same as one large one.
+    std::optional<int> PayRunCoins(std::int64_t amount, CoinSource source);
     // Empties the run's coins and their sources.
     void ClearRunCoins();
     void LoadProgress(int iCurentPlayer);

@@ -29,7 +29,7 @@ namespace app {
 struct AutoplayRun {
     std::string level;
     int score = 0;
-    int runCoins = 0; // what leading on from its results banked (with the x3 video, the bonus too)
+    int runCoins = 0; // what leading on from its results banked (with the coins video, its bonus too)
     bool record = false;
     double seconds = 0.0; // game time from Play to the results
     std::uint64_t frames = 0;
@@ -47,7 +47,7 @@ public:
     struct Settings {
         int runs = 1;
         std::uint64_t seed = 1;
-        bool takeVideos = false;     // the x3 coins video on a won run, when one is ready
+        bool takeVideos = false;     // the coins video on a won run, when one is ready
         double runTimeLimit = 180.0; // game seconds before a run counts as stuck
         // Frames it waits with Play ready in the menu, and with the results' buttons ready, before
         // it presses them, as a player looking at them would.

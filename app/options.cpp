@@ -175,7 +175,7 @@ std::unique_ptr<CLI::App> makeCli(Values& v, const std::string& settingsFile) {
         ->configurable(false)
         ->check(intRange(1, 10000));
     cli.add_flag("--autoplay-video", v.o.autoplayVideo,
-                 "In autoplay, take the x3 coins video after a won run when one is ready")
+                 "In autoplay, take the coins video after a won run when one is ready")
         ->configurable(false);
     cli.add_option("--language", v.language,
                    "Language of the game: EN, DE, ES, FR, IT, NL or PT (default: the desktop's, else EN)")

@@ -30,6 +30,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace content {
 namespace {
@@ -292,10 +293,14 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
     for (const LevelLandPatch& patch : data.landPatches)
         buildLandPatch(scene, patch.fromZ, patch.toZ, kGroundWidth);
     buildStartGate(scene, kStartPointZ, std::min(data.trackWidth, 9.0f));
+    std::optional<float> launchTopZ; // the first ramp's top past the start line: a jump rates against it
     for (const LevelRamp& ramp : data.ramps) {
         const float slope = std::hypot(ramp.length, ramp.height);
-        buildRampLip(scene, buildRamp(scene, ramp.z, slope,
-                                      glm::degrees(std::atan2(ramp.height, ramp.length)), ramp.width));
+        const RampParts parts =
+            buildRamp(scene, ramp.z, slope, glm::degrees(std::atan2(ramp.height, ramp.length)), ramp.width);
+        buildRampLip(scene, parts);
+        if (parts.topZ > kStartPointZ && (!launchTopZ || parts.topZ < *launchTopZ))
+            launchTopZ = parts.topZ;
     }
     for (const LevelSpringBoard& board : data.springBoards)
         buildSpringBoard(scene, board);
@@ -326,6 +331,9 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
     buildSpectators(scene, data, beginZ, endZ, rig.camera);
 
     parts.level = &buildRun(scene, *vehicle, vehicleSettings.tuning);
+    if (launchTopZ)
+        parts.level->f_RampTopZ = *launchTopZ;
+    parts.level->s_TitleKey = data.title;
     // A selection in the market repaints the car that waits at the start; the record already holds
     // it, checked again here like any stored value.
     eng::Transform* lookAt = vehicle->root->transform().find("CarBody/Look");

@@ -18,4 +18,8 @@ constexpr int addCoinsSaturating(int total, std::int64_t amount) {
     return static_cast<int>(sum);
 }
 
+// A reward video watched after a won run banks the run's coins this many times in all (leading on
+// without it banks them once); its button shows that total.
+inline constexpr int kVideoRunCoinsTimes = 4;
+
 } // namespace game

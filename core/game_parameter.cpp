@@ -10,7 +10,24 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/localisation.h"
 
+#include <algorithm>
+
 namespace game {
+
+const char* gameVersion() {
+    return BOOSTRUN_VERSION;
+}
+
+DifficultyEffect difficultyEffect(int difficulty) {
+    switch (difficulty) {
+    case 0:
+        return {1.5f, 3, 4}; // a longer boost, three quarters of the coins
+    case 2:
+        return {2.0f / 3.0f, 3, 2}; // a third shorter, half again as many coins
+    default:
+        return {1.0f, 1, 1};
+    }
+}
 
 void GameParameter::onCreate() {
     // A reloaded scene brings its copy again; the first instance keeps the state.
@@ -88,11 +105,29 @@ void GameParameter::ResetLevelStatistic() {
     str_LevelStatistic::fSpendTime = 0.0f;
 }
 
-bool GameParameter::PayRunCoins(std::int64_t amount) {
+std::optional<int> GameParameter::PayRunCoins(std::int64_t amount, CoinSource source) {
     if (b_RunCoinsFinal)
-        return false;
-    iCurentCoins = addCoinsSaturating(iCurentCoins, amount);
-    return true;
+        return std::nullopt;
+    const DifficultyEffect effect = difficultyEffect(iDifficulty);
+    // Held well inside 64 bits before scaling; the sum is held to 32 bits below anyway.
+    const std::int64_t held =
+        std::clamp<std::int64_t>(amount, -(std::int64_t{1} << 40), std::int64_t{1} << 40);
+    const std::int64_t scaled = held * effect.coinsNumerator + m_coinRemainder;
+    const std::int64_t paid = scaled / effect.coinsDenominator;
+    m_coinRemainder = scaled % effect.coinsDenominator;
+    // What the sum really gained (less, when it is held at the end of the range) goes to the source.
+    const int before = iCurentCoins;
+    iCurentCoins = addCoinsSaturating(iCurentCoins, paid);
+    const std::int64_t gained = std::int64_t{iCurentCoins} - before;
+    int& bySource = i_RunCoinsBy[static_cast<std::size_t>(source)];
+    bySource = addCoinsSaturating(bySource, gained);
+    return addCoinsSaturating(0, gained);
+}
+
+void GameParameter::ClearRunCoins() {
+    iCurentCoins = 0;
+    i_RunCoinsBy = {};
+    m_coinRemainder = 0;
 }
 
 void GameParameter::LoadProgress(int iCurentPlayer) {

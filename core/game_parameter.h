@@ -7,8 +7,10 @@
 #include "platform/render/screen.h"
 #include "platform/scene/component.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,11 +22,28 @@ struct str_LevelStatistic {
     static inline float fStartTime = 0.0f;
 };
 
+// The game's version, the project's own (what --version prints too).
+const char* gameVersion();
+
+// Where a run's coins come from; the results panel lists them in this order.
+enum class CoinSource : std::int32_t { DISTANCE = 0, RECORD = 1, WALLS = 2, PICKUPS = 3 };
+inline constexpr std::size_t kCoinSourceCount = 4;
+
+// What the difficulty (0 easy, 1 normal, 2 hard) does to a run: the boost lasts `boostScale` times as
+// long and every payment is `coinsNumerator / coinsDenominator` of its amount.
+struct DifficultyEffect {
+    float boostScale;
+    int coinsNumerator;
+    int coinsDenominator;
+};
+// A stored difficulty out of range plays as normal.
+DifficultyEffect difficultyEffect(int difficulty);
+
 class GameParameter : public eng::Component {
 public:
     static inline GameParameter* instace = nullptr;
 
-    std::string s_Version = "1.0.0";
+    std::string s_Version = gameVersion();
     bool bResetProFile = false;
     bool bLoadCurentLevel = false;
     int i_TotalLevelCount = 0;
@@ -47,6 +66,10 @@ public:
     // leading on banks, so nothing may pay into them any more. Cleared when a run starts or
     // continues, and when its coins are banked or dropped.
     bool b_RunCoinsFinal = false;
+    // The run's coins by source, as they were paid: they sum to iCurentCoins.
+    std::array<int, kCoinSourceCount> i_RunCoinsBy{};
+    // The string key of the current level's title; empty outside a level.
+    std::string s_LevelTitle;
     int iDifficulty = 1;
     enumMainMenuState en_MainMenuState = enumMainMenuState::GAME_START;
     int iVideoRewardsCounter = 6;
@@ -77,10 +100,18 @@ public:
     void Pause(bool isPause) { pause = isPause; }
     void Resume() { pause = false; }
     void ResetLevelStatistic();
-    // Pays into the run's coins (held to the 32-bit range) unless they are final; true if it paid.
-    bool PayRunCoins(std::int64_t amount);
+    // Pays `amount`, scaled by the difficulty, into the run's coins (held to the 32-bit range) under
+    // `source`, unless they are final; what the run's coins gained, or nothing when they are final.
+    // The scaling carries its remainder from one payment to the next, so many small payments come
+    // to the same as one large one.
+    std::optional<int> PayRunCoins(std::int64_t amount, CoinSource source);
+    // Empties the run's coins and their sources.
+    void ClearRunCoins();
     void LoadProgress(int iCurentPlayer);
     void SaveProgress();
+
+private:
+    std::int64_t m_coinRemainder = 0; // of the difficulty's division, carried to the next payment
 };
 
 // Writes the current player's record and the profile; what every button that changes progress calls,

@@ -23,8 +23,22 @@ constexpr float kEnginePitch = 0.8f;
 constexpr float kWinSpeed = 0.1f;
 constexpr double kResultsDelay = 1.4;
 constexpr double kRecordResultsDelay = 0.3;
+// Shares of the way from the start line to the ramp's top: a tap past the first is perfect, past
+// the second good, before it early. The bot taps at random between the line and the ramp's foot.
+constexpr float kPerfectFrom = 0.8f;
+constexpr float kGoodFrom = 0.45f;
 
 } // namespace
+
+enumKickResult kickResultAt(float z, float fromZ, float topZ) {
+    if (z > topZ)
+        return enumKickResult::KICK_LATE;
+    const float span = topZ - fromZ;
+    const float share = span > 0.0f ? (z - fromZ) / span : 1.0f;
+    if (share >= kPerfectFrom)
+        return enumKickResult::KICK_PERFECT;
+    return share >= kGoodFrom ? enumKickResult::KICK_GOOD : enumKickResult::KICK_EARLY;
+}
 
 int scoreFromDistance(float z) {
     // Floats at the ends of the range: 2^31 itself is out of range, -2^31 is exactly representable.
@@ -43,6 +57,10 @@ void LevelHandler::onDestroy() {
 }
 
 void LevelHandler::onStart() {
+    if (GameParameter* state = GameParameter::instace) {
+        state->s_LevelTitle = s_TitleKey;
+        state->iUpdateHut = 1; // the HUD names the level
+    }
     if (eng::Engine* e = engine())
         e->haptics().setActive(ProFile::str_ProFileData.OPTONS_iVibration != 0);
     if (!a_UfoEngine)
@@ -130,6 +148,7 @@ void LevelHandler::StartRun(Ufo& ufo) {
     v_JumpForce.y += jump;
     v_JumpForce.z += jump;
     f_IncrementAcceleration += static_cast<float>(record.i_AccelerationLevel) / f_AccelerationDivision;
+    en_KickResult = enumKickResult::KICK_NONE; // until a tap says otherwise
     if (GameParameter* state = GameParameter::instace) {
         state->iScores = 0;
         state->b_RunCoinsFinal = false;
@@ -153,6 +172,7 @@ void LevelHandler::UpdateAcceleration(Ufo& ufo, float dt) {
     const bool pressed = b_Tap || m_pressSeen;
     if (ufo.b_StartPoint && b_NotTap && pressed && ufo.en_UfoState == enum_UfoState::UFO_ACCELERATION) {
         b_NotTap = false;
+        en_KickResult = kickResultAt(ufo.transform().position().z, Ufo::kStartPointZ, f_RampTopZ);
         ufo.SetJump(v_JumpForce);
         en_LevelHandlerState = enumLevelHandlerState::LEVEL_JUMP;
         Continuous(0.35f, 0.35f, eng::HapticType::HeavyImpact);
@@ -179,8 +199,10 @@ void LevelHandler::UpdateJump(Ufo& ufo, float dt) {
         b_BoostEnable = true;
     if (GameBarManager::instance)
         GameBarManager::instance->SetBoost();
-    f_BoostTime =
-        f_StartBoostTime + static_cast<float>(ProFile::str_PlayerData.i_BoostLevel) / f_BoostLevelDivision;
+    const float difficulty =
+        difficultyEffect(GameParameter::instace ? GameParameter::instace->iDifficulty : 1).boostScale;
+    f_BoostTime = difficulty * (f_StartBoostTime + static_cast<float>(ProFile::str_PlayerData.i_BoostLevel) /
+                                                       f_BoostLevelDivision);
     f_CurentBoostTime = f_BoostTime;
 }
 
@@ -277,11 +299,11 @@ void LevelHandler::ScoreWin(Ufo& ufo) {
     state->iScores = score;
     // A run that ends behind the start line scores its distance but neither pays nor takes coins.
     const int pay = std::max(score, 0);
-    state->iCurentCoins = addCoinsSaturating(state->iCurentCoins, pay);
+    state->PayRunCoins(pay, CoinSource::DISTANCE);
     if (ProFile::str_PlayerData.iTopScores < score) {
         if (GameBarManager::instance)
             GameBarManager::instance->SetNewRecords(score);
-        state->iCurentCoins = addCoinsSaturating(state->iCurentCoins, pay);
+        state->PayRunCoins(pay, CoinSource::RECORD);
         b_NewRecord = true;
         if (SoundManager::instance)
             SoundManager::instance->PlayGameState(enumSoundType::UFO_RECORDS);

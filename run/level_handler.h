@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 namespace game {
 
@@ -33,13 +34,18 @@ enum class enumLevelHandlerState : std::int32_t {
     LEVEL_RECOVERY = 10,
 };
 
-// The kick rating the results panel shows.
+// The launch's rating the results panel shows, from where the jump tap came.
 enum class enumKickResult : std::int32_t {
-    KICK_GOOD = 0,
-    KICK_EXCELLENT = 1,
-    KICK_THE_BEST = 2,
-    KICK_FAIL = 3,
+    KICK_PERFECT = 0, // in the last stretch before the ramp's top
+    KICK_GOOD = 1,
+    KICK_EARLY = 2,
+    KICK_LATE = 3, // past the ramp's top
+    KICK_NONE = 4, // no tap: the ramp's lip or a spring board threw the car
 };
+inline constexpr int kKickResultCount = 5;
+
+// The rating of a jump tapped at `z`, between the start line `fromZ` and the ramp's top `topZ`.
+enumKickResult kickResultAt(float z, float fromZ, float topZ);
 
 // The score of a run: the vehicle's z truncated toward zero (-3.5 gives -3). A z that is not a number
 // or lies outside the 32-bit range gives 0.
@@ -54,7 +60,11 @@ public:
     eng::Handle<Ufo> m_Ufo;
     bool b_Tap = false;
     bool b_NotTap = false;
-    enumKickResult en_KickResult = enumKickResult::KICK_GOOD;
+    enumKickResult en_KickResult = enumKickResult::KICK_NONE;
+    // The top of the ramp the run-up leads to: a jump rates against it (the level sets it).
+    float f_RampTopZ = 2.0f;
+    // The string key of the level's name, handed to the HUD when the level starts.
+    std::string s_TitleKey;
     float f_StartUfoAcceleration = 10.0f;
     float f_IncrementAcceleration = 5.0f;
     float f_AccelerationDivision = 25.0f;

@@ -33,7 +33,7 @@ void bankRunCoins(int times) {
         return;
     structPlayerData& record = ProFile::str_PlayerData;
     record.iCoins = addCoinsSaturating(record.iCoins, static_cast<long long>(state->iCurentCoins) * times);
-    state->iCurentCoins = 0;
+    state->ClearRunCoins();
     state->b_RunCoinsFinal = false;
     state->iUpdateHut = 1; // the coin pill counts saved and run coins: both just changed
 }
@@ -41,7 +41,7 @@ void bankRunCoins(int times) {
 void clearFailedRun() {
     if (GameParameter* state = GameParameter::instace) {
         state->iScores = 0;
-        state->iCurentCoins = 0;
+        state->ClearRunCoins();
         state->b_RunCoinsFinal = false;
         state->iUpdateHut = 1;
     }

@@ -72,12 +72,12 @@ void Menu_KickPower::ResetKickPower() {
     if (eng::GameObject* banner = m_Results.get())
         if (auto* label = banner->getComponent<eng::ui::Label>())
             label->color = {1.0f, 1.0f, 1.0f, 0.0f};
-    SetKickPower(LevelHandler::instace ? LevelHandler::instace->en_KickResult : enumKickResult::KICK_GOOD);
+    SetKickPower(LevelHandler::instace ? LevelHandler::instace->en_KickResult : enumKickResult::KICK_NONE);
 }
 
 void Menu_KickPower::SetKickPower(enumKickResult en_Kick) {
     const int shown = static_cast<int>(en_Kick);
-    for (std::size_t i = 0; i < m_KickResult.size() && i < 3; ++i)
+    for (std::size_t i = 0; i < m_KickResult.size(); ++i)
         if (eng::GameObject* banner = m_KickResult[i].get())
             banner->setActive(static_cast<int>(i) == shown);
     eng::GameObject* banner = m_Results.get();
@@ -117,7 +117,9 @@ void Menu_Rewarded::onAdsFinish(const std::string& placement, eng::ShowResult re
         GameParameter* state = GameParameter::instace;
         if (b_CoinsReward && state) {
             structPlayerData& record = ProFile::str_PlayerData;
-            record.iCoins = addCoinsSaturating(record.iCoins, 3LL * state->iCurentCoins);
+            // Leading on banks the run's coins once more, which makes the total the button shows.
+            record.iCoins =
+                addCoinsSaturating(record.iCoins, (kVideoRunCoinsTimes - 1LL) * state->iCurentCoins);
             // A failed run is cleared without a save below; keep the bonus the player watched for.
             if (state->bTaskFail)
                 saveProgress();

@@ -1,7 +1,7 @@
 // The buttons on the results panels that lead on from a run, and the kick-result banner.
 // Menu_NextLevel is the plain button: continue a failed run in place, or bank the run, advance the
-// level, save and load the next scene. Menu_Rewarded plays a rewarded video first and grants x3 coins
-// or a continue when it was watched to the end.
+// level, save and load the next scene. Menu_Rewarded plays a rewarded video first and grants more
+// coins (kVideoRunCoinsTimes the run's in all) or a continue when it was watched to the end.
 #pragma once
 
 #include "ads/ads_handler.h"
@@ -30,7 +30,7 @@ class Menu_KickPower : public eng::Component {
 public:
     // The banner with its label, colour tween and scale tween.
     eng::Handle<eng::GameObject> m_Results;
-    // One banner per kick result: KICK_GOOD, KICK_EXCELLENT, KICK_THE_BEST.
+    // One banner per kick result, in the order of enumKickResult.
     std::vector<eng::Handle<eng::GameObject>> m_KickResult;
 
     // Clears the banner label and shows the current level's kick result.
@@ -46,7 +46,7 @@ public:
     eng::Handle<eng::GameObject> ClosePanel_1;
     eng::Handle<eng::GameObject> HidePanel_1;
     bool b_RecoveryReward = false; // a watched video continues the failed run
-    bool b_CoinsReward = false;    // a watched video adds three times the run's coins
+    bool b_CoinsReward = false;    // a watched video banks the run's coins kVideoRunCoinsTimes times
     bool b_ExitToMainMenu = false;
 
     void OnClick() override { StartRewarded(); }

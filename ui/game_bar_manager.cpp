@@ -74,14 +74,18 @@ void GameBarManager::onUpdate() {
 }
 
 void GameBarManager::UpdateGameBar() {
-    const std::int64_t runCoins = GameParameter::instace ? GameParameter::instace->iCurentCoins : 0;
+    const GameParameter* state = GameParameter::instace;
+    const std::int64_t runCoins = state ? state->iCurentCoins : 0;
     setLabel(sCurentCoins, std::int64_t{ProFile::str_PlayerData.iCoins} + runCoins);
+    // A purchase changes the saved coins: the main menu's tile follows the pill.
+    setLabel(s_MenuCoins, ProFile::str_PlayerData.iCoins);
+    showLevelName(s_LevelName);
 }
 
 void GameBarManager::UpdateTopScores() {
     const structPlayerData& record = ProFile::str_PlayerData;
     setLabel(s_MenuRecords, record.iTopScores);
-    setLabel(s_MenuLevel, record.i_TotalLevelCount);
+    setLabel(s_MenuLevel, runsWon(record, false));
     setLabel(s_MenuCoins, record.iCoins);
 }
 
@@ -137,6 +141,7 @@ void GameBarManager::SetGameStartPanel() {
 void GameBarManager::SetResultsPanel() {
     GameParameter* parameters = GameParameter::instace;
     structPlayerData& record = ProFile::str_PlayerData;
+    const int bestBefore = record.iTopScores;
     if (parameters && parameters->iScores > record.iTopScores)
         record.iTopScores = parameters->iScores;
     eng::ui::activate(m_HudMenuBotton.get(), false);
@@ -150,8 +155,10 @@ void GameBarManager::SetResultsPanel() {
     if (!panel)
         return;
     eng::ui::activate(*panel, true);
-    if (auto* results = panel->getComponent<Menu_HudResultsPanel>())
+    if (auto* results = panel->getComponent<Menu_HudResultsPanel>()) {
+        results->i_BestBefore = bestBefore;
         results->ResetResultPanel();
+    }
 }
 
 void GameBarManager::ScreenFadeOut() {
@@ -193,7 +200,8 @@ void dimGauge(eng::GameObject& boost, bool dimmed) {
 // Shown since the jump, the gauge only changes how bright it is; otherwise it sweeps in now.
 void GameBarManager::ShowBoost(bool waiting) {
     eng::GameObject* boost = m_Boost.get();
-    if (!boost)
+    // The time bar option off: the run goes on without its gauge.
+    if (!boost || (GameParameter::instace && !GameParameter::instace->b_UseTimeLimit))
         return;
     if (!boost->activeInHierarchy()) {
         eng::ui::activate(*boost, true);

@@ -68,6 +68,8 @@ public:
     eng::Handle<eng::ui::Label> s_MenuRecords;
     eng::Handle<eng::ui::Label> s_MenuLevel;
     eng::Handle<eng::ui::Label> s_MenuCoins;
+    // The run HUD's name of the level; optional.
+    eng::Handle<eng::ui::Label> s_LevelName;
     bool b_UseRecovery = false;
 
     void onCreate() override;

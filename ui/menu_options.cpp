@@ -378,7 +378,8 @@ void Menu_PopUp_Language::changed(int index) {
 // --- Menu_AvtoVersion ---------------------------------------------------------------------------
 
 void Menu_AvtoVersion::onStart() {
-    setLabel(s_Version, GameParameter::instace ? GameParameter::instace->s_Version : std::string("1.0.0"));
+    setLabel(s_Version,
+             GameParameter::instace ? GameParameter::instace->s_Version : std::string(gameVersion()));
 }
 
 } // namespace game

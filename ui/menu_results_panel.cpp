@@ -1,12 +1,15 @@
 #include "ui/menu_results_panel.h"
 
 #include "ads/ads_handler.h"
+#include "core/coins.h"
 #include "core/game_parameter.h"
 #include "persistence/profile.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/tween.h"
 #include "ui/number_text.h"
+
+#include <algorithm>
 
 namespace game {
 
@@ -18,6 +21,32 @@ void setLabel(const eng::Handle<eng::ui::Label>& label, std::int64_t value) {
 }
 
 } // namespace
+
+const char* runPraiseKey(int score, int bestBefore) {
+    if (score > bestBefore)
+        return "praise_new_best";
+    // Within a tenth of the best, in integers: 10 * score >= 9 * best.
+    if (bestBefore > 0 && 10LL * score >= 9LL * bestBefore)
+        return "praise_close";
+    return "praise_run";
+}
+
+std::int64_t runsWon(const structPlayerData& record, bool thisRunWon) {
+    return std::max<std::int64_t>(0, std::int64_t{record.i_TotalLevelCount} - 1 + (thisRunWon ? 1 : 0));
+}
+
+void showLevelName(const eng::Handle<eng::ui::Label>& label) {
+    eng::ui::Label* name = label.get();
+    if (!name)
+        return;
+    const GameParameter* state = GameParameter::instace;
+    if (state && !state->s_LevelTitle.empty()) {
+        if (name->key() != state->s_LevelTitle)
+            name->setKey(state->s_LevelTitle);
+    } else {
+        name->setText(""); // an empty key would keep the last name's text
+    }
+}
 
 void Menu_HudResultsPanel::ResetResultPanel() {
     b_Hiden = true;
@@ -34,14 +63,20 @@ void Menu_HudResultsPanel::ResetResultPanel() {
     const double now = scene().time().time();
     f_HidenTime = static_cast<float>(now + 0.1);
 
-    const std::int64_t runCoins = GameParameter::instace ? GameParameter::instace->iCurentCoins : 0;
-    const std::int64_t scores = GameParameter::instace ? GameParameter::instace->iScores : 0;
+    const GameParameter* state = GameParameter::instace;
+    const std::int64_t runCoins = state ? state->iCurentCoins : 0;
+    const int scores = state ? state->iScores : 0;
     const structPlayerData& record = ProFile::str_PlayerData;
     setLabel(sCurentCoins, runCoins);
-    setLabel(sX3_CurentCoins, 3 * runCoins);
+    setLabel(sX3_CurentCoins, kVideoRunCoinsTimes * runCoins);
+    for (std::size_t i = 0; i < kCoinSourceCount; ++i)
+        setLabel(sCoinsBy[i], state ? state->i_RunCoinsBy[i] : 0);
     setLabel(sCurentScores, scores);
     setLabel(sTopRecords, record.iTopScores);
-    setLabel(sTotalLevel, record.i_TotalLevelCount);
+    setLabel(sTotalLevel, runsWon(record, state && !state->bTaskFail));
+    showLevelName(sLevelName);
+    if (eng::ui::Label* praise = sPraise.get())
+        praise->setKey(runPraiseKey(scores, i_BestBefore));
 
     if (b_UseRewardButton) {
         if (AdsHandler::instace && AdsHandler::instace->IsRewardedVideoReady()) {

@@ -14,6 +14,7 @@
 #include "world/debris_cleaner.h"
 
 #include <array>
+#include <optional>
 
 namespace game {
 namespace {
@@ -32,10 +33,15 @@ void releaseDriverOf(eng::Collider& vehicleCollider) {
 }
 
 void payWithPopUp(enum_CoinsReward reward) {
-    const int coins = coinsOf(reward);
-    // Once the results are up a late hit earns nothing, so it shows nothing either.
-    if (GameParameter::instace && !GameParameter::instace->PayRunCoins(coins))
-        return;
+    int coins = coinsOf(reward);
+    if (GameParameter* state = GameParameter::instace) {
+        // Once the results are up a late hit earns nothing, so it shows nothing either; otherwise the
+        // pop-up shows what the difficulty made of the reward.
+        const std::optional<int> paid = state->PayRunCoins(coins, CoinSource::WALLS);
+        if (!paid)
+            return;
+        coins = *paid;
+    }
     showCoinPopUp(coins);
 }
 

@@ -18,7 +18,7 @@ void playCoinSound() {
 
 // Adds to the run's coins and asks the HUD to show the new sum.
 void payRunCoins(int amount) {
-    if (!GameParameter::instace || !GameParameter::instace->PayRunCoins(amount))
+    if (!GameParameter::instace || !GameParameter::instace->PayRunCoins(amount, CoinSource::PICKUPS))
         return;
     GameParameter::instace->iUpdateHut = 1;
 }

@@ -162,14 +162,17 @@ GameObject& buildHelpPages(PanelContext& s) {
     GameObject& p =
         modalPanel(s.root, {.name = "HelpPages", .depth = kSubPanelDepth, .cardSize = {900.0f, 600.0f}});
     auto& help = p.addComponent<game::Menu_Help>();
+    // A page's note is a small line under its text: the controls on the first, the difficulties on
+    // the last.
     const struct {
         const char* title;
         const char* text;
-    } pages[] = {{"help_run_up", "help_step_1"},
+        const char* note = nullptr;
+    } pages[] = {{"help_run_up", "help_step_1", "help_controls"},
                  {"help_jump", "help_step_2"},
                  {"help_boost", "help_step_3"},
                  {"help_walls", "help_step_4"},
-                 {"upgrades", "help_step_5"}};
+                 {"upgrades", "help_step_5", "help_difficulty"}};
     int index = 0;
     for (const auto& page : pages) {
         GameObject& pageObject = panel(p, {.name = ("Page" + std::to_string(index)).c_str()}).gameObject();
@@ -185,18 +188,16 @@ GameObject& buildHelpPages(PanelContext& s) {
         picture.size = {700.0f, 220.0f};
         GameObject& pic = picture.gameObject();
         pagePicture(pic, index);
-        // The first page also names the controls of the mouse, the keyboard and the gamepad.
-        const bool first = index == 0;
         label(pageObject, {.name = "Text",
                            .key = page.text,
-                           .at = {0.0f, first ? 88.0f : 110.0f},
+                           .at = {0.0f, page.note ? 88.0f : 110.0f},
                            .size = {760.0f, 90.0f},
                            .fontSize = 30.0f,
                            .color = kBodyText,
                            .wrap = true});
-        if (first) {
-            label(pageObject, {.name = "Controls",
-                               .key = "help_controls",
+        if (page.note) {
+            label(pageObject, {.name = index == 0 ? "Controls" : "Note",
+                               .key = page.note,
                                .at = {0.0f, 158.0f},
                                .size = {780.0f, 52.0f},
                                .fontSize = 21.0f,

@@ -1,5 +1,5 @@
-// The run's HUD: the press-and-hold area, the coin counter, the boost hint, the menu button, the tap
-// prompt, the boost gauge, the coin pop-ups and the new-record pop-up.
+// The run's HUD: the press-and-hold area, the coin counter and the level's name, the boost hint, the menu
+// button, the tap prompt, the boost gauge, the coin pop-ups and the new-record pop-up.
 // Tested through tests/content/screens_test.cpp (Play shows the HUD, Escape pauses, the hint comes for each
 // run-up), tests/content/screens_gl_test.cpp (the coins, the pause button, the gauge and the pop-ups drawn)
 // and tests/content/input_paths_test.cpp (no layer covers the hold area, by mouse, keys or gamepad).
@@ -40,7 +40,7 @@ GameObject& accelerationArea(PanelContext& s) {
 constexpr float kCornerMargin = 24.0f;
 constexpr float kPauseSize = 96.0f;
 
-// The run's coins in a pill in the top left corner.
+// The run's coins in a pill in the top left corner, and the level's name under it.
 void coinCounter(PanelContext& s) {
     GameObject& regular = panel(s.root, {.name = "HudDataRegular", .depth = kHudDepth}).gameObject();
     GameObject& coins = sprite(regular, {.name = "CoinPill",
@@ -64,6 +64,16 @@ void coinCounter(PanelContext& s) {
                                         .fontSize = 36.0f,
                                         .color = kWhite,
                                         .align = eng::ui::TextAlign::Left});
+    // Under the pill, the level's name.
+    s.bar.s_LevelName =
+        &label(regular, {.name = "LevelName",
+                         .at = {226.0f, 110.0f}, // its centre: the text starts at the pill's edge
+                         .size = {400.0f, 34.0f},
+                         .anchor = Anchor::TopLeft,
+                         .fontSize = 26.0f,
+                         .color = kWhite,
+                         .align = eng::ui::TextAlign::Left,
+                         .effect = eng::ui::TextEffect::Shadow});
     regular.setActive(false);
     s.bar.m_HudDataRegular = &regular;
 }

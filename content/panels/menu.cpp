@@ -1,8 +1,8 @@
-// The main menu: a card with the title, the player's best, level and coins, Play, the buttons to the
+// The main menu: a card with the title, the player's best, runs won and coins, Play, the buttons to the
 // side panels, and help, website and quit in the top right corner; quit asks first.
-// Tested through tests/content/screens_test.cpp (the record, level and coins; each side panel and back with
-// Escape; Quit and its question), tests/content/screens_gl_test.cpp (a card with the title on top and the
-// green Play below) and tests/content/focus_test.cpp (the focus starts on Play).
+// Tested through tests/content/screens_test.cpp (the record, runs won and coins; each side panel and back
+// with Escape; Quit and its question), tests/content/screens_gl_test.cpp (a card with the title on top and
+// the green Play below) and tests/content/focus_test.cpp (the focus starts on Play).
 #include "content/game_bar.h"
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
@@ -69,7 +69,8 @@ GameObject& buildMainMenu(PanelContext& s, GameObject& acceleration) {
     const glm::vec2 tile{180.0f, 100.0f};
     bar.s_MenuRecords =
         &statTile(menu, {.name = "Best", .key = "best", .at = {-200.0f, -28.0f}, .size = tile});
-    bar.s_MenuLevel = &statTile(menu, {.name = "Level", .key = "level", .at = {0.0f, -28.0f}, .size = tile});
+    bar.s_MenuLevel =
+        &statTile(menu, {.name = "Level", .key = "runs_won", .at = {0.0f, -28.0f}, .size = tile});
     bar.s_MenuCoins =
         &statTile(menu, {.name = "Coins", .key = "coins", .at = {200.0f, -28.0f}, .size = tile});
 

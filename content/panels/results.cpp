@@ -1,8 +1,9 @@
 // The three results panels of a run (a win, a failed run that may continue, a failed run that starts
-// over): the run's numbers, the kick rating of a win, the reward video and the way on.
-// Tested through tests/content/screens_test.cpp (a win's rating, distance and record, the x3 video that pays
-// four times the run's coins, one continue then only a restart), tests/content/run_end_test.cpp (the run's
-// coins on the panel however the run ends) and tests/content/screens_gl_test.cpp.
+// over): the level's name, the run's numbers and where its coins came from, the launch rating and
+// praise of a win, the reward video and the way on.
+// Tested through tests/content/screens_test.cpp (a win's rating, praise, distance and record, the video
+// total against what a watched video banks, one continue then only a restart), tests/content/run_end_test.cpp
+// (the run's coins on the panel however the run ends) and tests/content/screens_gl_test.cpp.
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 
@@ -35,12 +36,14 @@ void kickBanner(GameObject& panelObject) {
     fade.to = kWhite;
     fade.duration = 0.3f;
     auto& pop = quietTween<eng::ui::TweenScale>(banner.gameObject());
-    pop.from = glm::vec3(1.6f);
+    // Grows into its ribbon rather than shrinking onto it, so it never reaches the tip above the ribbon.
+    pop.from = glm::vec3(0.6f);
     pop.to = glm::vec3(1.0f);
     pop.duration = 0.35f;
     pop.curve = eng::ui::Curve::EaseOut;
     kick.m_Results = &banner.gameObject();
-    for (const char* key : {"kick_good", "kick_excellent", "kick_the_best"})
+    // In the order of enumKickResult.
+    for (const char* key : {"kick_the_best", "kick_good", "kick_early", "kick_late", "kick_none"})
         kick.m_KickResult.push_back(
             &label(banner.gameObject(),
                    {.name = key, .key = key, .size = {420.0f, 64.0f}, .fontSize = 40.0f, .color = kWhite})
@@ -52,38 +55,72 @@ void kickBanner(GameObject& panelObject) {
     };
 }
 
+// One line of where the run's coins came from: the source on the left, its coins on the right.
+eng::ui::Label& coinLine(GameObject& panelObject, const char* key, glm::vec2 at) {
+    const glm::vec2 size{260.0f, 28.0f};
+    auto& area = add<eng::ui::Widget>(panelObject, key);
+    area.offset = at;
+    area.size = size;
+    GameObject& line = area.gameObject();
+    label(line, {.name = "Caption",
+                 .key = key,
+                 .size = size,
+                 .fontSize = 22.0f,
+                 .color = kHintText,
+                 .align = eng::ui::TextAlign::Left});
+    return label(line, {.name = "Value",
+                        .size = size,
+                        .fontSize = 24.0f,
+                        .color = kNavy,
+                        .align = eng::ui::TextAlign::Right});
+}
+
 } // namespace
 
 GameObject& buildResults(PanelContext& s, const char* name, ResultsKind kind) {
     GameObject& p = panel(s.root, {.name = name, .depth = kModalDepth}).gameObject();
     auto& results = p.addComponent<game::Menu_HudResultsPanel>();
     backdrop(p);
-    card(p, {.size = {660.0f, 560.0f}});
-    const char* title = kind == ResultsKind::Win        ? "results_win"
+    card(p, {.size = {660.0f, 600.0f}});
+    // A win's title praises the run by its distance; it is set when the panel shows.
+    const char* title = kind == ResultsKind::Win        ? "praise_run"
                         : kind == ResultsKind::Recovery ? "results_recovery"
                                                         : "results_restart";
-    label(p, {.name = "Title",
-              .key = title,
-              .at = {0.0f, -220.0f},
-              .size = {560.0f, 70.0f},
-              .fontSize = 58.0f,
-              .color = kind == ResultsKind::Win ? kAccent : kNavy});
+    auto& titleLabel = label(p, {.name = "Title",
+                                 .key = title,
+                                 .at = {0.0f, -220.0f},
+                                 .size = {560.0f, 70.0f},
+                                 .fontSize = 58.0f,
+                                 .color = kind == ResultsKind::Win ? kAccent : kNavy});
+    if (kind == ResultsKind::Win)
+        results.sPraise = &titleLabel;
+    results.sLevelName = &label(p, {.name = "LevelName",
+                                    .at = {0.0f, -170.0f},
+                                    .size = {560.0f, 32.0f},
+                                    .fontSize = 26.0f,
+                                    .color = kHintText});
 
-    const glm::vec2 tile{280.0f, 100.0f};
+    const glm::vec2 tile{280.0f, 90.0f};
     results.sCurentScores =
-        &statTile(p, {.name = "Distance", .key = "distance", .at = {-150.0f, -110.0f}, .size = tile});
+        &statTile(p, {.name = "Distance", .key = "distance", .at = {-150.0f, -105.0f}, .size = tile});
     results.sTopRecords =
-        &statTile(p, {.name = "Best", .key = "best", .at = {150.0f, -110.0f}, .size = tile});
+        &statTile(p, {.name = "Best", .key = "best", .at = {150.0f, -105.0f}, .size = tile});
     results.sCurentCoins =
-        &statTile(p, {.name = "Coins", .key = "coins", .at = {-150.0f, 0.0f}, .size = tile});
-    results.sTotalLevel = &statTile(p, {.name = "Level", .key = "level", .at = {150.0f, 0.0f}, .size = tile});
+        &statTile(p, {.name = "Coins", .key = "coins", .at = {-150.0f, -5.0f}, .size = tile});
+    results.sTotalLevel =
+        &statTile(p, {.name = "Level", .key = "runs_won", .at = {150.0f, -5.0f}, .size = tile});
+    // Under the Coins tile, what makes it up: in the order of game::CoinSource.
+    const char* sources[game::kCoinSourceCount] = {"distance", "record_bonus", "walls", "pickups"};
+    for (std::size_t i = 0; i < game::kCoinSourceCount; ++i)
+        results.sCoinsBy[i] =
+            &coinLine(p, sources[i], {i % 2 == 0 ? -150.0f : 150.0f, i < 2 ? 62.0f : 90.0f});
     if (kind == ResultsKind::Win)
         kickBanner(p);
 
     // Closing banks a won run (or drops a failed one) and goes back to the main menu.
     auto& close = button(p, {.name = "TopClose",
                              .text = "X",
-                             .at = {290.0f, -240.0f},
+                             .at = {290.0f, -260.0f},
                              .size = {76.0f, 76.0f},
                              .color = kMuted,
                              .fontSize = 34.0f});
@@ -98,8 +135,8 @@ GameObject& buildResults(PanelContext& s, const char* name, ResultsKind kind) {
                                                           : "restart";
     auto& lead = button(p, {.name = "LeadOn",
                             .key = leadKey,
-                            .at = {0.0f, 215.0f},
-                            .size = {380.0f, 96.0f},
+                            .at = {0.0f, 252.0f},
+                            .size = {380.0f, 88.0f},
                             .color = kGo,
                             .fontSize = 42.0f,
                             .mainControl = true}); // the focus moves to it once it is revealed
@@ -118,12 +155,13 @@ GameObject& buildResults(PanelContext& s, const char* name, ResultsKind kind) {
     lead.gameObject().setActive(false);
 
     if (kind != ResultsKind::Restart) {
-        // A watched video triples the run's coins after a win, or continues a failed run.
+        // After a win the button shows what the player has with the video (the Coins tile says
+        // what without); after a failed run a watched video continues it.
         results.b_UseRewardButton = true;
         auto& reward = button(p, {.name = "Reward",
-                                  .key = kind == ResultsKind::Win ? "x3_coins" : "watch_video",
-                                  .at = {0.0f, 105.0f},
-                                  .size = {420.0f, 84.0f},
+                                  .key = kind == ResultsKind::Win ? "with_video" : "watch_video",
+                                  .at = {0.0f, 160.0f},
+                                  .size = {420.0f, 80.0f},
                                   .color = kAccent,
                                   .fontSize = 34.0f});
         if (kind == ResultsKind::Win) {

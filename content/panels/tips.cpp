@@ -33,10 +33,11 @@ struct TipPlace {
     bool leavesWithCard = false; // goes when its card closes, not over the next screen's hint line
 };
 constexpr TipPlace kRunTip{};
-// Between the results card's foot (280 below the centre) and the banner (50 high at the bottom).
-constexpr TipPlace kResultsTip{.anchor = eng::ui::Anchor::Center,
-                               .at = {0.0f, 296.0f},
-                               .size = {900.0f, 28.0f},
+// Above the results card's ribbon (its top 332 above the centre), the one free band of that screen:
+// under the card lies the banner.
+constexpr TipPlace kResultsTip{.anchor = eng::ui::Anchor::Top,
+                               .at = {0.0f, 14.0f},
+                               .size = {900.0f, 26.0f},
                                .fontSize = 20.0f,
                                .leavesWithCard = true};
 // Above the upgrades card, whose top is 50 below the top of the screen.

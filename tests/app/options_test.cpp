@@ -1,4 +1,5 @@
 #include "app/options.h"
+#include "core/game_parameter.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -68,10 +69,11 @@ TEST(Options, HelpListsEveryOptionAndExitsZero) {
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
-TEST(Options, VersionExitsZero) {
+TEST(Options, VersionExitsZeroWithTheVersionTheOptionsPanelShows) {
     const auto r = parse({"--version"});
     EXPECT_EQ(r.exitCode, 0);
-    EXPECT_NE(r.output.find("boostrun "), std::string::npos);
+    EXPECT_EQ(r.output, std::string("boostrun ") + game::gameVersion() + "\n");
+    EXPECT_EQ(game::GameParameter().s_Version, game::gameVersion());
 }
 
 TEST(Options, ValuesAreTaken) {

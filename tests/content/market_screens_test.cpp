@@ -1,5 +1,5 @@
-// The car market in the real screens: saved coins buy the next vehicle, selecting it repaints the
-// car waiting at the start, the run drives it, and a relaunch keeps both.
+// The car market in the real screens: saved coins buy the next vehicle (the main menu's Coins tile
+// follows), selecting it repaints the car waiting at the start, the run drives it, and a relaunch keeps both.
 #include "screens_fixture.h"
 
 #include "content/level_scene.h"
@@ -40,6 +40,7 @@ TEST_F(MarketScreens, BuyAndSelectTheNextVehicleAndTheRunDrivesIt) {
     ASSERT_TRUE(click("GameBar/Market/Car1/Button")); // a double click's second press
     EXPECT_EQ(game::ProFile::str_PlayerData.i_SelectCar, 0) << "the entry turned to select under it";
     frames(30);
+    EXPECT_EQ(text("GameBar/MainMenu/Coins/Value"), "1") << "the menu's tile follows the purchase";
     ASSERT_TRUE(click("GameBar/Market/Car1/Button")); // selects
     EXPECT_EQ(game::ProFile::str_PlayerData.i_SelectCar, 1);
     frame();

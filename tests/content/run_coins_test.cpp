@@ -1,6 +1,7 @@
 // A whole run on the first level, played through the screen: whatever breaks or is collected pays
 // from the coin tables, the run's coins are exactly the distance (twice for a record) plus those
-// payments, and leading on banks every one of them into the saved record.
+// payments, the results panel lists them by source, and leading on banks every one of them into
+// the saved record.
 #include "screens_fixture.h"
 
 #include "world/destructibles.h"
@@ -11,6 +12,7 @@ namespace {
 struct Payments {
     int broken = 0; // walls and objects
     int coins = 0;
+    int walls = 0; // of the coins, those of walls and objects
 };
 
 // What the obstacles and jackpots of the scene have paid so far, read from their one-shot flags, and
@@ -21,10 +23,12 @@ Payments paidSoFar(const eng::Scene& scene) {
         if (const auto* wall = o->getComponent<game::WallTrigers>(); wall && wall->b_EnterTriger) {
             ++p.broken;
             p.coins += game::coinsOf(wall->en_CoinsReward);
+            p.walls += game::coinsOf(wall->en_CoinsReward);
         }
         if (const auto* thing = o->getComponent<game::ComplexDestroyable>(); thing && thing->b_EnterTriger) {
             ++p.broken;
             p.coins += game::coinsOf(thing->en_CoinsReward);
+            p.walls += game::coinsOf(thing->en_CoinsReward);
         }
         if (const auto* jackpot = o->getComponent<game::BonusJackPod>(); jackpot && jackpot->entered())
             p.coins += game::jackPodCoins(jackpot->en_JackPodType);
@@ -65,6 +69,21 @@ TEST_F(RunCoins, EveryCoinPaidOnTheWayIsInTheRunAndThenInTheSavedRecord) {
     EXPECT_EQ(runCoins, 2 * score + paid.coins + lootTaken)
         << "a record pays its distance twice; " << paid.coins << " from the tables, " << lootTaken << " loot";
     EXPECT_GT(runCoins, score) << "more than the distance alone";
+
+    // The panel says where they came from, and its lines add up to its Coins tile.
+    const std::string shownBy[] = {
+        text("GameBar/ResultsWin/distance/Value"), text("GameBar/ResultsWin/record_bonus/Value"),
+        text("GameBar/ResultsWin/walls/Value"), text("GameBar/ResultsWin/pickups/Value")};
+    const std::string expectedBy[] = {std::to_string(score), std::to_string(score),
+                                      std::to_string(paid.walls),
+                                      std::to_string(paid.coins - paid.walls + lootTaken)};
+    int sum = 0;
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(shownBy[i], expectedBy[i]) << i;
+        sum += std::stoi(shownBy[i]);
+    }
+    EXPECT_EQ(std::to_string(sum), text("GameBar/ResultsWin/Coins/Value"));
+    EXPECT_EQ(text("GameBar/ResultsWin/Coins/Value"), std::to_string(runCoins));
 
     frames(30);
     ASSERT_TRUE(click("GameBar/ResultsWin/LeadOn"));

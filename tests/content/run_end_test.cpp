@@ -189,7 +189,10 @@ TEST_F(RunEndTest, ARunUpWithoutATapIsLaunchedFromTheRampAndEndsShortOfTheFinish
     EXPECT_EQ(vehicle()->v_RelativeForce, glm::vec3(0.0f)) << "the run-up force is gone";
     EXPECT_EQ(vehicle()->en_UfoState, game::enum_UfoState::UFO_FLY);
 
+    EXPECT_FLOAT_EQ(game::LevelHandler::instace->f_RampTopZ, rampTopZ) << "the level hands its ramp on";
+
     ASSERT_TRUE(until([&] { return shown("GameBar/ResultsWin"); }, 1800)) << "the run ends by itself";
+    EXPECT_TRUE(shown("GameBar/ResultsWin/KickBanner/Ribbon/Banner/kick_none")) << "a launch without a tap";
     EXPECT_FALSE(finish()->entered());
     EXPECT_GT(state().iScores, 0);
     EXPECT_LT(static_cast<float>(state().iScores), finish()->transform().position().z);

@@ -133,7 +133,7 @@ TEST_F(ScreensPicture, QuitAsksOnACardOverTheDimmedMenuWithTheGreenStayBesideQui
     EXPECT_GT(test::fraction(p, {330, 192, 430, 230}, isWhite), 0.01) << "the caption's letters";
 }
 
-TEST_F(ScreensPicture, TheWinPanelDimsTheSceneAndRevealsItsGreenNextButton) {
+TEST_F(ScreensPicture, TheWinPanelDimsTheSceneListsWhereTheCoinsCameFromAndRevealsItsGreenNextButton) {
     eng::AdServiceSettings ads = game::adServiceSettings(eng::AdBehaviour::Ready);
     ads.readyDelay = 0.0;
     engine.ads().configure(ads);
@@ -145,7 +145,10 @@ TEST_F(ScreensPicture, TheWinPanelDimsTheSceneAndRevealsItsGreenNextButton) {
     frame();
     frame(); // the rewarded video becomes ready
     parameters->iScores = 57;
-    parameters->iCurentCoins = 114;
+    parameters->PayRunCoins(57, game::CoinSource::DISTANCE);
+    parameters->PayRunCoins(50, game::CoinSource::WALLS);
+    parameters->PayRunCoins(7, game::CoinSource::PICKUPS);
+    parameters->s_LevelTitle = "level_meadow";
     parameters->bTaskFail = false;
     parameters->isHelpful = false; // the first result's tip would lie over the title
     bar->SetResultsPanel();
@@ -157,15 +160,33 @@ TEST_F(ScreensPicture, TheWinPanelDimsTheSceneAndRevealsItsGreenNextButton) {
     const test::Rgb dimmed = test::average(p, {0, 40, 140, 320});
     EXPECT_LT(dimmed.r + dimmed.g + dimmed.b, 300);
     EXPECT_GT(test::fraction(p, {160, 150, 175, 300}, isCard), 0.95);
-    // "Next": 380 x 96 units at 215 below the centre, revealed, with its caption faded in.
-    const test::Rect next{228, 266, 412, 309};
+    // "Next": 380 x 88 units at 252 below the centre, revealed, with its caption faded in.
+    const test::Rect next{228, 288, 412, 324};
     EXPECT_GT(test::fraction(p, next, isGreen), 0.6);
     EXPECT_GT(test::fraction(p, next, isWhite), 0.02);
-    // The x3 reward above it in the accent colour, the title in the accent on top.
-    EXPECT_GT(test::fraction(p, {220, 215, 420, 250}, isOrange), 0.5);
+    // The video's total above it in the accent colour, the title in the accent on top.
+    EXPECT_GT(test::fraction(p, {220, 244, 420, 276}, isOrange), 0.5);
+    EXPECT_EQ(eng::ui::labelText(engine.scene(), "GameBar/ResultsWin/Reward/Amount"), "456");
     EXPECT_GT(test::fraction(p, {190, 55, 450, 85}, isOrange), 0.05);
+    // The level's name under the title.
+    EXPECT_EQ(eng::ui::labelText(engine.scene(), "GameBar/ResultsWin/LevelName"), "Meadow");
+    EXPECT_GT(test::fraction(p, {290, 88, 350, 100}, isCard), 0.2);
+    EXPECT_LT(test::fraction(p, {290, 88, 350, 100}, isCard), 0.98) << "drawn";
     // The distance tile's number.
     EXPECT_GT(test::fraction(p, {205, 125, 285, 145}, isNavyText), 0.03);
+    // Under the Coins tile, the four sources: each number drawn at the right of its line.
+    const struct {
+        const char* path;
+        const char* text;
+        test::Rect number;
+    } lines[] = {{"GameBar/ResultsWin/distance/Value", "57", {298, 205, 311, 217}},
+                 {"GameBar/ResultsWin/record_bonus/Value", "0", {448, 205, 461, 217}},
+                 {"GameBar/ResultsWin/walls/Value", "50", {298, 219, 311, 231}},
+                 {"GameBar/ResultsWin/pickups/Value", "7", {448, 219, 461, 231}}};
+    for (const auto& line : lines) {
+        EXPECT_EQ(eng::ui::labelText(engine.scene(), line.path), line.text) << line.path;
+        EXPECT_GT(test::fraction(p, line.number, isNavyText), 0.02) << line.path;
+    }
 }
 
 TEST_F(ScreensPicture, TheRunHudShowsTheCoinsThePauseButtonTheGaugeAndThePopUps) {

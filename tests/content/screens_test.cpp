@@ -63,7 +63,7 @@ TEST_F(Screens, TheMainMenuShowsTheRecordAndItsSideScreensGoBackWithEscape) {
     toMenu();
     ASSERT_TRUE(shown("GameBar/MainMenu/Play"));
     EXPECT_EQ(text("GameBar/MainMenu/Best/Value"), "321");
-    EXPECT_EQ(text("GameBar/MainMenu/Level/Value"), "3");
+    EXPECT_EQ(text("GameBar/MainMenu/Level/Value"), "2") << "runs won";
     EXPECT_EQ(text("GameBar/MainMenu/Coins/Value"), "45");
     EXPECT_EQ(text("GameBar/HudDataRegular/CoinPill/Value"), "45");
 

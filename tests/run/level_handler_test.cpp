@@ -494,6 +494,115 @@ INSTANTIATE_TEST_SUITE_P(
                       ScoreCase{"coins stop at the largest count", 500.0f, 0, kMax - 600, 500, kMax, true}),
     [](const auto& info) { return test::caseName(info.param.name); });
 
+// --- The launch rating --------------------------------------------------------------------------
+
+struct RatingCase {
+    const char* name;
+    float z, fromZ, topZ;
+    game::enumKickResult rating;
+};
+
+class Rating : public ::testing::TestWithParam<RatingCase> {};
+
+TEST_P(Rating, ATapIsRatedByHowFarAlongTheWayToTheRampsTopItCame) {
+    const RatingCase& c = GetParam();
+    EXPECT_EQ(game::kickResultAt(c.z, c.fromZ, c.topZ), c.rating);
+}
+
+using Kick = game::enumKickResult;
+// From the start line at -13 to the first level's ramp top at 2: 15 m.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Rating,
+    ::testing::Values(RatingCase{"on the start line", -13.0f, -13.0f, 2.0f, Kick::KICK_EARLY},
+                      RatingCase{"just short of good", -6.4f, -13.0f, 2.0f, Kick::KICK_EARLY},
+                      RatingCase{"just good", -6.1f, -13.0f, 2.0f, Kick::KICK_GOOD},
+                      RatingCase{"just short of perfect", -1.1f, -13.0f, 2.0f, Kick::KICK_GOOD},
+                      RatingCase{"just perfect", -0.9f, -13.0f, 2.0f, Kick::KICK_PERFECT},
+                      RatingCase{"at the top", 2.0f, -13.0f, 2.0f, Kick::KICK_PERFECT},
+                      RatingCase{"past the top", 2.1f, -13.0f, 2.0f, Kick::KICK_LATE},
+                      RatingCase{"a ramp behind the line, before it", -20.0f, -13.0f, -15.0f,
+                                 Kick::KICK_PERFECT},
+                      RatingCase{"a ramp behind the line, past it", -14.0f, -13.0f, -15.0f, Kick::KICK_LATE}),
+    [](const auto& info) { return test::caseName(info.param.name); });
+
+struct LaunchCase {
+    const char* name;
+    float z; // where the car is when the tap comes
+    game::enumKickResult rating;
+};
+
+class Launch : public Run, public ::testing::WithParamInterface<LaunchCase> {};
+
+TEST_P(Launch, TheRunRatesItsJumpWhereTheTapCameAndARunStartsUnrated) {
+    build();
+    level->f_RampTopZ = 2.0f;
+    level->en_KickResult = Kick::KICK_PERFECT; // the last run's
+    startRun();
+    EXPECT_EQ(level->en_KickResult, Kick::KICK_NONE) << "no tap yet";
+    frame();
+    body->setPosition({0.0f, 2.0f, GetParam().z});
+    frame();
+    ufo->b_StartPoint = true;
+    press();
+    frame();
+    ASSERT_EQ(state(), State::LEVEL_JUMP);
+    EXPECT_EQ(level->en_KickResult, GetParam().rating) << ufo->transform().position().z;
+}
+
+// The bot taps between -12.5 and -4; a player who waits for the ramp's top is rated above it.
+INSTANTIATE_TEST_SUITE_P(Cases, Launch,
+                         ::testing::Values(LaunchCase{"before the ramp", -12.0f, Kick::KICK_EARLY},
+                                           LaunchCase{"on the ramp", -4.0f, Kick::KICK_GOOD},
+                                           LaunchCase{"near its top", 0.5f, Kick::KICK_PERFECT},
+                                           LaunchCase{"past its top", 3.5f, Kick::KICK_LATE}),
+                         [](const auto& info) { return test::caseName(info.param.name); });
+
+// --- What the options change in a run --------------------------------------------------------------
+
+struct SettingCase {
+    const char* name;
+    int difficulty;
+    bool timeBar;
+    float boostTime;
+    int heldFrames; // of hold that spend the boost, at 32 frames a second
+    int coins;      // of a first run of 100 m: its distance and the record bonus
+    bool gauge;
+};
+
+class Setting : public Run, public ::testing::WithParamInterface<SettingCase> {};
+
+TEST_P(Setting, ChangesTheBoostTheCoinsAndTheGauge) {
+    const SettingCase& c = GetParam();
+    build();
+    parameters->iDifficulty = c.difficulty;
+    parameters->b_UseTimeLimit = c.timeBar;
+    flyReleased();
+    EXPECT_FLOAT_EQ(level->boostTime(), c.boostTime);
+    EXPECT_EQ(boostGauge->activeSelf(), c.gauge);
+    press();
+    int held = 0;
+    while (ufo->b_BoostDock && held < 200) {
+        frame();
+        ++held;
+    }
+    EXPECT_EQ(held, c.heldFrames);
+    EXPECT_EQ(boostGauge->activeSelf(), c.gauge);
+    driverRestsAt(100.0f, 0.0f);
+    frame();
+    ASSERT_EQ(state(), State::LEVEL_WIN);
+    EXPECT_EQ(parameters->iCurentCoins, c.coins);
+    EXPECT_EQ(parameters->i_RunCoinsBy[0] + parameters->i_RunCoinsBy[1], c.coins) << "distance and record";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Setting,
+                         ::testing::Values(SettingCase{"normal", 1, true, 1.0f, 33, 200, true},
+                                           SettingCase{"easy", 0, true, 1.5f, 49, 150, true},
+                                           SettingCase{"hard", 2, true, 2.0f / 3.0f, 22, 300, true},
+                                           SettingCase{"time bar off", 1, false, 1.0f, 33, 200, false},
+                                           SettingCase{"out of range plays as normal", 7, true, 1.0f, 33, 200,
+                                                       true}),
+                         [](const auto& info) { return test::caseName(info.param.name); });
+
 // Where the run stands when a collider tagged "Player" reaches the finish.
 enum class AtFinish { Menu, RunUp, Boosting, AfterARestWin, AfterAFailure };
 

@@ -3,6 +3,7 @@
 #include "run/menu_results_buttons.h"
 
 #include "ads/ads_handler.h"
+#include "core/coins.h"
 #include "platform/log/log.h"
 #include "platform/ui/finder.h"
 #include "run/level_handler.h"
@@ -10,6 +11,7 @@
 #include "support/case_name.h"
 #include "support/ui_fixture.h"
 #include "ui/game_bar_manager.h"
+#include "ui/menu_results_panel.h"
 
 #include <gtest/gtest.h>
 
@@ -226,7 +228,7 @@ TEST_P(KickPower, ShowsTheBannerOfTheResultAndRestartsItsTweens) {
         colour->to = {1.0f, 0.8f, 0.1f, 1.0f};
         scale = &quietTween<eng::ui::TweenScale>(text->gameObject());
         kick->m_Results = &text->gameObject();
-        for (const char* name : {"Good", "Excellent", "TheBest"}) {
+        for (const char* name : {"Perfect", "Good", "Early", "Late", "None"}) {
             banners.push_back(&panel(name, &kickObject));
             kick->m_KickResult.emplace_back(banners.back());
         }
@@ -240,7 +242,7 @@ TEST_P(KickPower, ShowsTheBannerOfTheResultAndRestartsItsTweens) {
     game::LevelHandler::instace->en_KickResult = GetParam();
     kick->ResetKickPower();
     const int shown = static_cast<int>(GetParam());
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < game::kKickResultCount; ++i)
         EXPECT_EQ(banners[static_cast<std::size_t>(i)]->activeSelf(), i == shown) << i;
     EXPECT_TRUE(colour->enabled());
     EXPECT_TRUE(scale->enabled());
@@ -251,10 +253,9 @@ TEST_P(KickPower, ShowsTheBannerOfTheResultAndRestartsItsTweens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, KickPower,
-                         ::testing::Values(game::enumKickResult::KICK_GOOD,
-                                           game::enumKickResult::KICK_EXCELLENT,
-                                           game::enumKickResult::KICK_THE_BEST,
-                                           game::enumKickResult::KICK_FAIL));
+                         ::testing::Values(game::enumKickResult::KICK_PERFECT,
+                                           game::enumKickResult::KICK_GOOD, game::enumKickResult::KICK_EARLY,
+                                           game::enumKickResult::KICK_LATE, game::enumKickResult::KICK_NONE));
 
 // --- The rewarded-video button ------------------------------------------------------------------
 
@@ -365,6 +366,35 @@ INSTANTIATE_TEST_SUITE_P(
                    {"Canyon"},
                    false}),
     [](const auto& info) { return test::caseName(info.param.name); });
+
+// The win panel's video button shows a total; a watched video must bank exactly that, and leading on
+// without it the run's own coins, which the Coins tile shows.
+class VideoTotal : public Rewarded, public ::testing::WithParamInterface<int> {};
+
+TEST_P(VideoTotal, TheButtonsTotalIsWhatAWatchedVideoBanks) {
+    const int runCoins = GetParam();
+    auto& reward = rewardButton("Reward", true, false);
+    eng::ui::Label* total = nullptr;
+    eng::ui::Label* coins = nullptr;
+    game::Menu_HudResultsPanel* panelNumbers = nullptr;
+    {
+        eng::Scene::BuildBatch batch(scene());
+        panelNumbers = &resultsPanel->addComponent<game::Menu_HudResultsPanel>();
+        total = &label("Total", resultsPanel);
+        coins = &label("Coins", resultsPanel);
+        panelNumbers->sX3_CurentCoins = total;
+        panelNumbers->sCurentCoins = coins;
+    }
+    frame();
+    runEnded(false, runCoins, 100, 0);
+    panelNumbers->ResetResultPanel();
+    click(reward);
+    endAdvert(eng::ShowResult::Finished);
+    EXPECT_EQ(std::to_string(record().iCoins - 100), total->text());
+    EXPECT_EQ(std::stoi(total->text()), game::kVideoRunCoinsTimes * std::stoi(coins->text()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, VideoTotal, ::testing::Values(0, 40, 525));
 
 TEST_F(Rewarded, AShowThatFailsLeadsOnWithoutAReward) {
     engine.ads().configure([] {

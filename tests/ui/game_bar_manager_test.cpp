@@ -117,7 +117,7 @@ TEST_F(GameBarTest, FirstFrameWritesTheMenuLabelsAndTheCoinsOfRecordPlusRun) {
     parameters->iCurentCoins = 25;
     frame();
     EXPECT_EQ(records->text(), "57");
-    EXPECT_EQ(level->text(), "4");
+    EXPECT_EQ(level->text(), "3") << "runs won: the record counts the run under way too";
     EXPECT_EQ(menuCoins->text(), "100");
     EXPECT_EQ(coins->text(), "125");
 }

@@ -1,11 +1,16 @@
-// A results panel: the numbers it shows and the delayed reveal of its held-back button, with and
-// without a rewarded-video button and a ready video.
+// A results panel: the numbers it shows (the coins by source, the video's total, the runs won), the
+// praise of a run against the best, the level's name, and the delayed reveal of its held-back button,
+// with and without a rewarded-video button and a ready video.
 #include "ui/menu_results_panel.h"
 
 #include "ads/ads_handler.h"
 #include "support/ui_fixture.h"
 
 #include "support/case_name.h"
+
+#include <array>
+#include <limits>
+#include <string>
 
 namespace {
 
@@ -15,7 +20,8 @@ class ResultsPanelTest : public test::UiTest {
 protected:
     Menu_HudResultsPanel* results = nullptr;
     eng::GameObject *lead = nullptr, *caption = nullptr, *reward = nullptr, *close = nullptr;
-    eng::ui::Label *coins, *x3, *scores, *best, *level;
+    eng::ui::Label *coins, *x3, *scores, *best, *level, *praise, *levelName;
+    std::array<eng::ui::Label*, game::kCoinSourceCount> bySource{};
 
     void build(bool useReward, eng::AdBehaviour ads) {
         eng::AdServiceSettings s = game::adServiceSettings(ads);
@@ -39,6 +45,14 @@ protected:
         scores = &label("Scores", &p);
         best = &label("Best", &p);
         level = &label("Level", &p);
+        praise = &label("Praise", &p);
+        levelName = &label("LevelName", &p);
+        for (std::size_t i = 0; i < bySource.size(); ++i) {
+            bySource[i] = &label(("Source" + std::to_string(i)).c_str(), &p);
+            results->sCoinsBy[i] = bySource[i];
+        }
+        results->sPraise = praise;
+        results->sLevelName = levelName;
         results->m_HidenButton = lead;
         results->m_HidenButtonLabel = caption;
         results->m_TopClose = close;
@@ -116,28 +130,136 @@ TEST_F(ResultsPanelTest, WithoutAHeldBackButtonNothingIsEverRevealed) {
     EXPECT_TRUE(results->b_Hiden);
 }
 
-TEST_F(ResultsPanelTest, LabelsShowTheRunAndTheRecord) {
+// The run's coins paid as the run pays them, by source; the panel's lines must add up to its Coins.
+struct LabelsCase {
+    const char* name;
+    bool failed;
+    int difficulty;
+    const char* coins;
+    std::array<const char*, game::kCoinSourceCount> bySource; // distance, record, walls, pickups
+    const char* withVideo;
+    const char* runsWon;
+};
+
+class Labels : public ResultsPanelTest, public ::testing::WithParamInterface<LabelsCase> {};
+
+TEST_P(Labels, ShowTheRunItsCoinsBySourceAndTheRecord) {
+    const LabelsCase& c = GetParam();
     build(false, eng::AdBehaviour::Never);
     frame();
-    parameters->iCurentCoins = 120;
+    parameters->iDifficulty = c.difficulty;
+    parameters->bTaskFail = c.failed;
+    parameters->PayRunCoins(58, game::CoinSource::DISTANCE);
+    parameters->PayRunCoins(58, game::CoinSource::RECORD);
+    for (int coin = 0; coin < 3; ++coin)
+        parameters->PayRunCoins(1, game::CoinSource::PICKUPS);
+    parameters->PayRunCoins(25, game::CoinSource::WALLS);
+    parameters->PayRunCoins(50, game::CoinSource::WALLS);
     parameters->iScores = 58;
     game::ProFile::str_PlayerData.iTopScores = 58;
-    game::ProFile::str_PlayerData.i_TotalLevelCount = 9;
+    game::ProFile::str_PlayerData.i_TotalLevelCount = 9; // eight won, the ninth under way
     results->ResetResultPanel();
-    EXPECT_EQ(coins->text(), "120");
-    EXPECT_EQ(x3->text(), "360");
+    EXPECT_EQ(coins->text(), c.coins);
+    int sum = 0;
+    for (std::size_t i = 0; i < bySource.size(); ++i) {
+        EXPECT_EQ(bySource[i]->text(), c.bySource[i]) << i;
+        sum += std::stoi(bySource[i]->text());
+    }
+    EXPECT_EQ(std::to_string(sum), coins->text()) << "the lines add up to the Coins figure";
+    EXPECT_EQ(x3->text(), c.withVideo) << "what leading on with the video banks";
     EXPECT_EQ(scores->text(), "58");
     EXPECT_EQ(best->text(), "58");
-    EXPECT_EQ(level->text(), "9");
+    EXPECT_EQ(level->text(), c.runsWon);
 }
 
-TEST_F(ResultsPanelTest, NoCoinsReadZeroAndTripleOfAHugeRunStopsAtTheLargestNumber) {
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Labels,
+    ::testing::Values(LabelsCase{"normal win", false, 1, "194", {"58", "58", "75", "3"}, "776", "9"},
+                      LabelsCase{
+                          "failed run is not won", true, 1, "194", {"58", "58", "75", "3"}, "776", "8"},
+                      // Three quarters and half again, each payment carrying the remainder of the one before.
+                      LabelsCase{"easy", false, 0, "145", {"43", "44", "56", "2"}, "580", "9"},
+                      LabelsCase{"hard", false, 2, "291", {"87", "87", "113", "4"}, "1164", "9"}),
+    [](const auto& info) { return test::caseName(info.param.name); });
+
+struct RunsWonCase {
+    int count; // the record's, from 1
+    bool won;
+    std::int64_t runs;
+};
+
+class RunsWon : public ::testing::TestWithParam<RunsWonCase> {};
+
+TEST_P(RunsWon, CountTheWinsBeforeThisRunAndThisOneIfWon) {
+    game::structPlayerData record;
+    record.i_TotalLevelCount = GetParam().count;
+    EXPECT_EQ(game::runsWon(record, GetParam().won), GetParam().runs);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RunsWon,
+                         ::testing::Values(RunsWonCase{1, false, 0}, RunsWonCase{1, true, 1},
+                                           RunsWonCase{25, false, 24}, RunsWonCase{0, false, 0},
+                                           RunsWonCase{std::numeric_limits<std::int32_t>::max(), true,
+                                                       std::numeric_limits<std::int32_t>::max()}));
+
+TEST_F(ResultsPanelTest, TheLevelIsNamedByItsTitleAndNothingOutsideALevel) {
+    build(false, eng::AdBehaviour::Never);
+    frame();
+    parameters->s_LevelTitle = "level_desert";
+    results->ResetResultPanel();
+    EXPECT_EQ(levelName->key(), "level_desert");
+    parameters->s_LevelTitle.clear();
+    results->ResetResultPanel();
+    EXPECT_EQ(levelName->key(), "");
+    EXPECT_EQ(levelName->text(), "") << "not the last level's name";
+}
+
+struct PraiseCase {
+    const char* name;
+    int score;
+    int bestBefore;
+    const char* key;
+};
+
+class Praise : public ::testing::TestWithParam<PraiseCase> {};
+
+TEST_P(Praise, ARunIsPraisedByItsDistanceAgainstTheBest) {
+    EXPECT_STREQ(game::runPraiseKey(GetParam().score, GetParam().bestBefore), GetParam().key);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Praise,
+                         ::testing::Values(PraiseCase{"first run", 12, 0, "praise_new_best"},
+                                           PraiseCase{"past the best", 301, 300, "praise_new_best"},
+                                           PraiseCase{"equal to it", 300, 300, "praise_close"},
+                                           PraiseCase{"within a tenth", 270, 300, "praise_close"},
+                                           PraiseCase{"just short of that", 269, 300, "praise_run"},
+                                           PraiseCase{"far short", 70, 300, "praise_run"},
+                                           PraiseCase{"no distance before any best", 0, 0, "praise_run"},
+                                           PraiseCase{"behind the line", -3, 0, "praise_run"}),
+                         [](const auto& info) { return test::caseName(info.param.name); });
+
+TEST_F(ResultsPanelTest, AWinsTitlePraisesAgainstTheBestBeforeTheRun) {
+    build(false, eng::AdBehaviour::Never);
+    frame();
+    parameters->iScores = 400;
+    game::ProFile::str_PlayerData.iTopScores = 400; // the run has just become the best
+    results->i_BestBefore = 350;
+    results->ResetResultPanel();
+    EXPECT_EQ(praise->key(), "praise_new_best");
+    results->i_BestBefore = 1000;
+    results->ResetResultPanel();
+    EXPECT_EQ(praise->key(), "praise_run");
+}
+
+TEST_F(ResultsPanelTest, NoCoinsReadZeroAndTheVideoTotalOfAHugeRunStopsAtTheLargestNumber) {
     build(false, eng::AdBehaviour::Never);
     frame();
     parameters->iCurentCoins = 0;
     results->ResetResultPanel();
     EXPECT_EQ(coins->text(), "0");
     EXPECT_EQ(x3->text(), "0");
+    for (eng::ui::Label* line : bySource)
+        EXPECT_EQ(line->text(), "0");
     parameters->iCurentCoins = 1'000'000'000;
     results->ResetResultPanel();
     EXPECT_EQ(x3->text(), "2147483647");

@@ -214,6 +214,34 @@ TEST_F(DestructibleTest, AWallBrokenOnceTheResultsShowPaysAndShowsNothing) {
     EXPECT_EQ(popUp->text(), "");
 }
 
+// The pop-up says what the wall paid, which the difficulty scales.
+struct DifficultyPopUpCase {
+    int difficulty;
+    int coins;
+    const char* popUp;
+};
+
+class DifficultyPopUp : public DestructibleTest, public testing::WithParamInterface<DifficultyPopUpCase> {};
+
+TEST_P(DifficultyPopUp, ShowsWhatTheWallPaid) {
+    auto& wall = engine.scene().createObject("Wall").addComponent<WallTrigers>();
+    wall.en_CoinsReward = enum_CoinsReward::COINS_100;
+    frames(1);
+    state->iDifficulty = GetParam().difficulty;
+    wall.onTriggerEnter(body(game::tag::kUfo));
+    frames(1);
+    EXPECT_EQ(state->iCurentCoins, GetParam().coins);
+    EXPECT_EQ(popUp->text(), GetParam().popUp);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DifficultyPopUp,
+                         testing::Values(DifficultyPopUpCase{0, 75, "+75"},
+                                         DifficultyPopUpCase{1, 100, "+100"},
+                                         DifficultyPopUpCase{2, 150, "+150"}),
+                         [](const auto& info) {
+                             return "difficulty" + std::to_string(info.param.difficulty);
+                         });
+
 TEST_F(DestructibleTest, SilentWallMakesNoSound) {
     auto& wall = engine.scene().createObject("Wall").addComponent<WallTrigers>();
     wall.en_CoinsReward = enum_CoinsReward::COINS_300;

@@ -169,8 +169,11 @@ TEST_F(Screens, ARunEndsOnTheWinPanelAndNextLeadsToTheNextLevelWithAnInterstitia
     frames(30);
     EXPECT_TRUE(shown("GameBar/ResultsWin/LeadOn")) << "revealed";
     EXPECT_TRUE(shown("GameBar/ResultsWin/KickBanner/Ribbon/Banner/kick_good")) << "the level's rating";
-    EXPECT_FALSE(shown("GameBar/ResultsWin/KickBanner/Ribbon/Banner/kick_excellent"));
-    EXPECT_FALSE(shown("GameBar/ResultsWin/KickBanner/Ribbon/Banner/kick_the_best"));
+    for (const char* other : {"kick_the_best", "kick_early", "kick_late", "kick_none"}) {
+        const std::string rating = std::string("GameBar/ResultsWin/KickBanner/Ribbon/Banner/") + other;
+        ASSERT_NE(eng::ui::findObject(engine.scene(), rating), nullptr) << other;
+        EXPECT_FALSE(shown(rating.c_str())) << "one rating at a time: " << other;
+    }
     const std::string distance = text("GameBar/ResultsWin/Distance/Value");
     EXPECT_GT(std::stoi(distance), 50);
     EXPECT_EQ(text("GameBar/ResultsWin/Best/Value"), distance) << "a first run is a record";

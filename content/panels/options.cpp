@@ -17,7 +17,7 @@ using eng::GameObject;
 using namespace game::palette;
 using namespace kit;
 
-// Each column's rows top to bottom; the fifth sits closer, beside the way to the help pages.
+// Each column's rows top to bottom; the fifth sits closer, above the way to the help pages.
 constexpr float kOptionRows[] = {-160.0f, -80.0f, 0.0f, 80.0f, 150.0f};
 
 // Where a column's captions and controls stand.
@@ -118,6 +118,9 @@ void optionRow(PanelContext& s, GameObject& p, const game::OptionDef& def, const
     case game::OptionKind::Vibration:
         optionToggle<game::Menu_TogleVibration>(p, {.name = def.name, .at = toggleAt});
         break;
+    case game::OptionKind::Setting:
+        optionToggle<game::Menu_ToggleSetting>(p, {.name = def.name, .at = toggleAt}).m_Def = &def;
+        break;
     case game::OptionKind::FullScreen:
         optionToggle<game::Menu_TogleFullScreen>(p, {.name = def.name, .at = toggleAt});
         break;
@@ -187,7 +190,7 @@ GameObject& buildOptions(PanelContext& s, GameObject& helpPages) {
     // afterwards still saves.
     auto& helpButton = button(p, {.name = "HelpButton",
                                   .key = "help",
-                                  .at = {330.0f, 150.0f},
+                                  .at = {330.0f, 235.0f},
                                   .size = {190.0f, 60.0f},
                                   .fontSize = 28.0f});
     opener(helpButton.gameObject(), {.open = &helpPages,

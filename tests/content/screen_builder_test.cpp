@@ -312,7 +312,7 @@ TEST(GameBarTreePinned, EveryObjectWidgetTweenAndLinkOfTheScreen) {
     if (const char* file = std::getenv("BOOSTRUN_GAME_BAR_TREE"))
         std::ofstream(file) << dump;
     ASSERT_EQ(helpfuls.size(), 4u) << "every tip was built";
-    test::expectPinned("game bar tree", test::fnv1a(dump), 0x65ed914baf51664dull);
+    test::expectPinned("game bar tree", test::fnv1a(dump), 0x996537f3a711f2d3ull);
     engine.scene().clearAll();
     game::resetGlobalsForTest();
 }

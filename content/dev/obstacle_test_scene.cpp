@@ -1,6 +1,7 @@
 // "ObstacleTest": a heavy box standing in for the vehicle is pushed down a short track through two
 // brick walls, a crate, a barrel and a stone, with a camera riding beside it, to watch obstacles
 // break, their pieces fly, tumble and settle, and the cleaner take them away behind. Escape leaves.
+#include "camera/camera_effects.h"
 #include "content/dev/dev_scenes.h"
 #include "content/obstacle_prefabs.h"
 #include "content/primitives.h"
@@ -98,6 +99,8 @@ void buildObstacleTest(eng::Scene& scene) {
     eng::GameObject& cameraObject = scene.createObject("Main Camera");
     cameraObject.addComponent<eng::Camera>().fogDensity = 0.004f;
     cameraObject.addComponent<RideAlong>().m_Target = &pusher;
+    // Keeps the view clear of the walls and their flying bricks.
+    cameraObject.addComponent<game::CameraEffects>().m_Target = &pusher;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "world/destructibles.h"
 
 #include "audio/sound_manager.h"
+#include "camera/camera_effects.h"
 #include "core/collider_tags.h"
 #include "core/game_parameter.h"
 #include "platform/engine/engine.h"
@@ -48,10 +49,14 @@ void crashSound(enum_CrashSound sound) {
         SoundManager::instance->PlaySfxSound(enumSoundType::UFO_WOOD);
 }
 
-// The break's pulse: medium impact, no fallback, no rumble flag, no owner.
-void breakPulse(eng::Component& c) {
+// The break's pulse: medium impact, no fallback, no rumble flag, no owner; and the camera shakes by
+// the speed of what broke through.
+void breakPulse(eng::Component& c, const eng::Collider& breaker) {
     if (eng::Engine* engine = c.engine())
         engine->haptics().haptic(eng::HapticType::MediumImpact);
+    if (CameraEffects* camera = CameraEffects::instance)
+        if (const eng::Rigidbody* body = breaker.attachedRigidbody())
+            camera->Kick(glm::length(body->velocity()));
 }
 
 // Frees the pieces of a compound: simulated, colliding, falling, and no longer carried by the object.
@@ -106,7 +111,7 @@ void WallTrigers::onTriggerEnter(eng::Collider& other) {
         if (eng::GameObject* doomed = m_DeleteObject.get())
             scene().destroy(*doomed);
     }
-    breakPulse(*this);
+    breakPulse(*this, other);
     if (en_CoinsReward != enum_CoinsReward::COINS_0)
         CoinsReward();
     b_EnterTriger = true;
@@ -124,7 +129,7 @@ void ComplexDestroyable::onTriggerEnter(eng::Collider& other) {
     if (b_EnterTriger || other.tag() != tag::kUfo)
         return;
     freeCompound(m_ComplexObject);
-    breakPulse(*this);
+    breakPulse(*this, other);
     if (en_CoinsReward != enum_CoinsReward::COINS_0)
         CoinsReward();
     b_EnterTriger = true;

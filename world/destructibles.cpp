@@ -32,12 +32,13 @@ void releaseDriverOf(eng::Collider& vehicleCollider) {
         ufo->ReleaseRagDol();
 }
 
-void payWithPopUp(enum_CoinsReward reward) {
+// Whether it paid: once the results are up a late hit earns nothing, so it shows nothing either.
+bool payWithPopUp(enum_CoinsReward reward) {
     const int coins = coinsOf(reward);
-    // Once the results are up a late hit earns nothing, so it shows nothing either.
     if (GameParameter::instace && !GameParameter::instace->PayRunCoins(coins))
-        return;
+        return false;
     showCoinPopUp(coins);
+    return true;
 }
 
 void crashSound(enum_CrashSound sound) {
@@ -122,7 +123,11 @@ void WallTrigers::onTriggerEnter(eng::Collider& other) {
 }
 
 void WallTrigers::CoinsReward() {
-    payWithPopUp(en_CoinsReward);
+    // A big wall holds the game still for a moment, so the hit lands.
+    if (payWithPopUp(en_CoinsReward) && coinsOf(en_CoinsReward) >= kHitStopCoins)
+        if (eng::Engine* e = engine();
+            e && !(GameParameter::instace && GameParameter::instace->b_ReduceMotion))
+            e->time().hitStop(kHitStopSeconds);
 }
 
 void ComplexDestroyable::onTriggerEnter(eng::Collider& other) {

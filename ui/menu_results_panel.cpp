@@ -1,23 +1,20 @@
 #include "ui/menu_results_panel.h"
 
 #include "ads/ads_handler.h"
+#include "audio/sound_manager.h"
 #include "core/game_parameter.h"
 #include "persistence/profile.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/tween.h"
-#include "ui/number_text.h"
 
 namespace game {
 
-namespace {
-
-void setLabel(const eng::Handle<eng::ui::Label>& label, std::int64_t value) {
-    if (eng::ui::Label* l = label.get())
-        l->setText(numberText(value));
+void Menu_HudResultsPanel::countTo(const eng::Handle<eng::ui::Label>& label, std::int64_t value) {
+    m_Count.add(label, value);
+    if (GameParameter::instace && GameParameter::instace->b_ReduceMotion)
+        m_Count.finish();
 }
-
-} // namespace
 
 void Menu_HudResultsPanel::ResetResultPanel() {
     b_Hiden = true;
@@ -37,11 +34,12 @@ void Menu_HudResultsPanel::ResetResultPanel() {
     const std::int64_t runCoins = GameParameter::instace ? GameParameter::instace->iCurentCoins : 0;
     const std::int64_t scores = GameParameter::instace ? GameParameter::instace->iScores : 0;
     const structPlayerData& record = ProFile::str_PlayerData;
-    setLabel(sCurentCoins, runCoins);
-    setLabel(sX3_CurentCoins, 3 * runCoins);
-    setLabel(sCurentScores, scores);
-    setLabel(sTopRecords, record.iTopScores);
-    setLabel(sTotalLevel, record.i_TotalLevelCount);
+    m_Count.clear();
+    countTo(sCurentCoins, runCoins);
+    countTo(sX3_CurentCoins, 3 * runCoins);
+    countTo(sCurentScores, scores);
+    countTo(sTopRecords, record.iTopScores);
+    countTo(sTotalLevel, record.i_TotalLevelCount);
 
     if (b_UseRewardButton) {
         if (AdsHandler::instace && AdsHandler::instace->IsRewardedVideoReady()) {
@@ -54,6 +52,13 @@ void Menu_HudResultsPanel::ResetResultPanel() {
 }
 
 void Menu_HudResultsPanel::onUpdate() {
+    // Real time: the numbers count on in a paused game.
+    f_SinceTick += scene().time().unscaledDeltaTime();
+    if (m_Count.advance(scene().time().unscaledDeltaTime()) && f_SinceTick >= kTickGap &&
+        SoundManager::instance) {
+        SoundManager::instance->PlaySfxSound(enumSoundType::SOUND_MENU_TOGLE);
+        f_SinceTick = 0.0f;
+    }
     eng::GameObject* button = m_HidenButton.get();
     if (!b_Hiden || !button || !(f_HidenTime < scene().time().time()))
         return;
@@ -65,7 +70,7 @@ void Menu_HudResultsPanel::onUpdate() {
 }
 
 void Menu_HudResultsPanel::UpdateAllCoins() {
-    setLabel(sCurentCoins, GameParameter::instace ? GameParameter::instace->iCurentCoins : 0);
+    countTo(sCurentCoins, GameParameter::instace ? GameParameter::instace->iCurentCoins : 0);
 }
 
 } // namespace game

@@ -1,11 +1,13 @@
-// A results panel: the numbers it shows and the delayed reveal of its held-back button, with and
-// without a rewarded-video button and a ready video.
+// A results panel: the numbers it counts up to and the delayed reveal of its held-back button, with
+// and without a rewarded-video button and a ready video.
 #include "ui/menu_results_panel.h"
 
 #include "ads/ads_handler.h"
 #include "support/ui_fixture.h"
 
 #include "support/case_name.h"
+
+#include <string>
 
 namespace {
 
@@ -116,7 +118,7 @@ TEST_F(ResultsPanelTest, WithoutAHeldBackButtonNothingIsEverRevealed) {
     EXPECT_TRUE(results->b_Hiden);
 }
 
-TEST_F(ResultsPanelTest, LabelsShowTheRunAndTheRecord) {
+TEST_F(ResultsPanelTest, LabelsCountUpToTheRunAndTheRecord) {
     build(false, eng::AdBehaviour::Never);
     frame();
     parameters->iCurentCoins = 120;
@@ -124,11 +126,34 @@ TEST_F(ResultsPanelTest, LabelsShowTheRunAndTheRecord) {
     game::ProFile::str_PlayerData.iTopScores = 58;
     game::ProFile::str_PlayerData.i_TotalLevelCount = 9;
     results->ResetResultPanel();
+    EXPECT_EQ(coins->text(), "0") << "from nothing";
+    EXPECT_TRUE(results->counting());
+    int last = 0, between = 0;
+    for (int i = 0; i < 41 && results->counting(); ++i) {
+        frame(0.02);
+        const int now = std::stoi(x3->text());
+        EXPECT_GE(now, last) << "never down";
+        between += now > 0 && now < 360;
+        last = now;
+    }
+    EXPECT_GT(between, 5) << "shown on the way up";
+    EXPECT_FALSE(results->counting()) << "done within 0.8 s";
     EXPECT_EQ(coins->text(), "120");
     EXPECT_EQ(x3->text(), "360");
     EXPECT_EQ(scores->text(), "58");
     EXPECT_EQ(best->text(), "58");
     EXPECT_EQ(level->text(), "9");
+}
+
+TEST_F(ResultsPanelTest, WithReduceMotionTheNumbersShowAtOnce) {
+    build(false, eng::AdBehaviour::Never);
+    frame();
+    parameters->b_ReduceMotion = true;
+    parameters->iCurentCoins = 120;
+    results->ResetResultPanel();
+    EXPECT_FALSE(results->counting());
+    EXPECT_EQ(coins->text(), "120");
+    EXPECT_EQ(x3->text(), "360");
 }
 
 TEST_F(ResultsPanelTest, NoCoinsReadZeroAndTripleOfAHugeRunStopsAtTheLargestNumber) {
@@ -140,10 +165,20 @@ TEST_F(ResultsPanelTest, NoCoinsReadZeroAndTripleOfAHugeRunStopsAtTheLargestNumb
     EXPECT_EQ(x3->text(), "0");
     parameters->iCurentCoins = 1'000'000'000;
     results->ResetResultPanel();
+    frames(41);
     EXPECT_EQ(x3->text(), "2147483647");
-    parameters->iCurentCoins = 7;
+    // The tripled coins of a video count on from what the label shows, not from nothing.
+    parameters->iCurentCoins = 100;
+    results->ResetResultPanel();
+    frames(41);
+    ASSERT_EQ(coins->text(), "100");
+    parameters->iCurentCoins = 300;
     results->UpdateAllCoins();
-    EXPECT_EQ(coins->text(), "7");
+    frame(0.02);
+    EXPECT_GT(std::stoi(coins->text()), 100);
+    EXPECT_LT(std::stoi(coins->text()), 300);
+    frames(41);
+    EXPECT_EQ(coins->text(), "300");
 }
 
 } // namespace

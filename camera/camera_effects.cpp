@@ -35,6 +35,25 @@ constexpr float kNearest = 0.8f; // the camera never comes closer to its target 
 // its pieces, so it keeps its place and fades the blocker instead.
 constexpr float kRoomInFront = 2.5f;
 
+// Tells `onBlocker` each thing not of the target's own that the line from `from` to `to` meets, in
+// order, with its distance from `from`, for as long as it answers true.
+template <typename OnBlocker>
+void walkBlockers(eng::PhysicsWorld& world, const glm::vec3& from, const glm::vec3& to, OnBlocker onBlocker) {
+    const glm::vec3 line = to - from;
+    const float length = glm::length(line);
+    const glm::vec3 dir = line / length;
+    float start = 0.0f;
+    for (int i = 0; i < kMaxCasts && start < length; ++i) {
+        const std::optional<eng::RaycastHit> hit = world.lineCast(from + dir * start, to);
+        if (!hit || !hit->collider)
+            return;
+        const float at = glm::dot(hit->point - from, dir);
+        if (!ownCollider(*hit->collider) && !onBlocker(*hit->collider, at))
+            return;
+        start = at + kStepPastOwn;
+    }
+}
+
 } // namespace
 
 CameraEffects* CameraEffects::instance = nullptr;
@@ -120,20 +139,12 @@ void CameraEffects::onLateUpdate() {
 // length when it meets none.
 float CameraEffects::firstBlocker(eng::PhysicsWorld& world, const glm::vec3& from,
                                   const glm::vec3& to) const {
-    const glm::vec3 line = to - from;
-    const float length = glm::length(line);
-    const glm::vec3 dir = line / length;
-    float start = 0.0f;
-    for (int i = 0; i < kMaxCasts && start < length; ++i) {
-        const std::optional<eng::RaycastHit> hit = world.lineCast(from + dir * start, to);
-        if (!hit || !hit->collider)
-            return length;
-        const float at = glm::dot(hit->point - from, dir);
-        if (!ownCollider(*hit->collider))
-            return at;
-        start = at + kStepPastOwn;
-    }
-    return length;
+    float first = glm::length(to - from);
+    walkBlockers(world, from, to, [&](eng::Collider&, float at) {
+        first = at;
+        return false;
+    });
+    return first;
 }
 
 glm::vec3 CameraEffects::clearView(const glm::vec3& look, const glm::vec3& eye) {
@@ -170,22 +181,13 @@ glm::vec3 CameraEffects::clearView(const glm::vec3& look, const glm::vec3& eye) 
 }
 
 void CameraEffects::fadeAlong(eng::PhysicsWorld& world, const glm::vec3& from, const glm::vec3& to) {
-    const glm::vec3 line = to - from;
-    const float length = glm::length(line);
-    const glm::vec3 dir = line / length;
-    float start = 0.0f;
-    for (int i = 0; i < kMaxCasts && start < length; ++i) {
-        const std::optional<eng::RaycastHit> hit = world.lineCast(from + dir * start, to);
-        if (!hit || !hit->collider)
-            return;
-        if (!ownCollider(*hit->collider))
-            if (auto* mesh = hit->collider->gameObject().getComponent<eng::MeshRenderer>();
-                mesh && mesh->enabled()) {
-                mesh->setEnabled(false);
-                m_Faded.emplace_back(mesh);
-            }
-        start = glm::dot(hit->point - from, dir) + kStepPastOwn;
-    }
+    walkBlockers(world, from, to, [&](eng::Collider& c, float) {
+        if (auto* mesh = c.gameObject().getComponent<eng::MeshRenderer>(); mesh && mesh->enabled()) {
+            mesh->setEnabled(false);
+            m_Faded.emplace_back(mesh);
+        }
+        return true;
+    });
 }
 
 void CameraEffects::showFaded() {

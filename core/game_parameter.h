@@ -61,7 +61,7 @@ public:
     enum_Language en_Language = enum_Language::LANGUAGE_EN;
     // Told the code of a language the player chooses, so the app can keep it in the settings file.
     std::function<void(const std::string&)> languageChosen;
-    // Calms the camera and the HUD: no shake, no hit-stop, no widening view, no flying coins. Kept
+    // Calms the game down: no camera shake, no hit-stop, no widening view, no counting numbers. Kept
     // in the settings file; the app sets it at the start.
     bool b_ReduceMotion = false;
     // Told a settings-file toggle's key and its new value ("true" or "false"), so the app keeps it.

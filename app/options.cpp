@@ -185,6 +185,8 @@ std::unique_ptr<CLI::App> makeCli(Values& v, const std::string& settingsFile) {
                                                     : "must be one of EN, DE, ES, FR, IT, NL, PT";
             },
             "CODE"));
+    cli.add_flag("--reduce-motion", v.o.reduceMotion,
+                 "Calm the game down: no camera shake, no hit-stop, no widening view, no counting numbers");
     return app;
 }
 

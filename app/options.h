@@ -39,6 +39,9 @@ struct Options {
     bool autoplayVideo = false;
     // A two-letter code of the seven UI languages, upper case; empty: the desktop's language.
     std::optional<std::string> language;
+    // A calmer game (no camera shake, hit-stop, widening view or counting numbers); the options panel
+    // writes it back to the settings file.
+    bool reduceMotion = false;
     std::filesystem::path settingsFile; // where the settings were read from, and a chosen language goes
 };
 

@@ -319,14 +319,17 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
     }
 
     engine.start(startScene);
-    // A language chosen in the options is the one the next launch starts in.
-    if (game::GameParameter* state = game::GameParameter::instace)
-        state->languageChosen = [file = options.settingsFile](const std::string& code) {
-            if (const eng::IoResult saved =
-                    saveSetting(file, game::optionOfKind(game::OptionKind::Language)->settingsKey, code);
-                !saved.ok)
-                eng::log::error("the language cannot be kept in {}: {}", file.string(), saved.error);
+    // A language or a settings-file toggle chosen in the options is what the next launch starts with.
+    if (game::GameParameter* state = game::GameParameter::instace) {
+        state->b_ReduceMotion = options.reduceMotion;
+        state->settingChosen = [file = options.settingsFile](const char* key, const std::string& value) {
+            if (const eng::IoResult saved = saveSetting(file, key, value); !saved.ok)
+                eng::log::error("{} cannot be kept in {}: {}", key, file.string(), saved.error);
         };
+        state->languageChosen = [keep = state->settingChosen](const std::string& code) {
+            keep(game::optionOfKind(game::OptionKind::Language)->settingsKey, code);
+        };
+    }
     int exitCode = 0;
     if (options.autoplay) {
         exitCode = runAutoplay(engine, desktop.get(), options, seed, autoplayReport, watch);

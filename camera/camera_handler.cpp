@@ -50,9 +50,15 @@ void CameraHandler::onFixedUpdate() {
         break;
     }
     case enum_FlyCameraState::FLY:
+        // From where it last put the camera, not from where the camera shows: a shake or a step in
+        // front of a wall is the camera's own and must not steer the follow.
+        if (!b_Following)
+            v_Follow = cam.position();
         v_TransformTo = to.position() + v_StartShift;
-        cam.setPosition(lerp(cam.position(), v_TransformTo, dt * f_FlyCameraSpeed));
-        break;
+        v_Follow = lerp(v_Follow, v_TransformTo, dt * f_FlyCameraSpeed);
+        cam.setPosition(v_Follow);
+        b_Following = true;
+        return;
     case enum_FlyCameraState::IDLE:
         cam.setRotation(to.rotation());
         cam.setPosition(to.position());
@@ -60,6 +66,7 @@ void CameraHandler::onFixedUpdate() {
     default:
         break;
     }
+    b_Following = false;
 }
 
 void CameraHandler::onDestroy() {

@@ -41,6 +41,10 @@ public:
 
 private:
     glm::vec3 v_TransformTo{0.0f};
+    // Where the follow last put the camera while following (the camera's effects may have moved it
+    // since); taken from the camera when the following starts.
+    glm::vec3 v_Follow{0.0f};
+    bool b_Following = false;
     glm::vec3 v_StartShift{0.0f};
 };
 

@@ -1,5 +1,6 @@
 #include "content/vehicle_prefab.h"
 
+#include "camera/camera_effects.h"
 #include "camera/camera_handler.h"
 #include "camera/set_to_point.h"
 #include "core/collider_tags.h"
@@ -548,6 +549,8 @@ CameraRig buildCameraRig(eng::Scene& scene, const VehicleParts& vehicle) {
     follow.m_Ufo = vehicle.ufo;
     follow.m_Driver = vehicle.pelvis ? &vehicle.pelvis->gameObject() : nullptr;
     follow.m_Point = &point;
+    // After the follow, so it shakes, widens and clears what the follow placed.
+    cameraObject.addComponent<game::CameraEffects>().m_Target = &target;
     return CameraRig{&cameraObject, &view, &target};
 }
 

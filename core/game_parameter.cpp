@@ -73,7 +73,7 @@ void GameParameter::SetLevelParametr() {
 
     // The options' toggles, as the record keeps them.
     for (const OptionDef& def : kOptionDefs)
-        if (def.liveFlag)
+        if (def.liveFlag && def.recordField)
             this->*def.liveFlag = record.*def.recordField != 0;
     // Help switches itself off once all nine one-time tips have been seen.
     if (record.iShowHelp != 0) {

@@ -84,6 +84,11 @@ public:
     enum_Language en_Language = enum_Language::LANGUAGE_EN;
     // Told the code of a language the player chooses, so the app can keep it in the settings file.
     std::function<void(const std::string&)> languageChosen;
+    // Calms the game down: no camera shake, no hit-stop, no widening view, no counting numbers. Kept
+    // in the settings file; the app sets it at the start.
+    bool b_ReduceMotion = false;
+    // Told a settings-file toggle's key and its new value ("true" or "false"), so the app keeps it.
+    std::function<void(const char* key, const std::string& value)> settingChosen;
     bool b_UseChetCode = false;
     bool bSoundWoodCrack = false;
     bool bSoundStoneCrack = false;

@@ -3,7 +3,8 @@
 // write through them, and a setting the settings file keeps is written there under its row's key.
 // Tested by tests/ui/menu_options_test.cpp (each toggle row writes its own record field and live
 // flag), tests/content/options_screens_test.cpp (the panel follows the rows) and
-// tests/app/settings_file_test.cpp (the language under its row's key comes back at the next launch).
+// tests/app/settings_file_test.cpp (the language and each settings-file toggle under its row's key
+// come back at the next launch).
 #pragma once
 
 #include "core/game_parameter.h"
@@ -31,6 +32,7 @@ enum class OptionKind {
     Resolution, // a display mode: the screen keeps it
     Difficulty, // one of its choices, by index
     Language,   // kept in the settings file
+    Setting,    // on or off, kept in the settings file under its key, with a live flag
 };
 
 // The panel's two columns: sound and screen on the left, the game on the right.
@@ -107,6 +109,12 @@ inline constexpr auto kOptionDefs = std::to_array<OptionDef>({
      .kind = OptionKind::Language,
      .column = OptionColumn::Left,
      .settingsKey = "language"},
+    {.name = "ReduceMotion",
+     .labelKey = "reduce_motion",
+     .kind = OptionKind::Setting,
+     .column = OptionColumn::Right,
+     .liveFlag = &GameParameter::b_ReduceMotion,
+     .settingsKey = "reduce-motion"},
 });
 
 // What the controls rely on: each kind's rows say where they keep their value, and names and toggle
@@ -133,6 +141,10 @@ consteval bool optionRowsComplete() {
             break;
         case OptionKind::Language:
             if (!def.settingsKey)
+                return false;
+            break;
+        case OptionKind::Setting:
+            if (!def.settingsKey || !def.liveFlag || def.recordField)
                 return false;
             break;
         case OptionKind::FullScreen:

@@ -1,6 +1,7 @@
 #include "run/level_handler.h"
 
 #include "audio/sound_manager.h"
+#include "camera/camera_effects.h"
 #include "core/coins.h"
 #include "core/game_parameter.h"
 #include "persistence/profile.h"
@@ -27,6 +28,9 @@ constexpr double kRecordResultsDelay = 0.3;
 // the second good, before it early. The bot taps at random between the line and the ramp's foot.
 constexpr float kPerfectFrom = 0.8f;
 constexpr float kGoodFrom = 0.45f;
+
+// The boosting speed (metres a second) at which the camera's view is widest.
+constexpr float kWidenFullSpeed = 40.0f;
 
 } // namespace
 
@@ -242,6 +246,14 @@ void LevelHandler::UpdatePlay(Ufo& ufo, float dt) {
     if (ufo.b_FreeRegDol && driver && glm::length(driver->velocity()) < kWinSpeed) {
         Win(ufo);
         ufo.RestRagDol(); // the run ends on the driver's rest: it lies still from now on
+    }
+
+    // The view widens with the speed while the boosters fire, and eases back once they stop.
+    if (CameraEffects* camera = CameraEffects::instance) {
+        const eng::Rigidbody* body = ufo.m_UfoRigidbody;
+        camera->SetWiden(ufo.b_BoostDock && ufo.b_BoosterWork && body
+                             ? glm::length(body->velocity()) / kWidenFullSpeed
+                             : 0.0f);
     }
 
     if (ufo.b_Landing) {

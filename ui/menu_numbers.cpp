@@ -4,6 +4,8 @@
 #include "platform/ui/tween.h"
 #include "ui/number_text.h"
 
+#include <algorithm>
+
 namespace game {
 
 namespace {
@@ -77,6 +79,58 @@ void NumCounter::SetNum(int iSetNumber) {
             o->setActive(true);
         i_CurentNumber = iSetNumber;
     }
+}
+
+// --- NumberCountUp ------------------------------------------------------------------------------
+
+void NumberCountUp::show(Count& c, std::int64_t number) {
+    c.shown = number;
+    if (eng::ui::Label* label = c.label.get())
+        label->setText(numberText(number));
+}
+
+void NumberCountUp::add(const eng::Handle<eng::ui::Label>& label, std::int64_t value) {
+    for (Count& c : m_counts)
+        if (c.label.get() == label.get()) {
+            c.from = c.shown;
+            c.value = value;
+            c.elapsed = 0.0f;
+            return;
+        }
+    m_counts.push_back({.label = label, .value = value});
+    show(m_counts.back(), 0);
+}
+
+bool NumberCountUp::advance(float dt) {
+    bool changed = false;
+    for (Count& c : m_counts) {
+        if (c.shown == c.value)
+            continue;
+        c.elapsed += dt;
+        const double t = std::min(1.0, static_cast<double>(c.elapsed) / kDuration);
+        const double eased = 1.0 - (1.0 - t) * (1.0 - t) * (1.0 - t);
+        const std::int64_t number =
+            t >= 1.0 ? c.value
+                     : c.from + static_cast<std::int64_t>(static_cast<double>(c.value - c.from) * eased);
+        if (number != c.shown) {
+            show(c, number);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+void NumberCountUp::finish() {
+    for (Count& c : m_counts)
+        if (c.shown != c.value)
+            show(c, c.value);
+}
+
+bool NumberCountUp::counting() const {
+    for (const Count& c : m_counts)
+        if (c.shown != c.value)
+            return true;
+    return false;
 }
 
 } // namespace game

@@ -1,11 +1,13 @@
-// Number displays: the ring of coin pop-ups, the new-record pop-up, and a counter that shows one
-// object out of a list.
+// Number displays: the ring of coin pop-ups, the new-record pop-up, a counter that shows one object
+// out of a list, and numbers that count up on their labels.
 #pragma once
 
 #include "platform/scene/component.h"
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
+#include "platform/ui/label.h"
 
+#include <cstdint>
 #include <vector>
 
 namespace game {
@@ -40,6 +42,34 @@ public:
     void onStart() override;
     void ResetCounter();
     void SetNum(int iSetNumber);
+};
+
+// Numbers counting up on their labels, each from what it shows to its value over a short time,
+// slowing as they near it, and always ending on the exact value. Not a component: its owner drives it
+// and plays a tick when advance() says a shown number changed.
+class NumberCountUp {
+public:
+    static constexpr float kDuration = 0.8f; // seconds
+
+    // Counts `label` to `value`: from 0 the first time, from what it shows when it counts already.
+    void add(const eng::Handle<eng::ui::Label>& label, std::int64_t value);
+    // Moves every count on by `dt` seconds; true if a shown number changed.
+    bool advance(float dt);
+    // Every label shows its value at once.
+    void finish();
+    void clear() { m_counts.clear(); }
+    bool counting() const;
+
+private:
+    struct Count {
+        eng::Handle<eng::ui::Label> label;
+        std::int64_t from = 0;
+        std::int64_t value = 0;
+        std::int64_t shown = 0;
+        float elapsed = 0.0f;
+    };
+    void show(Count& c, std::int64_t number);
+    std::vector<Count> m_counts;
 };
 
 } // namespace game

@@ -375,6 +375,35 @@ void Menu_PopUp_Language::changed(int index) {
     }
 }
 
+// --- Menu_ToggleSetting ------------------------------------------------------------------------
+
+void Menu_ToggleSetting::onStart() {
+    eng::ui::Toggle* toggle = widgetOn(gameObject(), _Toggle);
+    if (toggle && !m_bound) {
+        m_bound = true;
+        toggle->onChange.add([self = eng::Handle<Menu_ToggleSetting>(this)](bool on) {
+            if (Menu_ToggleSetting* t = self.get())
+                t->changed(on);
+        });
+    }
+    onEnable();
+}
+
+void Menu_ToggleSetting::onEnable() {
+    const GameParameter* state = GameParameter::instace;
+    if (eng::ui::Toggle* toggle = _Toggle.get(); toggle && m_Def && state)
+        toggle->setValue(state->*m_Def->liveFlag, false);
+}
+
+void Menu_ToggleSetting::changed(bool on) {
+    GameParameter* state = GameParameter::instace;
+    if (!m_Def || !state)
+        return;
+    state->*m_Def->liveFlag = on;
+    if (state->settingChosen)
+        state->settingChosen(m_Def->settingsKey, on ? "true" : "false");
+}
+
 // --- Menu_AvtoVersion ---------------------------------------------------------------------------
 
 void Menu_AvtoVersion::onStart() {

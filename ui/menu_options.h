@@ -140,6 +140,21 @@ private:
     void changed(int index);
 };
 
+// A toggle the settings file keeps (reduce motion): shows its row's live flag and, on a change, sets
+// the flag and tells the app the row's key and value to keep. The player's record is not touched.
+class Menu_ToggleSetting : public eng::Component {
+public:
+    eng::Handle<eng::ui::Toggle> _Toggle;
+    const OptionDef* m_Def = nullptr;
+
+    void onStart() override;
+    void onEnable() override;
+
+private:
+    void changed(bool on);
+    bool m_bound = false;
+};
+
 class Menu_AvtoVersion : public eng::Component {
 public:
     eng::Handle<eng::ui::Label> s_Version;

@@ -1,26 +1,23 @@
 #include "ui/menu_results_panel.h"
 
 #include "ads/ads_handler.h"
+#include "audio/sound_manager.h"
 #include "core/coins.h"
 #include "core/game_parameter.h"
 #include "persistence/profile.h"
 #include "platform/scene/scene.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/tween.h"
-#include "ui/number_text.h"
 
 #include <algorithm>
 
 namespace game {
 
-namespace {
-
-void setLabel(const eng::Handle<eng::ui::Label>& label, std::int64_t value) {
-    if (eng::ui::Label* l = label.get())
-        l->setText(numberText(value));
+void Menu_HudResultsPanel::countTo(const eng::Handle<eng::ui::Label>& label, std::int64_t value) {
+    m_Count.add(label, value);
+    if (GameParameter::instace && GameParameter::instace->b_ReduceMotion)
+        m_Count.finish();
 }
-
-} // namespace
 
 const char* runPraiseKey(int score, int bestBefore) {
     if (score > bestBefore)
@@ -67,13 +64,14 @@ void Menu_HudResultsPanel::ResetResultPanel() {
     const std::int64_t runCoins = state ? state->iCurentCoins : 0;
     const int scores = state ? state->iScores : 0;
     const structPlayerData& record = ProFile::str_PlayerData;
-    setLabel(sCurentCoins, runCoins);
-    setLabel(sX3_CurentCoins, kVideoRunCoinsTimes * runCoins);
+    m_Count.clear();
+    countTo(sCurentCoins, runCoins);
+    countTo(sX3_CurentCoins, kVideoRunCoinsTimes * runCoins);
     for (std::size_t i = 0; i < kCoinSourceCount; ++i)
-        setLabel(sCoinsBy[i], state ? state->i_RunCoinsBy[i] : 0);
-    setLabel(sCurentScores, scores);
-    setLabel(sTopRecords, record.iTopScores);
-    setLabel(sTotalLevel, runsWon(record, state && !state->bTaskFail));
+        countTo(sCoinsBy[i], state ? state->i_RunCoinsBy[i] : 0);
+    countTo(sCurentScores, scores);
+    countTo(sTopRecords, record.iTopScores);
+    countTo(sTotalLevel, runsWon(record, state && !state->bTaskFail));
     showLevelName(sLevelName);
     if (eng::ui::Label* praise = sPraise.get())
         praise->setKey(runPraiseKey(scores, i_BestBefore));
@@ -89,6 +87,13 @@ void Menu_HudResultsPanel::ResetResultPanel() {
 }
 
 void Menu_HudResultsPanel::onUpdate() {
+    // Real time: the numbers count on in a paused game.
+    f_SinceTick += scene().time().unscaledDeltaTime();
+    if (m_Count.advance(scene().time().unscaledDeltaTime()) && f_SinceTick >= kTickGap &&
+        SoundManager::instance) {
+        SoundManager::instance->PlaySfxSound(enumSoundType::SOUND_MENU_TOGLE);
+        f_SinceTick = 0.0f;
+    }
     eng::GameObject* button = m_HidenButton.get();
     if (!b_Hiden || !button || !(f_HidenTime < scene().time().time()))
         return;
@@ -100,7 +105,7 @@ void Menu_HudResultsPanel::onUpdate() {
 }
 
 void Menu_HudResultsPanel::UpdateAllCoins() {
-    setLabel(sCurentCoins, GameParameter::instace ? GameParameter::instace->iCurentCoins : 0);
+    countTo(sCurentCoins, GameParameter::instace ? GameParameter::instace->iCurentCoins : 0);
 }
 
 } // namespace game

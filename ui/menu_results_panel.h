@@ -11,6 +11,7 @@
 #include "platform/scene/game_object.h"
 #include "platform/scene/object.h"
 #include "platform/ui/label.h"
+#include "ui/menu_numbers.h"
 
 #include <array>
 
@@ -55,6 +56,16 @@ public:
 
     void ResetResultPanel();
     void UpdateAllCoins();
+    // Whether the numbers are still counting up.
+    bool counting() const { return m_Count.counting(); }
+
+private:
+    // The numbers count up with a tick, at most one tick in this many seconds; Reduce motion shows
+    // them at once.
+    static constexpr float kTickGap = 0.06f;
+    void countTo(const eng::Handle<eng::ui::Label>& label, std::int64_t value);
+    NumberCountUp m_Count;
+    float f_SinceTick = 0.0f;
 };
 
 } // namespace game

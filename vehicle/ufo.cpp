@@ -1,6 +1,7 @@
 #include "vehicle/ufo.h"
 
 #include "audio/sound_manager.h"
+#include "camera/camera_effects.h"
 #include "core/collider_tags.h"
 #include "core/game_parameter.h"
 #include "platform/scene/transform.h"
@@ -10,6 +11,8 @@
 #include "vehicle/ragdoll_handler.h"
 
 #include <glm/gtc/quaternion.hpp>
+
+#include <cmath>
 
 namespace game {
 
@@ -92,6 +95,9 @@ void Ufo::onTriggerEnter(eng::Collider& other) {
     if (en_UfoState == enum_UfoState::UFO_FLY && !b_LandFx) {
         if (SoundManager::instance)
             SoundManager::instance->PlaySfxSound(enumSoundType::UFO_LAND);
+        // The harder it comes down, the more the camera shakes.
+        if (CameraEffects* camera = CameraEffects::instance; camera && m_UfoRigidbody)
+            camera->Kick(std::abs(m_UfoRigidbody->velocity().y));
         b_FlyBodyAlign = false;
         b_LandFx = true;
         a_CarBody->SetOrientation(glm::vec3(0.0f));

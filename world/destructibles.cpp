@@ -1,6 +1,7 @@
 #include "world/destructibles.h"
 
 #include "audio/sound_manager.h"
+#include "camera/camera_effects.h"
 #include "core/collider_tags.h"
 #include "core/game_parameter.h"
 #include "platform/engine/engine.h"
@@ -32,17 +33,18 @@ void releaseDriverOf(eng::Collider& vehicleCollider) {
         ufo->ReleaseRagDol();
 }
 
-void payWithPopUp(enum_CoinsReward reward) {
+// Whether it paid: once the results are up a late hit earns nothing, so it shows nothing either;
+// otherwise the pop-up shows what the difficulty made of the reward.
+bool payWithPopUp(enum_CoinsReward reward) {
     int coins = coinsOf(reward);
     if (GameParameter* state = GameParameter::instace) {
-        // Once the results are up a late hit earns nothing, so it shows nothing either; otherwise the
-        // pop-up shows what the difficulty made of the reward.
         const std::optional<int> paid = state->PayRunCoins(coins, CoinSource::WALLS);
         if (!paid)
-            return;
+            return false;
         coins = *paid;
     }
     showCoinPopUp(coins);
+    return true;
 }
 
 void crashSound(enum_CrashSound sound) {
@@ -54,10 +56,14 @@ void crashSound(enum_CrashSound sound) {
         SoundManager::instance->PlaySfxSound(enumSoundType::UFO_WOOD);
 }
 
-// The break's pulse: medium impact, no fallback, no rumble flag, no owner.
-void breakPulse(eng::Component& c) {
+// The break's pulse: medium impact, no fallback, no rumble flag, no owner; and the camera shakes by
+// the speed of what broke through.
+void breakPulse(eng::Component& c, const eng::Collider& breaker) {
     if (eng::Engine* engine = c.engine())
         engine->haptics().haptic(eng::HapticType::MediumImpact);
+    if (CameraEffects* camera = CameraEffects::instance)
+        if (const eng::Rigidbody* body = breaker.attachedRigidbody())
+            camera->Kick(glm::length(body->velocity()));
 }
 
 // Frees the pieces of a compound: simulated, colliding, falling, and no longer carried by the object.
@@ -112,7 +118,7 @@ void WallTrigers::onTriggerEnter(eng::Collider& other) {
         if (eng::GameObject* doomed = m_DeleteObject.get())
             scene().destroy(*doomed);
     }
-    breakPulse(*this);
+    breakPulse(*this, other);
     if (en_CoinsReward != enum_CoinsReward::COINS_0)
         CoinsReward();
     b_EnterTriger = true;
@@ -123,14 +129,18 @@ void WallTrigers::onTriggerEnter(eng::Collider& other) {
 }
 
 void WallTrigers::CoinsReward() {
-    payWithPopUp(en_CoinsReward);
+    // A big wall holds the game still for a moment, so the hit lands.
+    if (payWithPopUp(en_CoinsReward) && coinsOf(en_CoinsReward) >= kHitStopCoins)
+        if (eng::Engine* e = engine();
+            e && !(GameParameter::instace && GameParameter::instace->b_ReduceMotion))
+            e->time().hitStop(kHitStopSeconds);
 }
 
 void ComplexDestroyable::onTriggerEnter(eng::Collider& other) {
     if (b_EnterTriger || other.tag() != tag::kUfo)
         return;
     freeCompound(m_ComplexObject);
-    breakPulse(*this);
+    breakPulse(*this, other);
     if (en_CoinsReward != enum_CoinsReward::COINS_0)
         CoinsReward();
     b_EnterTriger = true;

@@ -24,6 +24,10 @@ namespace game {
 // Coins paid for a reward step; 0 for COINS_0 and for any value outside the table.
 int coinsOf(enum_CoinsReward reward);
 
+// A wall paying at least this many coins holds the game clock still this long (real seconds).
+inline constexpr int kHitStopCoins = 150;
+inline constexpr double kHitStopSeconds = 0.05;
+
 // A wall of physics pieces, kinematic until it breaks. Broken by the vehicle ("Ufo"), which also
 // throws the driver out, or by the thrown driver ("RagDol").
 class WallTrigers : public eng::Component {

@@ -1,9 +1,10 @@
 // "ObstacleTest": a heavy box standing in for the vehicle is pushed down a short track through two
 // brick walls, a crate, a barrel and a stone, with a camera riding beside it, to watch obstacles
 // break, their pieces fly, tumble and settle, and the cleaner take them away behind. Escape leaves.
-// Not tested by its own tests: a scene to watch by eye, which no test starts; what it shows is tested by
-// tests/content/obstacle_prefabs_test.cpp (a vehicle driven through a wall and a crate breaks both, and the
-// pieces settle, sleep and are cleared).
+// Tested by tests/content/dev/obstacle_test_scene_test.cpp (driven through, its camera is never inside a
+// brick), and what it shows by tests/content/obstacle_prefabs_test.cpp (a vehicle driven through a wall and
+// a crate breaks both, and the pieces settle, sleep and are cleared).
+#include "camera/camera_effects.h"
 #include "content/dev/dev_scenes.h"
 #include "content/obstacle_prefabs.h"
 #include "content/primitives.h"
@@ -101,6 +102,8 @@ void buildObstacleTest(eng::Scene& scene) {
     eng::GameObject& cameraObject = scene.createObject("Main Camera");
     cameraObject.addComponent<eng::Camera>().fogDensity = 0.004f;
     cameraObject.addComponent<RideAlong>().m_Target = &pusher;
+    // Keeps the view clear of the walls and their flying bricks.
+    cameraObject.addComponent<game::CameraEffects>().m_Target = &pusher;
 }
 
 } // namespace

@@ -23,7 +23,7 @@ using eng::GameObject;
 using namespace game::palette;
 using namespace kit;
 
-// Each column's rows top to bottom; the fifth sits closer, beside the way to the help pages.
+// Each column's rows top to bottom; the fifth sits closer, above the way to the help pages.
 constexpr float kOptionRows[] = {-160.0f, -80.0f, 0.0f, 80.0f, 150.0f};
 
 // Where a column's captions and controls stand.
@@ -36,15 +36,12 @@ constexpr Column kLeftColumn{-345.0f, -240.0f, -140.0f};
 constexpr Column kRightColumn{165.0f, 292.0f, 355.0f};
 constexpr float kSliderAfterToggle = 155.0f;
 
-// The right column's last place is the way to the help pages.
-constexpr std::size_t kHelpButtonRow = std::size(kOptionRows) - 1;
-
 // A column holds as many rows as it has places.
 constexpr bool rowsFitTheColumns() {
     std::size_t rows[2] = {0, 0};
     for (const game::OptionDef& def : game::kOptionDefs)
         ++rows[def.column == game::OptionColumn::Left ? 0 : 1];
-    return rows[0] <= std::size(kOptionRows) && rows[1] <= kHelpButtonRow;
+    return rows[0] <= std::size(kOptionRows) && rows[1] <= std::size(kOptionRows);
 }
 static_assert(rowsFitTheColumns(), "an options column has no place for another row");
 
@@ -147,6 +144,9 @@ void optionRow(PanelContext& s, GameObject& p, const game::OptionDef& def, const
     case game::OptionKind::Vibration:
         optionToggle<game::Menu_TogleVibration>(p, {.name = def.name, .at = toggleAt});
         break;
+    case game::OptionKind::Setting:
+        optionToggle<game::Menu_ToggleSetting>(p, {.name = def.name, .at = toggleAt}).m_Def = &def;
+        break;
     case game::OptionKind::FullScreen:
         optionToggle<game::Menu_TogleFullScreen>(p, {.name = def.name, .at = toggleAt});
         break;
@@ -216,7 +216,7 @@ GameObject& buildOptions(PanelContext& s, GameObject& helpPages) {
     // afterwards still saves.
     auto& helpButton = button(p, {.name = "HelpButton",
                                   .key = "help",
-                                  .at = {330.0f, kOptionRows[kHelpButtonRow]},
+                                  .at = {330.0f, 235.0f}, // beside Back: the columns are full
                                   .size = {190.0f, 60.0f},
                                   .fontSize = 28.0f});
     opener(helpButton.gameObject(), {.open = &helpPages,

@@ -10,7 +10,10 @@ int Time::beginFrame(double realSeconds) {
         realSeconds = 0.0;
     m_realTime += realSeconds;
     m_unscaledDelta = std::min(realSeconds, kMaxFrameDelta);
-    m_delta = m_unscaledDelta * m_timeScale;
+    // A hit-stop eats the start of the frame's time; what is left of the frame runs as usual.
+    const double held = std::min(m_hold, m_unscaledDelta);
+    m_hold -= held;
+    m_delta = (m_unscaledDelta - held) * m_timeScale;
     m_time += m_delta;
     m_accumulator += m_delta;
     ++m_frames;
@@ -20,6 +23,11 @@ int Time::beginFrame(double realSeconds) {
     m_accumulator = std::max(0.0, m_accumulator - steps * kFixedStep);
     m_fixedSteps += static_cast<std::uint64_t>(steps);
     return static_cast<int>(steps);
+}
+
+void Time::hitStop(double seconds) {
+    if (std::isfinite(seconds))
+        m_hold = std::max(m_hold, std::min(seconds, kMaxFrameDelta));
 }
 
 void Time::setTimeScale(float scale) {

@@ -22,6 +22,11 @@ public:
     double realTime() const { return m_realTime; }
     float timeScale() const { return m_timeScale; }
     void setTimeScale(float scale);
+    // Holds the game clock still for `seconds` of real time from the next frame on (a hit-stop): the
+    // frames go on, the fixed steps and the scaled time wait. A second call while one runs keeps the
+    // longer of the two rather than adding them.
+    void hitStop(double seconds);
+    double hitStopLeft() const { return m_hold; }
     std::uint64_t frameCount() const { return m_frames; }
     std::uint64_t fixedStepCount() const { return m_fixedSteps; }
     // Scaled time not yet consumed by fixed steps; always below one step after beginFrame.
@@ -34,6 +39,7 @@ private:
     double m_realTime = 0.0;
     double m_accumulator = 0.0;
     float m_timeScale = 1.0f;
+    double m_hold = 0.0;
     std::uint64_t m_frames = 0;
     std::uint64_t m_fixedSteps = 0;
 };

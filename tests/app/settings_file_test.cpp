@@ -7,10 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <string>
 
 namespace {
+
+// Where the options keep each settings-file toggle of the options table; a row missing here fails.
+const std::map<std::string, bool app::Options::*> kSettingsToggles{
+    {"reduce-motion", &app::Options::reduceMotion},
+};
 
 struct SettingCase {
     const char* name;
@@ -52,6 +58,31 @@ TEST(SaveSetting, TheNextLaunchStartsInTheChosenLanguage) {
     ASSERT_TRUE(next.options) << next.output;
     EXPECT_EQ(next.options->language, "PT");
     EXPECT_EQ(next.options->seed, 9u) << "the other settings stay";
+}
+
+// Each settings-file toggle of the options table, as the app writes it under its row's key, is what
+// the next launch reads; the command line still wins over the file.
+TEST(SaveSetting, EachSettingsToggleComesBackAtTheNextLaunch) {
+    for (const game::OptionDef& def : game::kOptionDefs) {
+        if (def.kind != game::OptionKind::Setting)
+            continue;
+        SCOPED_TRACE(def.name);
+        test::TempDir dir;
+        const std::filesystem::path file = dir.path() / "settings.ini";
+        const char* argv[] = {"boostrun", "--data-dir", dir.path().c_str()};
+        const std::string flag = std::string("--") + def.settingsKey;
+        for (const char* value : {"true", "false"}) {
+            ASSERT_TRUE(app::saveSetting(file, def.settingsKey, value).ok);
+            const app::ParseResult next = app::parseOptions(3, argv);
+            ASSERT_TRUE(next.options) << next.output;
+            EXPECT_EQ((*next.options).*kSettingsToggles.at(def.settingsKey), std::string(value) == "true")
+                << value;
+        }
+        const char* withFlag[] = {"boostrun", "--data-dir", dir.path().c_str(), flag.c_str()};
+        const app::ParseResult forced = app::parseOptions(4, withFlag);
+        ASSERT_TRUE(forced.options) << forced.output;
+        EXPECT_TRUE((*forced.options).*kSettingsToggles.at(def.settingsKey)) << "the command line wins";
+    }
 }
 
 TEST(SaveSetting, AMissingFileIsCreated) {

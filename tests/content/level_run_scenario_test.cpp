@@ -1,20 +1,23 @@
 // A whole run with the game's own run state machine on the test track and the real vehicle: Play,
 // a fresh press past the start line, a fresh hold for the boost, and the win with its score, coins
 // and results once the thrown driver is at rest.
+#include "camera/camera_effects.h"
 #include "content/dev/test_track.h"
-#include "content/vehicle_prefab.h"
 #include "content/dev/vehicle_test_scene.h"
+#include "content/vehicle_prefab.h"
 #include "core/game_parameter.h"
-#include "run/level_handler.h"
 #include "persistence/profile.h"
 #include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/camera.h"
+#include "run/level_handler.h"
 #include "support/globals.h"
 #include "support/temp_dir.h"
 #include "ui/game_bar_manager.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -84,21 +87,26 @@ protected:
         for (int i = 0; i < n; ++i)
             engine.runFrame(kFrame);
     }
+
+    // Play, the run-up, the jump near the top of the ramp, and the hold for the boost.
+    void toBoost() {
+        frames(5);
+        level->en_LevelHandlerState = State::LEVEL_START; // Play
+        ASSERT_TRUE(until([&] { return vehicle.ufo->transform().position().z > -2.0f; }, 15.0))
+            << "run-up too slow";
+        level->SetTap();
+        frames(1);
+        ASSERT_EQ(level->en_LevelHandlerState, State::LEVEL_JUMP);
+        level->SetTap();
+        ASSERT_TRUE(until([&] { return level->en_LevelHandlerState == State::LEVEL_PLAY; }, 1.0));
+        frames(1);
+        level->SetTap();
+    }
 };
 
 TEST_F(LevelRun, APlayedRunEndsOnTheWinPanelWithItsDistanceAsScoreAndTwiceThatInCoins) {
     ASSERT_NE(level, nullptr);
-    frames(5);
-    level->en_LevelHandlerState = State::LEVEL_START; // Play
-    ASSERT_TRUE(until([&] { return vehicle.ufo->transform().position().z > -2.0f; }, 15.0))
-        << "run-up too slow";
-    level->SetTap(); // the jump near the top of the ramp
-    frames(1);
-    ASSERT_EQ(level->en_LevelHandlerState, State::LEVEL_JUMP);
-    level->SetTap();
-    ASSERT_TRUE(until([&] { return level->en_LevelHandlerState == State::LEVEL_PLAY; }, 1.0));
-    frames(1);
-    level->SetTap(); // hold for the boost
+    ASSERT_NO_FATAL_FAILURE(toBoost());
     ASSERT_TRUE(until([&] { return vehicle.ufo->b_FreeRegDol; }, 5.0)) << "the boost never ran out";
     level->SetTap();
     ASSERT_TRUE(until([&] { return level->en_LevelHandlerState == State::LEVEL_FINISH; }, 20.0))
@@ -110,6 +118,25 @@ TEST_F(LevelRun, APlayedRunEndsOnTheWinPanelWithItsDistanceAsScoreAndTwiceThatIn
     ASSERT_TRUE(until([&] { return winPanel->activeSelf(); }, 2.0));
     EXPECT_EQ(game::ProFile::str_PlayerData.iTopScores, score);
     std::printf("score %d, run coins %d\n", score, parameters->iCurentCoins);
+}
+
+// The camera's view widens with the speed while the boosters fire, and eases back after.
+TEST_F(LevelRun, TheViewWidensWhileTheBoostFiresAndEasesBackAfter) {
+    ASSERT_NE(level, nullptr);
+    const content::CameraRig rig = content::buildCameraRig(engine.scene(), vehicle);
+    const float normal = rig.view->fieldOfView;
+    ASSERT_NO_FATAL_FAILURE(toBoost());
+    float widest = normal;
+    ASSERT_TRUE(until(
+        [&] {
+            widest = std::max(widest, rig.view->fieldOfView);
+            return vehicle.ufo->b_FreeRegDol;
+        },
+        5.0));
+    EXPECT_GT(widest, normal + 3.0f) << "wider at boosting speed";
+    EXPECT_LE(widest, normal + game::CameraEffects::kWidenDegrees + 1e-3f);
+    frames(100);
+    EXPECT_NEAR(rig.view->fieldOfView, normal, 0.1f) << "back once the boost is over";
 }
 
 } // namespace

@@ -70,7 +70,9 @@ TEST_F(RunCoins, EveryCoinPaidOnTheWayIsInTheRunAndThenInTheSavedRecord) {
         << "a record pays its distance twice; " << paid.coins << " from the tables, " << lootTaken << " loot";
     EXPECT_GT(runCoins, score) << "more than the distance alone";
 
-    // The panel says where they came from, and its lines add up to its Coins tile.
+    // The panel says where they came from once its numbers have counted up, and its lines add up to
+    // its Coins tile.
+    frames(60);
     const std::string shownBy[] = {
         text("GameBar/ResultsWin/distance/Value"), text("GameBar/ResultsWin/record_bonus/Value"),
         text("GameBar/ResultsWin/walls/Value"), text("GameBar/ResultsWin/pickups/Value")};
@@ -85,7 +87,6 @@ TEST_F(RunCoins, EveryCoinPaidOnTheWayIsInTheRunAndThenInTheSavedRecord) {
     EXPECT_EQ(std::to_string(sum), text("GameBar/ResultsWin/Coins/Value"));
     EXPECT_EQ(text("GameBar/ResultsWin/Coins/Value"), std::to_string(runCoins));
 
-    frames(30);
     ASSERT_TRUE(click("GameBar/ResultsWin/LeadOn"));
     frames(5);
     EXPECT_EQ(game::ProFile::str_PlayerData.iCoins, savedBefore + runCoins);

@@ -147,7 +147,7 @@ TEST_P(RunEnd, TheFinishScoresALiveRunOnceAndThePanelShowsWhatIsBanked) {
     }
     ASSERT_TRUE(until([&] { return shown("GameBar/ResultsWin"); }, 300));
     expectEverythingStopped("under the results");
-    frames(30);
+    frames(50); // the numbers count up for 0.8 s
     if (c.coin == CoinAt::AfterTheResults) {
         const int before = state().iCurentCoins;
         ASSERT_TRUE(touchACoin());

@@ -406,6 +406,38 @@ TEST_F(OptionsTest, TheLanguageListNamesEachLanguageInItselfAndAChoiceIsKept) {
     EXPECT_EQ(chosen, (std::vector<std::string>{"DE"}));
 }
 
+// Each settings-file toggle row: it opens on its live flag, a click flips that flag and reports the
+// row's key and the new value for the settings file, and the player's record is left alone.
+TEST_F(OptionsTest, EachSettingsToggleShowsItsLiveFlagAndReportsItsKeyAndValue) {
+    for (const game::OptionDef& def : game::kOptionDefs) {
+        if (def.kind != game::OptionKind::Setting)
+            continue;
+        SCOPED_TRACE(def.name);
+        parameters->*def.liveFlag = true;
+        std::vector<std::string> reported;
+        parameters->settingChosen = [&](const char* key, const std::string& value) {
+            reported.push_back(std::string(key) + "=" + value);
+        };
+        const game::structPlayerData before = record();
+        auto& t = control<game::Menu_ToggleSetting, eng::ui::Toggle>(def.name);
+        t.m_Def = &def;
+        frame();
+        auto* widget = t.gameObject().getComponent<eng::ui::Toggle>();
+        EXPECT_TRUE(widget->value()) << "shows the flag";
+        EXPECT_TRUE(reported.empty()) << "opening reports nothing";
+
+        ASSERT_TRUE(click(def.name));
+        EXPECT_FALSE(parameters->*def.liveFlag);
+        ASSERT_TRUE(click(def.name));
+        EXPECT_TRUE(parameters->*def.liveFlag);
+        const std::string key = def.settingsKey;
+        EXPECT_EQ(reported, (std::vector<std::string>{key + "=false", key + "=true"}));
+        EXPECT_TRUE(before == record()) << "the record is not the setting's store";
+        scene().destroy(t.gameObject());
+        frame();
+    }
+}
+
 TEST_F(OptionsTest, TheVersionLabelShowsTheGamesVersion) {
     parameters->s_Version = "2.3.4";
     auto& v = control<game::Menu_AvtoVersion, eng::ui::Label>("Version");

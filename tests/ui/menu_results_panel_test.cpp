@@ -1,6 +1,6 @@
-// A results panel: the numbers it shows (the coins by source, the video's total, the runs won), the
-// praise of a run against the best, the level's name, and the delayed reveal of its held-back button,
-// with and without a rewarded-video button and a ready video.
+// A results panel: the numbers it counts up to (the coins by source, the video's total, the runs won),
+// the praise of a run against the best, the level's name, and the delayed reveal of its held-back
+// button, with and without a rewarded-video button and a ready video.
 #include "ui/menu_results_panel.h"
 
 #include "ads/ads_handler.h"
@@ -130,6 +130,41 @@ TEST_F(ResultsPanelTest, WithoutAHeldBackButtonNothingIsEverRevealed) {
     EXPECT_TRUE(results->b_Hiden);
 }
 
+// The numbers count up from nothing to the run's figures within 0.8 s, never going down.
+TEST_F(ResultsPanelTest, TheNumbersCountUpToTheRunsFigures) {
+    build(false, eng::AdBehaviour::Never);
+    frame();
+    parameters->PayRunCoins(120, game::CoinSource::WALLS);
+    parameters->iScores = 58;
+    results->ResetResultPanel();
+    EXPECT_EQ(coins->text(), "0") << "from nothing";
+    EXPECT_TRUE(results->counting());
+    int last = 0, between = 0;
+    for (int i = 0; i < 41 && results->counting(); ++i) {
+        frame(0.02);
+        const int now = std::stoi(x3->text());
+        EXPECT_GE(now, last) << "never down";
+        between += now > 0 && now < 480;
+        last = now;
+    }
+    EXPECT_GT(between, 5) << "shown on the way up";
+    EXPECT_FALSE(results->counting()) << "done within 0.8 s";
+    EXPECT_EQ(coins->text(), "120");
+    EXPECT_EQ(x3->text(), "480");
+    EXPECT_EQ(scores->text(), "58");
+}
+
+TEST_F(ResultsPanelTest, WithReduceMotionTheNumbersShowAtOnce) {
+    build(false, eng::AdBehaviour::Never);
+    frame();
+    parameters->b_ReduceMotion = true;
+    parameters->iCurentCoins = 120;
+    results->ResetResultPanel();
+    EXPECT_FALSE(results->counting());
+    EXPECT_EQ(coins->text(), "120");
+    EXPECT_EQ(x3->text(), "480");
+}
+
 // The run's coins paid as the run pays them, by source; the panel's lines must add up to its Coins.
 struct LabelsCase {
     const char* name;
@@ -159,6 +194,9 @@ TEST_P(Labels, ShowTheRunItsCoinsBySourceAndTheRecord) {
     game::ProFile::str_PlayerData.iTopScores = 58;
     game::ProFile::str_PlayerData.i_TotalLevelCount = 9; // eight won, the ninth under way
     results->ResetResultPanel();
+    for (int i = 0; i < 60 && results->counting(); ++i)
+        frame(0.02);
+    ASSERT_FALSE(results->counting());
     EXPECT_EQ(coins->text(), c.coins);
     int sum = 0;
     for (std::size_t i = 0; i < bySource.size(); ++i) {
@@ -262,10 +300,20 @@ TEST_F(ResultsPanelTest, NoCoinsReadZeroAndTheVideoTotalOfAHugeRunStopsAtTheLarg
         EXPECT_EQ(line->text(), "0");
     parameters->iCurentCoins = 1'000'000'000;
     results->ResetResultPanel();
+    frames(41);
     EXPECT_EQ(x3->text(), "2147483647");
-    parameters->iCurentCoins = 7;
+    // The tripled coins of a video count on from what the label shows, not from nothing.
+    parameters->iCurentCoins = 100;
+    results->ResetResultPanel();
+    frames(41);
+    ASSERT_EQ(coins->text(), "100");
+    parameters->iCurentCoins = 300;
     results->UpdateAllCoins();
-    EXPECT_EQ(coins->text(), "7");
+    frame(0.02);
+    EXPECT_GT(std::stoi(coins->text()), 100);
+    EXPECT_LT(std::stoi(coins->text()), 300);
+    frames(41);
+    EXPECT_EQ(coins->text(), "300");
 }
 
 } // namespace

@@ -180,6 +180,47 @@ INSTANTIATE_TEST_SUITE_P(Tags, WallTag,
                                          WallTagCase{"Untagged", "", false, false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A big wall holds the game clock still for the hit-stop's real length; a smaller one, a wall broken
+// once the results show, and Reduce motion hold nothing. Measured as the game clock falling behind the
+// real one over the frames that follow.
+struct HitStopCase {
+    const char* name;
+    enum_CoinsReward reward;
+    bool reduceMotion;
+    bool resultsUp;
+    double held; // seconds: a hit-stop is 40 to 60 ms
+};
+void PrintTo(const HitStopCase& c, std::ostream* os) {
+    *os << c.name;
+}
+class HitStop : public DestructibleTest, public testing::WithParamInterface<HitStopCase> {};
+
+TEST_P(HitStop, HoldsTheClockOnlyForABigPaidWall) {
+    const HitStopCase& c = GetParam();
+    eng::GameObject& w = engine.scene().createObject("Wall");
+    auto& wall = w.addComponent<WallTrigers>();
+    wall.en_CoinsReward = c.reward;
+    eng::Rigidbody& brick = piece(&w.transform(), {0, 1, 0}, false);
+    wall.m_Rigidbody = {&brick};
+    frames(1);
+    state->b_ReduceMotion = c.reduceMotion;
+    state->b_RunCoinsFinal = c.resultsUp;
+    const double behind = engine.time().realTime() - engine.time().time();
+    wall.onTriggerEnter(body(game::tag::kUfo));
+    frames(10, 1.0 / 60.0);
+    ASSERT_TRUE(wall.b_EnterTriger);
+    EXPECT_NEAR(engine.time().realTime() - engine.time().time() - behind, c.held, 1e-6);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Walls, HitStop,
+    testing::Values(HitStopCase{"AHundredIsNotEnough", enum_CoinsReward::COINS_100, false, false, 0.0},
+                    HitStopCase{"AtTheThreshold", enum_CoinsReward::COINS_150, false, false, 0.05},
+                    HitStopCase{"TheBiggest", enum_CoinsReward::COINS_300, false, false, 0.05},
+                    HitStopCase{"ReduceMotion", enum_CoinsReward::COINS_300, true, false, 0.0},
+                    HitStopCase{"AfterTheResults", enum_CoinsReward::COINS_300, false, true, 0.0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST_F(DestructibleTest, NoRewardStillBreaksPulsesAndSounds) {
     eng::GameObject& w = engine.scene().createObject("Wall");
     auto& wall = w.addComponent<WallTrigers>();

@@ -92,8 +92,6 @@ void boostHint(PanelContext& s) {
                               .wrap = true, // some languages need two lines
                               .shrinkToFit = true,
                               .effect = eng::ui::TextEffect::Shadow});
-    // As wide as the screen leaves between the corners' pill and button, below the coin pill.
-    hint.stretch = eng::ui::Stretch::Horizontal;
     s.bar.m_RunHint = &hint.gameObject();
     hide.setActive(false);
     s.bar.m_HudDataHide = &hide;

@@ -144,10 +144,12 @@ void Localisation::stopListening(int id) {
 void Localisation::changed() {
     // A listener may stop listening, or add another, while it is called: call a copy.
     const auto listeners = m_listeners;
-    for (const auto& [id, fn] : listeners)
+    for (const auto& listener : listeners) {
+        const int id = listener.first; // a structured binding cannot be captured before C++20's fix
         if (std::any_of(m_listeners.begin(), m_listeners.end(),
                         [id](const auto& l) { return l.first == id; }))
-            fn();
+            listener.second();
+    }
 }
 
 std::string_view Localisation::text(std::string_view key) {

@@ -7,6 +7,7 @@
 #include "platform/scene/scene.h"
 #include "platform/ui/activation.h"
 #include "platform/ui/widget.h"
+#include "ui/menu_coin_flight.h"
 #include "ui/menu_gauges.h"
 #include "ui/menu_numbers.h"
 #include "ui/menu_results_panel.h"
@@ -179,10 +180,18 @@ void GameBarManager::SetNewRecords(int i_Num) {
 }
 
 void GameBarManager::SetPopUpNumber(int i_Num) {
+    eng::GameObject* slot = nullptr;
     if (auto* popups = componentOn<Menu_RewardNumber>(m_PopUpNumber))
-        popups->SeRewardNum(i_Num);
+        slot = popups->SeRewardNum(i_Num);
     if (eng::GameObject* o = m_PopUpNumber.get())
         o->setActive(true);
+    if (auto* flight = componentOn<Menu_CoinFlight>(m_CoinFlight))
+        flight->Launch(i_Num, slot ? slot->getComponent<eng::ui::Widget>() : nullptr);
+}
+
+void GameBarManager::FlyCoins(int i_Num) {
+    if (auto* flight = componentOn<Menu_CoinFlight>(m_CoinFlight))
+        flight->Launch(i_Num);
 }
 
 namespace {

@@ -53,6 +53,8 @@ public:
     eng::Handle<eng::GameObject> m_Boost;
     eng::Handle<eng::GameObject> m_PopUpNumber;
     eng::Handle<eng::GameObject> m_NewRecords;
+    // The coins that fly to the pill (a Menu_CoinFlight); optional.
+    eng::Handle<eng::GameObject> m_CoinFlight;
     // The how-to line of the run HUD (inside m_HudDataHide); optional.
     eng::Handle<eng::GameObject> m_RunHint;
     // Every layer that belongs to one visit of a level (prompts, HUD, gauges, results, pause, the
@@ -86,6 +88,8 @@ public:
     void ScreenFadeIn();
     void SetNewRecords(int i_Num);
     void SetPopUpNumber(int i_Num);
+    // Coins paid without a pop-up (a pickup) fly from the middle of the screen.
+    void FlyCoins(int i_Num);
     void SetBoost();
     // The gauge during the jump, before the boost may start: shown (once) and dimmed; SetBoost
     // brightens it.

@@ -33,18 +33,20 @@ void Menu_RewardNumber::onStart() {
     i_RewardNum = static_cast<int>(m_RewardNum.size());
 }
 
-void Menu_RewardNumber::SeRewardNum(int i_Num) {
+eng::GameObject* Menu_RewardNumber::SeRewardNum(int i_Num) {
     const int slots = static_cast<int>(m_RewardNum.size());
     if (slots == 0)
-        return;
+        return nullptr;
     // A turn outside the ring (set from outside, or the ring shrank) counts as one past the end,
     // which is where the ring starts again.
     int s = i_CurentRewardNum;
     if (s < 0 || s >= slots)
         s = 0;
-    if (eng::GameObject* slot = m_RewardNum[static_cast<std::size_t>(s)].get())
+    eng::GameObject* slot = m_RewardNum[static_cast<std::size_t>(s)].get();
+    if (slot)
         replay(*slot, i_Num, true);
     i_CurentRewardNum = s + 1 < i_RewardNum ? s + 1 : 0;
+    return slot;
 }
 
 void Menu_PopupNumber::SetPopupNumber(int i_Num) {

@@ -21,7 +21,8 @@ public:
     int i_CurentRewardNum = 0;
 
     void onStart() override;
-    void SeRewardNum(int i_Num);
+    // Returns the slot it played (null without one), where the coins fly from.
+    eng::GameObject* SeRewardNum(int i_Num);
 };
 
 class Menu_PopupNumber : public eng::Component {

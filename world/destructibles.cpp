@@ -42,6 +42,7 @@ bool payWithPopUp(enum_CoinsReward reward) {
         if (!paid)
             return false;
         coins = *paid;
+        state->iUpdateHut = 1; // the pill shows the new sum at once, while the coins fly to it
     }
     showCoinPopUp(coins);
     return true;

@@ -7,6 +7,7 @@
 #include "platform/haptics/haptics.h"
 #include "platform/physics/collider.h"
 #include "platform/scene/scene.h"
+#include "ui/game_bar_manager.h"
 
 namespace game {
 namespace {
@@ -21,6 +22,8 @@ void payRunCoins(int amount) {
     if (!GameParameter::instace || !GameParameter::instace->PayRunCoins(amount, CoinSource::PICKUPS))
         return;
     GameParameter::instace->iUpdateHut = 1;
+    if (GameBarManager::instance)
+        GameBarManager::instance->FlyCoins(amount);
 }
 
 // The pickup's pulse, with the gamepad rumble, owned by the pickup.

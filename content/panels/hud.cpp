@@ -1,13 +1,16 @@
 // The run's HUD: the press-and-hold area, the coin counter and the level's name, the boost hint, the menu
-// button, the tap prompt, the boost gauge, the coin pop-ups and the new-record pop-up.
+// button, the tap prompt, the boost gauge, the coin pop-ups (with the coins that fly from them to the
+// pill) and the new-record pop-up.
 // Tested through tests/content/screens_test.cpp (Play shows the HUD, Escape pauses, the hint comes for each
-// run-up), tests/content/screens_gl_test.cpp (the coins, the pause button, the gauge and the pop-ups drawn)
-// and tests/content/input_paths_test.cpp (no layer covers the hold area, by mouse, keys or gamepad).
+// run-up), tests/content/screens_gl_test.cpp (the coins, the pause button, the gauge and the pop-ups drawn),
+// tests/content/input_paths_test.cpp (no layer covers the hold area, by mouse, keys or gamepad) and
+// tests/content/hud_coin_flight_test.cpp (paid coins fly to the pill and pop it).
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 
 #include "platform/ui/progress_bar.h"
 #include "platform/ui/tween.h"
+#include "ui/menu_coin_flight.h"
 #include "ui/menu_gauges.h"
 #include "ui/menu_numbers.h"
 
@@ -40,6 +43,30 @@ GameObject& accelerationArea(PanelContext& s) {
 constexpr float kCornerMargin = 24.0f;
 constexpr float kPauseSize = 96.0f;
 
+// A fixed pool of small coins flying from the pop-ups to the pill's coin icon, which pops when they land.
+constexpr int kFlyingCoins = 12; // two payments of six at once
+
+void coinFlight(PanelContext& s, eng::ui::Sprite& coinIcon) {
+    GameObject& layer = panel(s.root, {.name = "CoinFlight", .depth = kPopupDepth}).gameObject();
+    auto& flight = layer.addComponent<game::Menu_CoinFlight>();
+    for (int i = 0; i < kFlyingCoins; ++i)
+        flight.m_Coins.emplace_back(&sprite(layer, {.name = ("Coin" + std::to_string(i)).c_str(),
+                                                    .size = {28.0f, 28.0f},
+                                                    .anchor = Anchor::TopLeft,
+                                                    .color = kGold,
+                                                    .radius = 14.0f}));
+    auto& pop = quietTween<eng::ui::TweenScale>(coinIcon.gameObject());
+    pop.from = glm::vec2(1.0f);
+    pop.to = glm::vec2(1.35f);
+    pop.duration = 0.15f;
+    pop.curve = eng::ui::Curve::Custom;
+    pop.customCurve = {0.0f, 1.0f, 0.0f}; // up and back
+    pop.ignoreTimeScale = true;
+    flight.m_Target = &coinIcon;
+    flight.m_Pop = &pop;
+    s.bar.m_CoinFlight = &layer;
+}
+
 // The run's coins in a pill in the top left corner, and the level's name under it.
 void coinCounter(PanelContext& s) {
     GameObject& regular = panel(s.root, {.name = "HudDataRegular", .depth = kHudDepth}).gameObject();
@@ -51,13 +78,14 @@ void coinCounter(PanelContext& s) {
                                          .color = kNavySoft,
                                          .radius = 34.0f})
                             .gameObject();
-    sprite(coins, {.name = "Coin",
-                   .at = {12.0f, 0.0f},
-                   .size = {48.0f, 48.0f},
-                   .anchor = Anchor::Left,
-                   .pivot = {0.0f, 0.5f},
-                   .color = kGold,
-                   .radius = 24.0f});
+    auto& coinIcon = sprite(coins, {.name = "Coin",
+                                    .at = {12.0f, 0.0f},
+                                    .size = {48.0f, 48.0f},
+                                    .anchor = Anchor::Left,
+                                    .pivot = {0.0f, 0.5f},
+                                    .color = kGold,
+                                    .radius = 24.0f});
+    coinFlight(s, coinIcon);
     s.bar.sCurentCoins = &label(coins, {.name = "Value",
                                         .at = {32.0f, 0.0f},
                                         .size = {170.0f, 56.0f},

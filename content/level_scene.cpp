@@ -13,12 +13,14 @@
 #include "audio/sound_bank.h"
 #include "audio/sound_manager.h"
 #include "persistence/profile.h"
+#include "platform/anim/particle_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
 #include "platform/log/log.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
+#include "platform/render/particle_look.h"
 #include "run/level_handler.h"
 #include "run/level_settings.h"
 #include "run/level_triggers.h"
@@ -122,6 +124,40 @@ eng::GameObject& buildRecordLine(eng::Scene& scene) {
         box(scene, "Flag", {7.0f * side - 0.5f * side, 2.7f, 0.0f}, {1.0f, 0.6f, 0.05f}, kRecord,
             &root.transform());
     }
+    return root;
+}
+
+// The flag of the best distance on this level: a tall pole at the track's left edge with a gold flag,
+// and a burst of confetti from its top for the moment the car passes it. Its origin is on the
+// ground; the run moves it along the track.
+eng::GameObject& buildLevelBestFlag(eng::Scene& scene, float trackWidth, game::LevelHandler& level) {
+    eng::GameObject& root = scene.createObject("LevelBestFlag");
+    root.transform().setLocalPosition({-0.5f * trackWidth - 0.5f, 0.0f, -1000.0f}); // out of sight until placed
+    constexpr glm::vec4 kGold{1.0f, 0.78f, 0.15f, 1.0f};
+    constexpr float kHeight = 6.0f;
+    box(scene, "Pole", {0.0f, 0.5f * kHeight, 0.0f}, {0.18f, kHeight, 0.18f}, kWhite, &root.transform());
+    box(scene, "Flag", {0.95f, kHeight - 0.6f, 0.0f}, {1.7f, 1.1f, 0.05f}, kGold, &root.transform());
+    box(scene, "Foot", {0.0f, 0.1f, 0.0f}, {0.8f, 0.2f, 0.8f}, kDark, &root.transform());
+
+    eng::GameObject& burst = scene.createObject("Burst", &root.transform());
+    burst.transform().setLocalPosition({0.0f, kHeight, 0.0f});
+    burst.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f}); // forward is up
+    eng::ParticleSettings s;
+    s.maxParticles = 96;
+    s.emitting = false;
+    s.lifetimeMin = 0.9f;
+    s.lifetimeMax = 1.6f;
+    s.speedMin = 4.0f;
+    s.speedMax = 9.0f;
+    s.coneAngle = 55.0f;
+    s.startSize = 0.35f;
+    s.endSize = 0.15f;
+    s.startColor = {1.0f, 0.85f, 0.25f, 1.0f};
+    s.endColor = {1.0f, 0.35f, 0.55f, 0.0f};
+    s.acceleration = {0.0f, -9.0f, 0.0f};
+    s.seed = 31;
+    level.m_LevelBestBurst = &burst.addComponent<eng::ParticleSystem>(s);
+    burst.addComponent<eng::ParticleLook>(eng::ParticleBlend::Additive);
     return root;
 }
 
@@ -334,6 +370,9 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
     if (launchTopZ)
         parts.level->f_RampTopZ = *launchTopZ;
     parts.level->s_TitleKey = data.title;
+    const auto listed = std::find(quests.begin(), quests.end(), data.scene);
+    parts.level->i_LevelIndex = listed == quests.end() ? -1 : static_cast<int>(listed - quests.begin());
+    parts.level->m_LevelBestFlag = &buildLevelBestFlag(scene, data.trackWidth, *parts.level);
     // A selection in the market repaints the car that waits at the start; the record already holds
     // it, checked again here like any stored value.
     eng::Transform* lookAt = vehicle->root->transform().find("CarBody/Look");

@@ -172,6 +172,21 @@ inline constexpr auto kPlayerIntFields = std::to_array<PlayerIntField>({
     {&structPlayerData::iItemCollectParts_10, 0, "Ad_ItCoPa_10"},
 });
 
+// Each level's best distance, kept in the slot's reserved bonus ints in level-list order: the stored
+// layout stays as it was, and a profile from before reads as no best yet. The tenth level on has no
+// stored best.
+inline constexpr std::array kLevelBestFields{
+    &structPlayerData::iBonus02, &structPlayerData::iBonus03, &structPlayerData::iBonus04,
+    &structPlayerData::iBonus05, &structPlayerData::iBonus06, &structPlayerData::iBonus07,
+    &structPlayerData::iBonus08, &structPlayerData::iBonus09, &structPlayerData::iBonus10,
+};
+// The best of level `level` (its index in the level list) in `record`, or null where none is kept.
+inline std::int32_t* levelBest(structPlayerData& record, int level) {
+    if (level < 0 || static_cast<std::size_t>(level) >= kLevelBestFields.size())
+        return nullptr;
+    return &(record.*kLevelBestFields[static_cast<std::size_t>(level)]);
+}
+
 // The upgrade cards' level cap; a loaded upgrade level beyond it is brought down to it.
 inline constexpr std::int32_t kMaxUpgradeLevel = 100;
 

@@ -88,6 +88,8 @@ void LevelHandler::onUpdate() {
         return;
     }
     const float dt = scene().time().deltaTime();
+    if (!b_WinScored)
+        CheckLevelBest(*ufo);
     switch (en_LevelHandlerState) {
     case enumLevelHandlerState::LEVEL_IDLE:
         break;
@@ -326,6 +328,10 @@ void LevelHandler::ShowResults(bool failed) {
     b_ShowResults = true;
     if (GameParameter* state = GameParameter::instace) {
         state->bTaskFail = failed;
+        // A won run raises this level's best as the results raise the overall one.
+        std::int32_t* best = levelBest(ProFile::str_PlayerData, i_LevelIndex);
+        if (!failed && best && state->iScores > *best)
+            *best = state->iScores;
         // What the panel shows is what leading on banks.
         state->b_RunCoinsFinal = true;
     }
@@ -344,6 +350,30 @@ void LevelHandler::SetRecordLine() {
             line->setActive(true);
         }
     }
+    b_LevelBestPassed = false;
+    f_LevelBestZ = 0.0f;
+    const std::int32_t* best = levelBest(ProFile::str_PlayerData, i_LevelIndex);
+    eng::GameObject* flag = m_LevelBestFlag.get();
+    if (flag)
+        flag->setActive(best && *best > 10);
+    if (flag && best && *best > 10) {
+        // One metre on, as the record line: a run that reaches the flag scores above the best.
+        f_LevelBestZ = static_cast<float>(*best) + 1.0f;
+        const glm::vec3 at = flag->transform().position();
+        flag->transform().setPosition({at.x, at.y, f_LevelBestZ});
+    }
+}
+
+void LevelHandler::CheckLevelBest(const Ufo& ufo) {
+    if (b_LevelBestPassed || f_LevelBestZ <= 0.0f || ufo.transform().position().z < f_LevelBestZ)
+        return;
+    b_LevelBestPassed = true;
+    const GameParameter* state = GameParameter::instace;
+    if (eng::ParticleSystem* burst = m_LevelBestBurst.get(); burst && !(state && state->b_ReduceMotion))
+        burst->emit(static_cast<int>(burst->settings().maxParticles));
+    if (SoundManager::instance)
+        SoundManager::instance->PlaySfxSound(enumSoundType::GAME_MISION_COMPLITE);
+    Pulse(eng::HapticType::Success);
 }
 
 void LevelHandler::SetNewCar(int iSelectCar) {

@@ -4,6 +4,7 @@
 // without a vehicle (a menu backdrop) has no run, and the machine waits there.
 #pragma once
 
+#include "platform/anim/particle_system.h"
 #include "platform/audio/audio_source.h"
 #include "platform/haptics/haptics.h"
 #include "platform/scene/component.h"
@@ -82,6 +83,11 @@ public:
     eng::Handle<eng::AudioSource> a_RocketBooster;
     eng::Handle<eng::GameObject> m_StartHelp;
     eng::Handle<eng::GameObject> m_RecordLine;
+    // This level's place in the level list, under which its best distance is kept (-1: none), the
+    // flag beside the track at that best, and the burst it gives when the car passes it.
+    int i_LevelIndex = -1;
+    eng::Handle<eng::GameObject> m_LevelBestFlag;
+    eng::Handle<eng::ParticleSystem> m_LevelBestBurst;
 
     void onCreate() override;
     void onStart() override;
@@ -98,8 +104,8 @@ public:
     }
     // The engine and rocket sounds follow the effect volume.
     void ChangeSoundVolume();
-    // Shows the start help for the first runs and lays the record line across the track at the best
-    // score.
+    // Shows the start help for the first runs, lays the record line across the track at the best
+    // score and stands the flag beside it at this level's best; each only for a best above 10.
     void SetRecordLine();
     // A vehicle selected in the market: the level's builder repaints the waiting car through
     // m_OnNewCar, so the next run drives it. Ignored once a run has started.
@@ -117,6 +123,7 @@ public:
     // The boost time of this run, for gauges and tests.
     float boostTime() const { return f_BoostTime; }
     bool newRecord() const { return b_NewRecord; }
+    bool levelBestPassed() const { return b_LevelBestPassed; }
     bool winScored() const { return b_WinScored; }
     double finishDelayTime() const { return f_FinishDelayTime; }
 
@@ -130,11 +137,15 @@ private:
     void Win(Ufo& ufo);
     void ScoreWin(Ufo& ufo);
     void ShowResults(bool failed);
+    // Once a run, as the car goes past this level's best flag: the burst and the chime.
+    void CheckLevelBest(const Ufo& ufo);
     void Pulse(eng::HapticType kind);
     void Continuous(float intensity, float sharpness, eng::HapticType fallback);
 
     bool m_reportedNoVehicle = false;
     bool m_pressSeen = false; // a press since the last frame step
+    bool b_LevelBestPassed = false;
+    float f_LevelBestZ = 0.0f; // where the flag stands; 0 with no flag this run
 
     float f_BoostTime = 3.0f;
     double f_FinishDelayTime = 0.0; // game clock

@@ -835,6 +835,93 @@ INSTANTIATE_TEST_SUITE_P(Cases, RecordLine,
                          ::testing::Values(LineCase{10, 3, false, true}, LineCase{11, 4, true, false}),
                          [](const auto& info) { return "best" + std::to_string(info.param.best); });
 
+// This level's best, kept in its own stored slot, stands a flag beside the track.
+struct FlagCase {
+    std::string name;
+    int levelIndex;
+    int storedAtIndex; // the level whose best is set
+    int best;
+    bool shown;
+};
+
+class LevelBestFlag : public Run, public ::testing::WithParamInterface<FlagCase> {};
+
+TEST_P(LevelBestFlag, StandsAMetrePastThisLevelsBestAboveTenAtTheTracksEdge) {
+    const FlagCase& c = GetParam();
+    if (std::int32_t* best = game::levelBest(record(), c.storedAtIndex))
+        *best = c.best;
+    record().iTopScores = 500; // the record line follows the overall best, not this
+    build();
+    level->i_LevelIndex = c.levelIndex;
+    startRun();
+    EXPECT_EQ(levelFlag->activeSelf(), c.shown);
+    if (c.shown) {
+        EXPECT_EQ(levelFlag->transform().position(), glm::vec3(-9.0f, 0.0f, static_cast<float>(c.best) + 1.0f));
+    }
+    EXPECT_EQ(recordLine->transform().position().z, 501.0f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LevelBestFlag,
+                         ::testing::Values(FlagCase{"best_11", 0, 0, 11, true}, FlagCase{"best_10", 0, 0, 10, false},
+                                           FlagCase{"third_level", 2, 2, 80, true},
+                                           FlagCase{"another_levels_best", 2, 0, 80, false},
+                                           FlagCase{"ninth_level", 8, 8, 40, true},
+                                           FlagCase{"past_the_stored_levels", 9, 8, 40, false},
+                                           FlagCase{"not_in_the_list", -1, 0, 40, false}),
+                         [](const auto& info) { return test::caseName(info.param.name); });
+
+TEST_F(Run, PassingTheFlagBurstsOnceAndAWonRunRaisesOnlyThisLevelsBest) {
+    vibration(1);
+    *game::levelBest(record(), 0) = 40;
+    *game::levelBest(record(), 1) = 70;
+    build();
+    flyReleased();
+    body->setPosition({0.0f, 2.0f, 40.9f}); // scores 40: level with the best, not past it
+    frame();
+    EXPECT_FALSE(level->levelBestPassed());
+    EXPECT_EQ(levelBurst->aliveCount(), 0u);
+    haptics->clear();
+    body->setPosition({0.0f, 2.0f, 41.0f});
+    frame();
+    EXPECT_TRUE(level->levelBestPassed());
+    EXPECT_GT(levelBurst->aliveCount(), 0u);
+    EXPECT_TRUE(requested(eng::HapticRequest::Kind::Pulse, eng::HapticType::Success));
+    levelBurst->clear();
+    body->setPosition({0.0f, 2.0f, 45.0f});
+    frame();
+    EXPECT_EQ(levelBurst->aliveCount(), 0u) << "once a run";
+
+    driverRestsAt(55.0f, 0.0f);
+    for (int i = 0; i < 80 && !level->b_ShowResults; ++i)
+        frame();
+    ASSERT_TRUE(level->b_ShowResults);
+    EXPECT_EQ(*game::levelBest(record(), 0), 55);
+    EXPECT_EQ(*game::levelBest(record(), 1), 70) << "another level's best stays";
+}
+
+TEST_F(Run, WithReduceMotionTheFlagIsPassedWithoutTheBurst) {
+    *game::levelBest(record(), 0) = 40;
+    build();
+    parameters->b_ReduceMotion = true;
+    flyReleased();
+    body->setPosition({0.0f, 2.0f, 60.0f});
+    frame();
+    EXPECT_TRUE(level->levelBestPassed());
+    EXPECT_EQ(levelBurst->aliveCount(), 0u);
+}
+
+TEST_F(Run, AFailedRunLeavesThisLevelsBest) {
+    *game::levelBest(record(), 0) = 40;
+    build();
+    flyReleased();
+    body->setPosition({0.0f, 2.0f, 90.0f});
+    parameters->iScores = 90;
+    level->en_LevelHandlerState = State::LEVEL_CRASH;
+    frames(3);
+    ASSERT_TRUE(level->b_ShowResults);
+    EXPECT_EQ(*game::levelBest(record(), 0), 40);
+}
+
 TEST_F(Run, ACrashShowsTheRecoveryPanelAndAContinueGoesBackToFlightAsItWas) {
     vibration(1);
     build();

@@ -7,6 +7,7 @@
 
 #include "core/game_parameter.h"
 #include "persistence/profile.h"
+#include "platform/anim/particle_system.h"
 #include "platform/audio/audio_clip.h"
 #include "platform/audio/audio_source.h"
 #include "platform/engine/engine.h"
@@ -64,6 +65,8 @@ protected:
     eng::AudioSource* rocket = nullptr;
     eng::GameObject* startHelp = nullptr;
     eng::GameObject* recordLine = nullptr;
+    eng::GameObject* levelFlag = nullptr;
+    eng::ParticleSystem* levelBurst = nullptr;
     bool withBoosters = true;
 
     RunFixture() {
@@ -114,6 +117,12 @@ protected:
         recordLine = &scene().createObject("RecordLine");
         recordLine->transform().setPosition({5.0f, 0.0f, 3.0f});
         recordLine->setActive(false);
+        levelFlag = &scene().createObject("LevelBestFlag");
+        levelFlag->transform().setPosition({-9.0f, 0.0f, -1000.0f});
+        eng::ParticleSettings burst;
+        burst.emitting = false;
+        burst.maxParticles = 20;
+        levelBurst = &levelFlag->addComponent<eng::ParticleSystem>(burst);
         // Long silent clips, so a sound reads as playing for the whole run.
         auto silence = std::make_shared<const eng::AudioClip>(
             "silence", 1, std::vector<std::int16_t>(30 * eng::AudioClip::kSampleRate, 0));
@@ -124,6 +133,9 @@ protected:
         level->a_RocketBooster = rocket;
         level->m_StartHelp = startHelp;
         level->m_RecordLine = recordLine;
+        level->i_LevelIndex = 0;
+        level->m_LevelBestFlag = levelFlag;
+        level->m_LevelBestBurst = levelBurst;
         level->v_JumpForce = {1.0f, 1.0f, 1.0f};
         level->v_BoostForce = {0.0f, 5.0f, 20.0f};
     }

@@ -186,7 +186,8 @@ std::unique_ptr<CLI::App> makeCli(Values& v, const std::string& settingsFile) {
             },
             "CODE"));
     cli.add_flag("--reduce-motion", v.o.reduceMotion,
-                 "Calm the game down: no camera shake, no hit-stop, no widening view, no counting numbers");
+                 "Calm the game down: no camera shake, no hit-stop, no widening view, no flying coins "
+                 "or confetti, no counting numbers");
     return app;
 }
 

@@ -128,8 +128,8 @@ eng::GameObject& buildRecordLine(eng::Scene& scene) {
 }
 
 // The flag of the best distance on this level: a tall pole at the track's left edge with a gold flag,
-// and a burst of confetti from its top for the moment the car passes it. Its origin is on the
-// ground; the run moves it along the track.
+// and the burst of confetti for the moment the car passes it (the run throws it up ahead of the car).
+// Its origin is on the ground; the run moves it along the track.
 eng::GameObject& buildLevelBestFlag(eng::Scene& scene, float trackWidth, game::LevelHandler& level) {
     eng::GameObject& root = scene.createObject("LevelBestFlag");
     root.transform().setLocalPosition({-0.5f * trackWidth - 0.5f, 0.0f, -1000.0f}); // out of sight until placed
@@ -140,7 +140,6 @@ eng::GameObject& buildLevelBestFlag(eng::Scene& scene, float trackWidth, game::L
     box(scene, "Foot", {0.0f, 0.1f, 0.0f}, {0.8f, 0.2f, 0.8f}, kDark, &root.transform());
 
     eng::GameObject& burst = scene.createObject("Burst", &root.transform());
-    burst.transform().setLocalPosition({0.0f, kHeight, 0.0f});
     burst.transform().setLocalEulerAngles({-90.0f, 0.0f, 0.0f}); // forward is up
     eng::ParticleSettings s;
     s.maxParticles = 96;
@@ -149,7 +148,7 @@ eng::GameObject& buildLevelBestFlag(eng::Scene& scene, float trackWidth, game::L
     s.lifetimeMax = 1.6f;
     s.speedMin = 4.0f;
     s.speedMax = 9.0f;
-    s.coneAngle = 55.0f;
+    s.coneAngle = 70.0f;
     s.startSize = 0.35f;
     s.endSize = 0.15f;
     s.startColor = {1.0f, 0.85f, 0.25f, 1.0f};

@@ -68,6 +68,9 @@ public:
     bool b_RunCoinsFinal = false;
     // The run's coins by source, as they were paid: they sum to iCurentCoins.
     std::array<int, kCoinSourceCount> i_RunCoinsBy{};
+    // The run's distance beat the best kept for its level; set as its results show, cleared as a run
+    // starts.
+    bool b_NewLevelBest = false;
     // The string key of the current level's title; empty outside a level.
     std::string s_LevelTitle;
     int iDifficulty = 1;
@@ -84,8 +87,8 @@ public:
     enum_Language en_Language = enum_Language::LANGUAGE_EN;
     // Told the code of a language the player chooses, so the app can keep it in the settings file.
     std::function<void(const std::string&)> languageChosen;
-    // Calms the game down: no camera shake, no hit-stop, no widening view, no counting numbers. Kept
-    // in the settings file; the app sets it at the start.
+    // Calms the game down: no camera shake, no hit-stop, no widening view, no flying coins or confetti,
+    // no counting numbers. Kept in the settings file; the app sets it at the start.
     bool b_ReduceMotion = false;
     // Told a settings-file toggle's key and its new value ("true" or "false"), so the app keeps it.
     std::function<void(const char* key, const std::string& value)> settingChosen;

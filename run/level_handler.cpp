@@ -158,6 +158,7 @@ void LevelHandler::StartRun(Ufo& ufo) {
     if (GameParameter* state = GameParameter::instace) {
         state->iScores = 0;
         state->b_RunCoinsFinal = false;
+        state->b_NewLevelBest = false;
     }
     if (eng::AudioSource* sound = a_UfoEngine.get())
         sound->play();
@@ -330,7 +331,8 @@ void LevelHandler::ShowResults(bool failed) {
         state->bTaskFail = failed;
         // A won run raises this level's best as the results raise the overall one.
         std::int32_t* best = levelBest(ProFile::str_PlayerData, i_LevelIndex);
-        if (!failed && best && state->iScores > *best)
+        state->b_NewLevelBest = !failed && best && state->iScores > *best;
+        if (state->b_NewLevelBest)
             *best = state->iScores;
         // What the panel shows is what leading on banks.
         state->b_RunCoinsFinal = true;
@@ -369,8 +371,16 @@ void LevelHandler::CheckLevelBest(const Ufo& ufo) {
         return;
     b_LevelBestPassed = true;
     const GameParameter* state = GameParameter::instace;
-    if (eng::ParticleSystem* burst = m_LevelBestBurst.get(); burst && !(state && state->b_ReduceMotion))
+    if (eng::ParticleSystem* burst = m_LevelBestBurst.get(); burst && !(state && state->b_ReduceMotion)) {
+        // Ahead of what the camera follows (the car, or the driver once thrown), half a second on:
+        // the flag itself is behind the camera by now, or far behind the car the score measures.
+        const eng::Rigidbody* watched =
+            ufo.b_FreeRegDol && ufo.m_RegDolRigidbody ? ufo.m_RegDolRigidbody.get() : ufo.m_UfoRigidbody;
+        const glm::vec3 at = watched ? watched->position() : ufo.transform().position();
+        const float speed = watched ? glm::length(watched->velocity()) : 0.0f;
+        burst->transform().setPosition({at.x, at.y + 3.0f, at.z + std::clamp(0.5f * speed, 6.0f, 20.0f)});
         burst->emit(static_cast<int>(burst->settings().maxParticles));
+    }
     if (SoundManager::instance)
         SoundManager::instance->PlaySfxSound(enumSoundType::GAME_MISION_COMPLITE);
     Pulse(eng::HapticType::Success);

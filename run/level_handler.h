@@ -84,7 +84,7 @@ public:
     eng::Handle<eng::GameObject> m_StartHelp;
     eng::Handle<eng::GameObject> m_RecordLine;
     // This level's place in the level list, under which its best distance is kept (-1: none), the
-    // flag beside the track at that best, and the burst it gives when the car passes it.
+    // flag beside the track at that best, and the burst thrown up ahead of the car as it passes it.
     int i_LevelIndex = -1;
     eng::Handle<eng::GameObject> m_LevelBestFlag;
     eng::Handle<eng::ParticleSystem> m_LevelBestBurst;

@@ -19,9 +19,11 @@ void Menu_HudResultsPanel::countTo(const eng::Handle<eng::ui::Label>& label, std
         m_Count.finish();
 }
 
-const char* runPraiseKey(int score, int bestBefore) {
+const char* runPraiseKey(int score, int bestBefore, bool levelBest) {
     if (score > bestBefore)
         return "praise_new_best";
+    if (levelBest)
+        return "praise_level";
     // Within a tenth of the best, in integers: 10 * score >= 9 * best.
     if (bestBefore > 0 && 10LL * score >= 9LL * bestBefore)
         return "praise_close";
@@ -74,7 +76,7 @@ void Menu_HudResultsPanel::ResetResultPanel() {
     countTo(sTotalLevel, runsWon(record, state && !state->bTaskFail));
     showLevelName(sLevelName);
     if (eng::ui::Label* praise = sPraise.get())
-        praise->setKey(runPraiseKey(scores, i_BestBefore));
+        praise->setKey(runPraiseKey(scores, i_BestBefore, state && state->b_NewLevelBest));
 
     if (b_UseRewardButton) {
         if (AdsHandler::instace && AdsHandler::instace->IsRewardedVideoReady()) {

@@ -17,9 +17,9 @@
 
 namespace game {
 
-// The string key of the praise for a run of `score` against the best before it: a new best, close to
-// it (within a tenth), or a run like any other.
-const char* runPraiseKey(int score, int bestBefore);
+// The string key of the praise for a run of `score` against the best before it: a new best, the best on
+// this level (`levelBest`), close to the best (within a tenth), or a run like any other.
+const char* runPraiseKey(int score, int bestBefore, bool levelBest);
 
 // The runs the player has won: the record counts from 1 (the run under way), and a won run counts once
 // its results show, since every way on from them banks it. Never below 0.

@@ -885,6 +885,7 @@ TEST_F(Run, PassingTheFlagBurstsOnceAndAWonRunRaisesOnlyThisLevelsBest) {
     frame();
     EXPECT_TRUE(level->levelBestPassed());
     EXPECT_GT(levelBurst->aliveCount(), 0u);
+    EXPECT_GT(levelBurst->transform().position().z, 41.0f) << "ahead of the car, in the camera's view";
     EXPECT_TRUE(requested(eng::HapticRequest::Kind::Pulse, eng::HapticType::Success));
     levelBurst->clear();
     body->setPosition({0.0f, 2.0f, 45.0f});
@@ -897,6 +898,21 @@ TEST_F(Run, PassingTheFlagBurstsOnceAndAWonRunRaisesOnlyThisLevelsBest) {
     ASSERT_TRUE(level->b_ShowResults);
     EXPECT_EQ(*game::levelBest(record(), 0), 55);
     EXPECT_EQ(*game::levelBest(record(), 1), 70) << "another level's best stays";
+}
+
+TEST_F(Run, OnceTheDriverIsThrownTheBurstGoesUpAheadOfTheDriverTheCameraFollows) {
+    *game::levelBest(record(), 0) = 40;
+    build();
+    flyReleased();
+    ufo->ReleaseRagDol();
+    pelvis->setPosition({0.0f, 1.0f, 30.0f});
+    pelvis->setVelocity(glm::vec3(0.0f));
+    body->setPosition({0.0f, 2.0f, 80.0f}); // the car the score measures rolls on far ahead
+    frame();
+    ASSERT_TRUE(level->levelBestPassed());
+    const float z = levelBurst->transform().position().z;
+    EXPECT_GT(z, 30.0f);
+    EXPECT_LT(z, 60.0f);
 }
 
 TEST_F(Run, WithReduceMotionTheFlagIsPassedWithoutTheBurst) {

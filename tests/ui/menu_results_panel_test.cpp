@@ -257,12 +257,14 @@ struct PraiseCase {
     int score;
     int bestBefore;
     const char* key;
+    bool levelBest = false;
 };
 
 class Praise : public ::testing::TestWithParam<PraiseCase> {};
 
 TEST_P(Praise, ARunIsPraisedByItsDistanceAgainstTheBest) {
-    EXPECT_STREQ(game::runPraiseKey(GetParam().score, GetParam().bestBefore), GetParam().key);
+    EXPECT_STREQ(game::runPraiseKey(GetParam().score, GetParam().bestBefore, GetParam().levelBest),
+                 GetParam().key);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Praise,
@@ -273,7 +275,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, Praise,
                                            PraiseCase{"just short of that", 269, 300, "praise_run"},
                                            PraiseCase{"far short", 70, 300, "praise_run"},
                                            PraiseCase{"no distance before any best", 0, 0, "praise_run"},
-                                           PraiseCase{"behind the line", -3, 0, "praise_run"}),
+                                           PraiseCase{"behind the line", -3, 0, "praise_run"},
+                                           PraiseCase{"this level's best", 120, 300, "praise_level", true},
+                                           PraiseCase{"this level's best, close to the best", 290, 300,
+                                                      "praise_level", true},
+                                           PraiseCase{"a new best is more", 301, 300, "praise_new_best", true}),
                          [](const auto& info) { return test::caseName(info.param.name); });
 
 TEST_F(ResultsPanelTest, AWinsTitlePraisesAgainstTheBestBeforeTheRun) {

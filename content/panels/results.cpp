@@ -68,8 +68,17 @@ eng::ui::Label& coinLine(GameObject& panelObject, const char* key, glm::vec2 at)
                  .fontSize = 22.0f,
                  .color = kHintText,
                  .align = eng::ui::TextAlign::Left});
+    // A coin after the figure: on Easy and Hard the distance line pays more or fewer coins than the
+    // metres the Distance tile shows, and must not read as metres.
+    constexpr float kCoin = 18.0f;
+    sprite(line, {.name = "Coin",
+                  .at = {0.5f * (size.x - kCoin), 0.0f},
+                  .size = {kCoin, kCoin},
+                  .color = kGold,
+                  .radius = 0.5f * kCoin});
     return label(line, {.name = "Value",
-                        .size = size,
+                        .at = {-0.5f * (kCoin + 6.0f), 0.0f},
+                        .size = {size.x - kCoin - 6.0f, size.y},
                         .fontSize = 24.0f,
                         .color = kNavy,
                         .align = eng::ui::TextAlign::Right});

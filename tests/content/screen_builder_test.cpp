@@ -313,7 +313,7 @@ TEST(GameBarTreePinned, EveryObjectWidgetTweenAndLinkOfTheScreen) {
     if (const char* file = std::getenv("BOOSTRUN_GAME_BAR_TREE"))
         std::ofstream(file) << dump;
     ASSERT_EQ(helpfuls.size(), 4u) << "every tip was built";
-    test::expectPinned("game bar tree", test::fnv1a(dump), 0x0d5307abe8a7c169ull);
+    test::expectPinned("game bar tree", test::fnv1a(dump), 0xd6b7489a7ee55d1full);
     engine.scene().clearAll();
     game::resetGlobalsForTest();
 }

@@ -174,18 +174,22 @@ TEST_F(ScreensPicture, TheWinPanelDimsTheSceneListsWhereTheCoinsCameFromAndRevea
     EXPECT_LT(test::fraction(p, {290, 88, 350, 100}, isCard), 0.98) << "drawn";
     // The distance tile's number.
     EXPECT_GT(test::fraction(p, {205, 125, 285, 145}, isNavyText), 0.03);
-    // Under the Coins tile, the four sources: each number drawn at the right of its line.
+    // Under the Coins tile, the four sources: each number drawn at the right of its line, before a
+    // gold coin that says the figure is coins.
     const struct {
         const char* path;
         const char* text;
         test::Rect number;
-    } lines[] = {{"GameBar/ResultsWin/distance/Value", "57", {298, 205, 311, 217}},
-                 {"GameBar/ResultsWin/record_bonus/Value", "0", {448, 205, 461, 217}},
-                 {"GameBar/ResultsWin/walls/Value", "50", {298, 219, 311, 231}},
-                 {"GameBar/ResultsWin/pickups/Value", "7", {448, 219, 461, 231}}};
+        test::Rect coin;
+    } lines[] = {{"GameBar/ResultsWin/distance/Value", "57", {286, 205, 298, 217}, {302, 208, 309, 215}},
+                 {"GameBar/ResultsWin/record_bonus/Value", "0", {436, 205, 448, 217}, {452, 208, 459, 215}},
+                 {"GameBar/ResultsWin/walls/Value", "50", {286, 219, 298, 231}, {302, 222, 309, 229}},
+                 {"GameBar/ResultsWin/pickups/Value", "7", {436, 219, 448, 231}, {452, 222, 459, 229}}};
     for (const auto& line : lines) {
         EXPECT_EQ(eng::ui::labelText(engine.scene(), line.path), line.text) << line.path;
         EXPECT_GT(test::fraction(p, line.number, isNavyText), 0.02) << line.path;
+        EXPECT_GT(test::fraction(p, line.coin, isGold), 0.6) << line.path;
+        EXPECT_EQ(test::fraction(p, line.coin, isNavyText), 0.0) << line.path << ": the figure stays clear of it";
     }
 }
 

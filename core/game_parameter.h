@@ -68,8 +68,8 @@ public:
     bool b_RunCoinsFinal = false;
     // The run's coins by source, as they were paid: they sum to iCurentCoins.
     std::array<int, kCoinSourceCount> i_RunCoinsBy{};
-    // The run's distance beat the best kept for its level; set as its results show, cleared as a run
-    // starts.
+    // The run's distance beat the best kept for its level, whose flag stood beside the track; set as
+    // its results show, cleared as a run starts.
     bool b_NewLevelBest = false;
     // The string key of the current level's title; empty outside a level.
     std::string s_LevelTitle;

@@ -329,10 +329,12 @@ void LevelHandler::ShowResults(bool failed) {
     b_ShowResults = true;
     if (GameParameter* state = GameParameter::instace) {
         state->bTaskFail = failed;
-        // A won run raises this level's best as the results raise the overall one.
+        // A won run raises this level's best as the results raise the overall one; it is praised
+        // only past a flag the run could see (a first run here beats nothing).
         std::int32_t* best = levelBest(ProFile::str_PlayerData, i_LevelIndex);
-        state->b_NewLevelBest = !failed && best && state->iScores > *best;
-        if (state->b_NewLevelBest)
+        const bool raised = !failed && best && state->iScores > *best;
+        state->b_NewLevelBest = raised && f_LevelBestZ > 0.0f;
+        if (raised)
             *best = state->iScores;
         // What the panel shows is what leading on banks.
         state->b_RunCoinsFinal = true;

@@ -898,6 +898,18 @@ TEST_F(Run, PassingTheFlagBurstsOnceAndAWonRunRaisesOnlyThisLevelsBest) {
     ASSERT_TRUE(level->b_ShowResults);
     EXPECT_EQ(*game::levelBest(record(), 0), 55);
     EXPECT_EQ(*game::levelBest(record(), 1), 70) << "another level's best stays";
+    EXPECT_TRUE(parameters->b_NewLevelBest);
+}
+
+TEST_F(Run, AFirstRunOnALevelSetsItsBestWithoutPraiseForIt) {
+    build();
+    flyReleased();
+    driverRestsAt(55.0f, 0.0f);
+    for (int i = 0; i < 80 && !level->b_ShowResults; ++i)
+        frame();
+    ASSERT_TRUE(level->b_ShowResults);
+    EXPECT_EQ(*game::levelBest(record(), 0), 55);
+    EXPECT_FALSE(parameters->b_NewLevelBest) << "no flag stood there to beat";
 }
 
 TEST_F(Run, OnceTheDriverIsThrownTheBurstGoesUpAheadOfTheDriverTheCameraFollows) {

@@ -62,9 +62,9 @@ public:
     int iLifePoint = 0;
     int iScores = 0;
     int iCurentCoins = 0;
-    // Set once the run's results are on screen: the run's coins are what the panel shows and what
-    // leading on banks, so nothing may pay into them any more. Cleared when a run starts or
-    // continues, and when its coins are banked or dropped.
+    // Set once the run has ended (the driver at rest, the finish, a crash): the run's coins are what
+    // the results will show and leading on banks, so nothing may pay into them any more. Cleared
+    // when a run starts or continues, and when its coins are banked or dropped.
     bool b_RunCoinsFinal = false;
     // The run's coins by source, as they were paid: they sum to iCurentCoins.
     std::array<int, kCoinSourceCount> i_RunCoinsBy{};

@@ -303,6 +303,10 @@ void LevelHandler::Win(Ufo& ufo) {
         e->haptics().stopAll();
     if (!b_WinScored)
         ScoreWin(ufo);
+    // The run has ended: what falls or breaks from now on pays nothing, so the score and the coins
+    // are known here and whatever still moves no longer matters to the run.
+    if (GameParameter* state = GameParameter::instace)
+        state->b_RunCoinsFinal = true;
 }
 
 void LevelHandler::ScoreWin(Ufo& ufo) {

@@ -204,7 +204,7 @@ TEST_F(AutoplayTest, TheSameSeedPlaysTheSameRunsPinned) {
     std::uint64_t hash = test::kFnvOffset;
     for (const std::string& line : a.lines)
         hash = test::fnv1a(line + "\n", hash);
-    test::expectPinned("autoplay.seed_11", hash, 0x3782f2fe6dcab162ull);
+    test::expectPinned("autoplay.seed_11", hash, 0x217fd04dea4f82b6ull);
 }
 
 struct RunLineCase {

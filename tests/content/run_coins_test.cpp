@@ -1,5 +1,5 @@
-// A whole run on the first level, played through the screen: whatever breaks or is collected pays
-// from the coin tables, the run's coins are exactly the distance (twice for a record) plus those
+// A whole run on the first level, played through the screen: whatever breaks or is collected before
+// the run ends pays from the coin tables, the run's coins are exactly the distance (twice for a record) plus those
 // payments, the results panel lists them by source, and leading on banks every one of them into
 // the saved record.
 #include "screens_fixture.h"
@@ -56,12 +56,17 @@ TEST_F(RunCoins, EveryCoinPaidOnTheWayIsInTheRunAndThenInTheSavedRecord) {
     ASSERT_TRUE(click("GameBar/MainMenu/Play"));
     frame();
     ASSERT_TRUE(playTheRun());
+    // The run's coins are final once it has ended: what the rolling car breaks or takes after that
+    // pays nothing, so the payments are read at the end.
+    for (int i = 0; i < 1800 && !game::GameParameter::instace->b_RunCoinsFinal; ++i)
+        frame();
+    ASSERT_TRUE(game::GameParameter::instace->b_RunCoinsFinal);
+    const Payments paid = paidSoFar(engine.scene());
+    const int lootTaken = lootBefore - lootLeft(engine.scene());
     for (int i = 0; i < 1800 && !shown("GameBar/ResultsWin"); ++i)
         frame();
     ASSERT_TRUE(shown("GameBar/ResultsWin"));
 
-    const Payments paid = paidSoFar(engine.scene());
-    const int lootTaken = lootBefore - lootLeft(engine.scene());
     const int score = game::GameParameter::instace->iScores;
     const int runCoins = game::GameParameter::instace->iCurentCoins;
     EXPECT_GT(paid.broken, 0) << "the car smashes something on the first level";

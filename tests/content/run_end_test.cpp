@@ -108,8 +108,7 @@ TEST_P(RunEnd, TheFinishScoresALiveRunOnceAndThePanelShowsWhatIsBanked) {
     const int scoreBefore = state().iScores;
     const double delayBefore = level().finishDelayTime();
     if (c.finish == FinishAt::AfterARestWin)
-        parkCoinsFarAhead(); // the car may still roll after the driver's rest, and coins pay until the
-                             // results
+        parkCoinsFarAhead(); // the car may still roll after the driver's rest
     finish()->transform().setPosition({0.0f, 0.0f, vehicle()->transform().position().z + 2.0f});
     int coinsBefore = 0;
     for (int i = 0; i < 30 && !finish()->entered(); ++i) {
@@ -143,7 +142,7 @@ TEST_P(RunEnd, TheFinishScoresALiveRunOnceAndThePanelShowsWhatIsBanked) {
         parkCoinsFarAhead(); // the one touched below is the only one the still rolling car meets
         const int before = state().iCurentCoins;
         ASSERT_TRUE(touchACoin());
-        EXPECT_EQ(state().iCurentCoins, before + 1) << "the run still earns until its results show";
+        EXPECT_EQ(state().iCurentCoins, before) << "the run's coins are final once it has ended";
     }
     ASSERT_TRUE(until([&] { return shown("GameBar/ResultsWin"); }, 300));
     expectEverythingStopped("under the results");

@@ -1,9 +1,11 @@
 #include "content/level_data.h"
 
 #include "audio/sound_bank.h"
+#include "content/scene_names.h"
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -280,6 +282,8 @@ void readTrack(ObjectReader& r, LevelData& d) {
     d.scene = r.string("scene");
     if (d.scene.empty())
         r.fail("scene", "must not be empty");
+    if (std::find(kBuiltInScenes.begin(), kBuiltInScenes.end(), d.scene) != kBuiltInScenes.end())
+        r.fail("scene", "\"" + d.scene + "\" is the name of a scene the game builds itself");
     d.title = r.string("title");
     d.trackLength = r.number("trackLength", 50.0f, kMaxCoordinate);
     d.trackWidth = r.number("trackWidth", 4.0f, 2.0f * kMaxSide);

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "content/level_data.h"
+#include "content/scene_names.h"
 #include "platform/scene/scene_manager.h"
 #include "platform/ui/localisation.h"
 
@@ -14,8 +15,8 @@
 
 namespace content {
 
-// The first scene: it carries the global state, so the profile is loaded before anything reads it.
-inline constexpr const char* kStartScene = "Splash";
+// The first scene (kStartScene, content/scene_names.h) carries the global state, so the profile is
+// loaded before anything reads it.
 
 // Also reads every level data file under `contentFolder`: a file that does not load throws
 // LevelDataError (content/level_data.h) before any scene is registered. Returns the number of levels in
@@ -23,8 +24,8 @@ inline constexpr const char* kStartScene = "Splash";
 int registerScenes(eng::SceneManager& scenes, const std::filesystem::path& contentFolder =
                                                   eng::ui::Localisation::defaultContentFolder());
 
-// The scene the splash fades into: it passes straight through to the level of the current quest.
-inline constexpr const char* kMenuScene = "GameMenu";
+// The scene the splash fades into (kMenuScene): it passes straight through to the level of the current
+// quest.
 void registerGameMenuScene(eng::SceneManager& scenes, const std::vector<std::string>& quests,
                            const std::vector<VehicleEntry>& vehicles = {});
 

@@ -7,6 +7,7 @@
 // VehicleTestAuto.
 #pragma once
 
+#include "content/scene_names.h"
 #include "content/vehicle_prefab.h"
 #include "content/vehicle_tuning.h"
 #include "platform/scene/component.h"
@@ -17,10 +18,8 @@
 
 namespace content {
 
-inline constexpr const char* kVehicleTestScene = "VehicleTest";
-// The same scene playing itself: it jumps near the top of the ramp and boosts at once, for
-// screenshots and a look without a player.
-inline constexpr const char* kVehicleTestAutoScene = "VehicleTestAuto";
+// kVehicleTestScene, and kVehicleTestAutoScene, the same scene playing itself: it jumps near the top of
+// the ramp and boosts at once, for screenshots and a look without a player.
 void registerVehicleTestScene(eng::SceneManager& scenes);
 
 // Where the vehicle waits, on the centre line of the run-up.

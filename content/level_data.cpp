@@ -486,6 +486,19 @@ void readLandScape(ObjectReader& r, LevelData& d) {
     land.done();
 }
 
+// What one level may hold of the things each step walks or each load builds one by one: far more
+// than a level needs, and a level at every cap still loads and plays at its pace.
+constexpr std::size_t kMaxRamps = 64;
+constexpr std::size_t kMaxSpringBoards = 64;
+constexpr std::size_t kMaxLandPatches = 64;
+constexpr std::size_t kMaxSpectatorGroups = 64;
+constexpr long long kMaxWalkers = 800;
+
+void checkCount(ObjectReader& r, const char* field, std::size_t count, std::size_t most) {
+    if (count > most)
+        r.fail(field, "holds " + std::to_string(count) + " entries; a level may hold at most " + std::to_string(most));
+}
+
 // The lists of things on the track, each item checked against the track read before them.
 void readPlacements(ObjectReader& r, LevelData& d) {
     const TrackArea track{d.vehicleStartZ, d.trackLength, d.trackWidth};
@@ -501,6 +514,16 @@ void readPlacements(ObjectReader& r, LevelData& d) {
     d.pickups = r.list<LevelPickup>("pickups", [&](ObjectReader& item) { return readPickup(item, track); });
     d.spectators = r.list<LevelSpectators>("spectators",
                                            [&](ObjectReader& item) { return readSpectators(item, track); });
+    checkCount(r, "ramps", d.ramps.size(), kMaxRamps);
+    checkCount(r, "springBoards", d.springBoards.size(), kMaxSpringBoards);
+    checkCount(r, "landPatches", d.landPatches.size(), kMaxLandPatches);
+    checkCount(r, "spectators", d.spectators.size(), kMaxSpectatorGroups);
+    long long walkers = 0;
+    for (const LevelSpectators& group : d.spectators)
+        walkers += group.count;
+    if (walkers > kMaxWalkers)
+        r.fail("spectators", "hold " + std::to_string(walkers) + " spectators together; a level may hold at most " +
+                                 std::to_string(kMaxWalkers));
 }
 
 } // namespace

@@ -87,6 +87,16 @@ TEST(LevelData, ReadsEveryField) {
     EXPECT_EQ(d.landScape.soundShots, (std::vector<std::string>{"AMBIENT_BIRDS", "AMBIENT_CROWD"}));
 }
 
+// `n` copies of `item`, with `field` set to `first`, `first + step`, ...
+Json copies(int n, Json item, const char* field, int first, int step = 1) {
+    Json list = Json::array();
+    for (int i = 0; i < n; ++i) {
+        item[field] = first + step * i;
+        list.push_back(item);
+    }
+    return list;
+}
+
 struct BrokenCase {
     const char* name;
     std::function<void(Json&)> breakIt;
@@ -125,6 +135,24 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenCase{"StartPastStartPoint", [](Json& d) { d["vehicleStartZ"] = -13; }, "vehicleStartZ",
                    "between"},
         BrokenCase{"OtherFormat", [](Json& d) { d["format"] = 2; }, "format", "must be 1"},
+        BrokenCase{"TooManyRamps",
+                   [](Json& d) { d["ramps"] = copies(65, {{"length", 1}, {"height", 0.5}, {"width", 2}}, "z", 100); },
+                   "ramps", "at most 64"},
+        BrokenCase{"TooManySpringBoards", [](Json& d) { d["springBoards"] = copies(65, {{"x", 0}}, "z", 100); },
+                   "springBoards", "at most 64"},
+        BrokenCase{"TooManyLandPatches",
+                   [](Json& d) {
+                       d["landPatches"] = copies(65, Json::object(), "fromZ", 0);
+                       for (Json& patch : d["landPatches"])
+                           patch["toZ"] = patch["fromZ"].get<int>() + 1;
+                   },
+                   "landPatches", "at most 64"},
+        BrokenCase{"TooManySpectatorGroups",
+                   [](Json& d) { d["spectators"] = copies(65, d["spectators"][0], "count", 1, 0); },
+                   "spectators", "at most 64"},
+        BrokenCase{"TooManyWalkers",
+                   [](Json& d) { d["spectators"] = copies(17, d["spectators"][0], "count", 50, 0); },
+                   "spectators", "850 spectators together"},
         BrokenCase{"SceneOfTheSplash", [](Json& d) { d["scene"] = "Splash"; }, "scene", "builds itself"},
         BrokenCase{"SceneOfTheMenu", [](Json& d) { d["scene"] = "GameMenu"; }, "scene", "builds itself"},
         BrokenCase{"SceneOfADemo", [](Json& d) { d["scene"] = "RenderTest"; }, "scene", "builds itself"},

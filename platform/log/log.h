@@ -19,6 +19,16 @@ void openFile(const std::filesystem::path& file);
 void closeFile();
 void setVerbose(bool verbose);
 
+// How much the log says: Quiet keeps stderr to warnings and errors (the log file still gets the info
+// lines, for a report), Verbose adds debug lines to both.
+enum class Verbosity { Quiet, Normal, Verbose };
+void setVerbosity(Verbosity verbosity);
+// SPDLOG_LEVEL, when set (e.g. "debug", "warn", "off"), in place of the normal level; an unknown level
+// name leaves it as it was.
+void levelFromEnvironment();
+// Debug lines are logged: libraries' own chatter may then reach stderr too.
+bool verbose();
+
 namespace detail {
 // The game's logger (also spdlog's default): stderr, so standard output carries only what a command
 // prints on purpose.

@@ -24,6 +24,9 @@ struct WindowSettings {
     bool fullScreen = false; // the desktop's full screen
     bool hidden = false;     // for tests: drawn and read back, never shown
     bool vsync = true;
+    // False for a player's window: SDL's off-screen driver, which it falls back to without a display,
+    // is refused before anything is opened (fine for pictures and measured runs, pointless to play).
+    bool offScreenAllowed = true;
 };
 
 class Window {

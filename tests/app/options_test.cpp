@@ -26,11 +26,15 @@ struct BadCase {
 
 class BadOptions : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(BadOptions, PrintUsageAndExitTwo) {
+// The problem in one line and where to look, not the whole help.
+TEST_P(BadOptions, SayWhatIsWrongInOneLineAndExitTwo) {
     const auto r = parse(GetParam().args);
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.output.find("Usage"), std::string::npos) << r.output;
+    const auto end = r.output.find('\n');
+    ASSERT_NE(end, std::string::npos) << r.output;
+    EXPECT_GT(end, 10u) << "a message on the first line: " << r.output;
+    EXPECT_EQ(r.output.substr(end + 1), "Try --help for more information.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -55,7 +59,11 @@ INSTANTIATE_TEST_SUITE_P(
                       BadCase{"seed_past_64_bits", {"--seed", "99999999999999999999"}},
                       BadCase{"seed_text", {"--seed", "0x10"}},
                       BadCase{"language_unknown", {"--language", "JA"}},
-                      BadCase{"language_long", {"--language", "deutsch"}}),
+                      BadCase{"language_long", {"--language", "deutsch"}},
+                      BadCase{"quiet_and_verbose", {"--quiet", "--verbose"}},
+                      BadCase{"vsync_value", {"--vsync", "maybe"}},
+                      BadCase{"fps_negative", {"--fps", "-1"}},
+                      BadCase{"fps_huge", {"--fps", "1001"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, HelpListsEveryOptionAndExitsZero) {
@@ -65,7 +73,8 @@ TEST(Options, HelpListsEveryOptionAndExitsZero) {
     for (const char* option :
          {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--store", "--level",
           "--settings", "--ads", "--ads-game-id", "--windowed", "--fullscreen", "--screensize",
-          "--screenshot", "--bench", "--autoplay", "--autoplay-video", "--content-dir"})
+          "--screenshot", "--bench", "--autoplay", "--autoplay-video", "--content-dir", "--quiet", "--vsync",
+          "--fps"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -143,6 +152,67 @@ TEST(Options, LanguageFromTheCommandLineOrTheSettingsFile) {
     r = parse({"--data-dir", dir.path().string(), "--language", "FR"});
     ASSERT_TRUE(r.options) << r.output;
     EXPECT_EQ(r.options->language, "FR") << "the command line wins";
+}
+
+// Vsync and the frame cap from settings.ini, and the command line over it.
+TEST(Options, VsyncAndFrameCap) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        std::vector<std::string> args;
+        bool vsync;
+        int fps;
+    };
+    const Case cases[] = {
+        {"defaults", "", {}, true, 0},
+        {"from_the_file", "vsync = off\nfps = 30\n", {}, false, 30},
+        {"command_line_wins", "vsync = off\nfps = 30\n", {"--vsync", "on", "--fps", "0"}, true, 0},
+        {"command_line_only", "", {"--fps", "144", "--vsync", "off"}, false, 144},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::ofstream(dir.path() / "settings.ini") << c.settings;
+        std::vector<std::string> args{"--data-dir", dir.path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = parse(args);
+        ASSERT_TRUE(r.options) << r.output;
+        EXPECT_EQ(r.options->vsync, c.vsync);
+        EXPECT_EQ(r.options->fps, c.fps);
+    }
+}
+
+// --quiet and --verbose: the command line's one wins over the file's other; both in one place is an error.
+TEST(Options, QuietOrVerbose) {
+    struct Case {
+        const char* settings;
+        std::vector<std::string> args;
+        bool quiet;
+        bool verbose;
+    };
+    const Case cases[] = {
+        {"", {}, false, false},
+        {"quiet = true\n", {}, true, false},
+        {"verbose = true\n", {"--quiet"}, true, false},
+        {"quiet = true\n", {"--verbose"}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings + std::string(" ") + (c.args.empty() ? "" : c.args[0]));
+        test::TempDir dir;
+        std::ofstream(dir.path() / "settings.ini") << c.settings;
+        std::vector<std::string> args{"--data-dir", dir.path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = parse(args);
+        ASSERT_TRUE(r.options) << r.output;
+        EXPECT_EQ(r.options->quiet, c.quiet);
+        EXPECT_EQ(r.options->verbose, c.verbose);
+    }
+    test::TempDir dir;
+    std::ofstream(dir.path() / "settings.ini") << "quiet = true\nverbose = true\n";
+    const auto both = parse({"--data-dir", dir.path().string()});
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_EQ(both.output.rfind((dir.path() / "settings.ini").string() + ": quiet and verbose", 0), 0u)
+        << both.output;
 }
 
 TEST(Options, AdvertBehaviourAndGameId) {

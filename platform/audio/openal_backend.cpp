@@ -1,6 +1,7 @@
 // Output through OpenAL Soft: one AL source per voice, one AL buffer per clip, uploaded on first use.
 // Tested by tests/platform/audio/openal_wave_test.cpp (a played clip's tone reaches the wave file OpenAL Soft
-// writes, without a sound card).
+// writes, without a sound card) and tests/app/window_process_test.cpp (ALSA's and OpenAL Soft's messages
+// reach stderr only with --verbose).
 #include "platform/audio/backend.h"
 
 #include "platform/log/log.h"

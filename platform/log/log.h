@@ -1,7 +1,8 @@
 // The engine's debug log: stderr and, once opened, a log file in the data folder.
 // Tested through every test that reads its lines with log::Capture; the log file by tests/app/run_test.cpp (a
-// run writes boostrun.log, a copy refused by the folder lock none) and the verbose switch by
-// tests/ads/ads_handler_test.cpp.
+// run writes boostrun.log, a copy refused by the folder lock none), the verbose switch by
+// tests/ads/ads_handler_test.cpp, and what reaches stderr and the file with --quiet, --verbose and
+// SPDLOG_LEVEL by tests/app/error_lines_test.cpp (the executable's own stderr).
 #pragma once
 
 #include <spdlog/spdlog.h>

@@ -34,7 +34,8 @@ std::optional<std::string> prescan(int argc, const char* const* argv, std::strin
 bool given(int argc, const char* const* argv, std::string_view flag) {
     return std::any_of(argv + std::min(argc, 1), argv + argc, [&](const char* arg) {
         const std::string_view a = arg;
-        return a == flag || (a.size() > flag.size() && a.substr(0, flag.size()) == flag && a[flag.size()] == '=');
+        return a == flag ||
+               (a.size() > flag.size() && a.substr(0, flag.size()) == flag && a[flag.size()] == '=');
     });
 }
 
@@ -171,11 +172,12 @@ std::unique_ptr<CLI::App> makeCli(Values& v, const std::string& settingsFile) {
             },
             "WxH"));
     cli.add_option("--vsync", v.vsync,
-                   "on (default): each frame waits for the display's refresh, so the picture never tears; "
-                   "off: frames are drawn as soon as they are ready (up to --fps)")
+                   "Wait for the display's refresh before showing each frame, so the picture never tears: on "
+                   "(default) or off (each frame shown as soon as it is drawn, up to --fps)")
         ->check(oneOf({"on", "off"}));
     cli.add_option("--fps", v.o.fps,
-                   "Cap the frame rate at N frames a second, with or without vsync; 0 (default) for no cap")
+                   "Cap the frame rate at N frames a second (1 to 1000), with or without vsync; 0 (default): "
+                   "no cap")
         ->check(intRange(0, 1000));
     cli.add_option("--screenshot", v.screenshot,
                    "Render the first frame of the start scene (or frame N of --frames N) to this PNG "

@@ -28,8 +28,7 @@ std::shared_ptr<spdlog::sinks::sink>& stderrSink() {
 spdlog::logger& detail::logger() {
     // Unnamed, as spdlog's own default is, so the lines keep their "[time] [level] text" form.
     static const std::shared_ptr<spdlog::logger> logger = [] {
-        auto made =
-            std::make_shared<spdlog::logger>("", stderrSink());
+        auto made = std::make_shared<spdlog::logger>("", stderrSink());
         made->set_level(spdlog::get_level());
         spdlog::set_default_logger(made);
         return made;

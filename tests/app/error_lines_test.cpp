@@ -70,15 +70,29 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, ErrorLines,
     ::testing::Values(
         LineCase{"no_display", {}, "", false, 1, {"] no display to open a window on"}},
-        LineCase{"no_display_autoplay", {"--autoplay", "1"}, "", false, 1, {"] no display to open a window on"}},
-        LineCase{"data_folder_locked", {"--headless"}, "", true, 1, {"] boostrun is already running with data folder"}},
+        LineCase{
+            "no_display_autoplay", {"--autoplay", "1"}, "", false, 1, {"] no display to open a window on"}},
+        LineCase{"data_folder_locked",
+                 {"--headless"},
+                 "",
+                 true,
+                 1,
+                 {"] boostrun is already running with data folder"}},
         LineCase{"data_folder_locked_windowed", {}, "", true, 1, {"] boostrun is already running"}},
         LineCase{"bad_value", {"--frames", "0"}, "", false, 2, {"--frames must be 1 or more", kTryHelp}},
         LineCase{"bad_fps", {"--fps", "fast"}, "", false, 2, {"--fps must be a whole number", kTryHelp}},
         LineCase{"unknown_option", {"--frmaes", "5"}, "", false, 2, {"not expected", kTryHelp}},
-        LineCase{"quiet_and_verbose", {"--quiet", "--verbose"}, "", false, 2,
+        LineCase{"quiet_and_verbose",
+                 {"--quiet", "--verbose"},
+                 "",
+                 false,
+                 2,
                  {"--quiet cannot be used with --verbose", kTryHelp}},
-        LineCase{"bad_setting", {"--headless"}, "vsync = sometimes\n", false, 2,
+        LineCase{"bad_setting",
+                 {"--headless"},
+                 "vsync = sometimes\n",
+                 false,
+                 2,
                  {"settings.ini:1: --vsync must be on or off", kTryHelp}}),
     [](const auto& info) { return std::string(info.param.name); });
 
@@ -86,9 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(PlayScript, WithoutADisplayItStopsAtOnceOnStderr) {
     test::TempDir dir;
     const auto started = std::chrono::steady_clock::now();
-    const test::ChildRun run =
-        test::runChild(std::filesystem::path(BOOSTRUN_SOURCE_DIR) / "scripts" / "play", {}, {{}, kNoDisplay},
-                       dir.path());
+    const test::ChildRun run = test::runChild(std::filesystem::path(BOOSTRUN_SOURCE_DIR) / "scripts" / "play",
+                                              {}, {{}, kNoDisplay}, dir.path());
     EXPECT_EQ(run.exitCode, 1) << shownLines(run);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.rfind("No display found", 0), 0u) << run.err;
@@ -138,16 +151,17 @@ TEST_P(LogLevel, ReachesStderrAndTheLogFile) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LogLevel,
-    ::testing::Values(LevelCase{"normal", {}, std::nullopt, "", true, false, true},
-                      LevelCase{"quiet", {"--quiet"}, std::nullopt, "", false, false, true},
-                      LevelCase{"verbose", {"--verbose"}, std::nullopt, "", true, true, true},
-                      LevelCase{"quiet_from_the_file", {}, std::nullopt, "quiet = true\n", false, false, true},
-                      LevelCase{"command_line_over_the_file", {"--quiet"}, std::nullopt, "verbose = true\n",
-                                false, false, true},
-                      LevelCase{"spdlog_level_debug", {}, "debug", "", true, true, true},
-                      LevelCase{"spdlog_level_warn", {}, "warn", "", false, false, false},
-                      LevelCase{"switch_over_spdlog_level", {"--quiet"}, "debug", "", false, false, true},
-                      LevelCase{"spdlog_level_unknown", {}, "chatty", "", true, false, true}),
+    ::testing::Values(
+        LevelCase{"normal", {}, std::nullopt, "", true, false, true},
+        LevelCase{"quiet", {"--quiet"}, std::nullopt, "", false, false, true},
+        LevelCase{"verbose", {"--verbose"}, std::nullopt, "", true, true, true},
+        LevelCase{"quiet_from_the_file", {}, std::nullopt, "quiet = true\n", false, false, true},
+        LevelCase{
+            "command_line_over_the_file", {"--quiet"}, std::nullopt, "verbose = true\n", false, false, true},
+        LevelCase{"spdlog_level_debug", {}, "debug", "", true, true, true},
+        LevelCase{"spdlog_level_warn", {}, "warn", "", false, false, false},
+        LevelCase{"switch_over_spdlog_level", {"--quiet"}, "debug", "", false, false, true},
+        LevelCase{"spdlog_level_unknown", {}, "chatty", "", true, false, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

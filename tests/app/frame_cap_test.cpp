@@ -15,15 +15,15 @@ TEST(FrameCap, PeriodOfTheCapOrOfTheFallback) {
         std::chrono::microseconds period;
     };
     const Case cases[] = {
-        {50, true, true, 20ms},                // a cap holds with vsync too
-        {50, false, false, 20ms},
-        {0, true, true, 0ms},                  // vsync alone paces the swap
-        {0, false, false, 0ms},                // vsync off and no cap: as fast as it goes
-        {0, true, false, 16666us},             // refused, or no window: 60 a second
+        {50, true, true, 20ms},    // a cap holds with vsync too
+        {50, false, false, 20ms},  // and without
+        {0, true, true, 0ms},      // vsync alone paces the swap
+        {0, false, false, 0ms},    // vsync off and no cap: as fast as it goes
+        {0, true, false, 16666us}, // refused, or no window: 60 a second
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.fps << " fps, vsync wanted " << c.vsyncWanted << ", in effect "
-                                        << c.vsyncInEffect);
+        SCOPED_TRACE(testing::Message()
+                     << c.fps << " fps, vsync wanted " << c.vsyncWanted << ", in effect " << c.vsyncInEffect);
         EXPECT_EQ(std::chrono::duration_cast<std::chrono::microseconds>(
                       app::framePeriod(c.fps, c.vsyncWanted, c.vsyncInEffect)),
                   c.period);

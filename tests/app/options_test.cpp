@@ -39,31 +39,28 @@ TEST_P(BadOptions, SayWhatIsWrongInOneLineAndExitTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadOptions,
-    ::testing::Values(BadCase{"unknown", {"--nope"}}, BadCase{"store_value", {"--store", "cloud"}},
-                      BadCase{"frames_zero", {"--frames", "0"}}, BadCase{"frames_text", {"--frames", "many"}},
-                      BadCase{"seed_negative", {"--seed", "-4"}}, BadCase{"stray_argument", {"extra"}},
-                      BadCase{"missing_value", {"--data-dir"}}, BadCase{"ads_value", {"--ads", "sometimes"}},
-                      BadCase{"ads_game_id_short", {"--ads-game-id", "123456"}},
-                      BadCase{"ads_game_id_letters", {"--ads-game-id", "12e4567"}},
-                      BadCase{"screensize_zero", {"--screensize", "0x0"}},
-                      BadCase{"screensize_text", {"--screensize", "abc"}},
-                      BadCase{"screensize_huge", {"--screensize", "99999x99999"}},
-                      BadCase{"screensize_half", {"--screensize", "1280x"}},
-                      BadCase{"screensize_negative", {"--screensize", "-640x480"}},
-                      BadCase{"screensize_trailing", {"--screensize", "640x480p"}},
-                      BadCase{"windowed_and_fullscreen", {"--windowed", "--fullscreen"}},
-                      BadCase{"screenshot_not_png", {"--screenshot", "shot.jpg"}},
-                      BadCase{"screenshot_headless", {"--headless", "--screenshot", "shot.png"}},
-                      BadCase{"autoplay_zero", {"--autoplay", "0"}},
-                      BadCase{"autoplay_text", {"--autoplay", "x"}},
-                      BadCase{"seed_past_64_bits", {"--seed", "99999999999999999999"}},
-                      BadCase{"seed_text", {"--seed", "0x10"}},
-                      BadCase{"language_unknown", {"--language", "JA"}},
-                      BadCase{"language_long", {"--language", "deutsch"}},
-                      BadCase{"quiet_and_verbose", {"--quiet", "--verbose"}},
-                      BadCase{"vsync_value", {"--vsync", "maybe"}},
-                      BadCase{"fps_negative", {"--fps", "-1"}},
-                      BadCase{"fps_huge", {"--fps", "1001"}}),
+    ::testing::Values(
+        BadCase{"unknown", {"--nope"}}, BadCase{"store_value", {"--store", "cloud"}},
+        BadCase{"frames_zero", {"--frames", "0"}}, BadCase{"frames_text", {"--frames", "many"}},
+        BadCase{"seed_negative", {"--seed", "-4"}}, BadCase{"stray_argument", {"extra"}},
+        BadCase{"missing_value", {"--data-dir"}}, BadCase{"ads_value", {"--ads", "sometimes"}},
+        BadCase{"ads_game_id_short", {"--ads-game-id", "123456"}},
+        BadCase{"ads_game_id_letters", {"--ads-game-id", "12e4567"}},
+        BadCase{"screensize_zero", {"--screensize", "0x0"}},
+        BadCase{"screensize_text", {"--screensize", "abc"}},
+        BadCase{"screensize_huge", {"--screensize", "99999x99999"}},
+        BadCase{"screensize_half", {"--screensize", "1280x"}},
+        BadCase{"screensize_negative", {"--screensize", "-640x480"}},
+        BadCase{"screensize_trailing", {"--screensize", "640x480p"}},
+        BadCase{"windowed_and_fullscreen", {"--windowed", "--fullscreen"}},
+        BadCase{"screenshot_not_png", {"--screenshot", "shot.jpg"}},
+        BadCase{"screenshot_headless", {"--headless", "--screenshot", "shot.png"}},
+        BadCase{"autoplay_zero", {"--autoplay", "0"}}, BadCase{"autoplay_text", {"--autoplay", "x"}},
+        BadCase{"seed_past_64_bits", {"--seed", "99999999999999999999"}},
+        BadCase{"seed_text", {"--seed", "0x10"}}, BadCase{"language_unknown", {"--language", "JA"}},
+        BadCase{"language_long", {"--language", "deutsch"}},
+        BadCase{"quiet_and_verbose", {"--quiet", "--verbose"}}, BadCase{"vsync_value", {"--vsync", "maybe"}},
+        BadCase{"fps_negative", {"--fps", "-1"}}, BadCase{"fps_huge", {"--fps", "1001"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, HelpListsEveryOptionAndExitsZero) {
@@ -71,10 +68,10 @@ TEST(Options, HelpListsEveryOptionAndExitsZero) {
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option :
-         {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--store", "--level",
-          "--settings", "--ads", "--ads-game-id", "--windowed", "--fullscreen", "--screensize",
-          "--screenshot", "--bench", "--autoplay", "--autoplay-video", "--content-dir", "--quiet", "--vsync",
-          "--fps"})
+         {"--help",        "--version",    "--data-dir",   "--seed",  "--headless",    "--frames",
+          "--store",       "--level",      "--settings",   "--ads",   "--ads-game-id", "--windowed",
+          "--fullscreen",  "--screensize", "--screenshot", "--bench", "--autoplay",    "--autoplay-video",
+          "--content-dir", "--quiet",      "--vsync",      "--fps"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 

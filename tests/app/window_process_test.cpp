@@ -39,8 +39,8 @@ class WindowPace : public ::testing::TestWithParam<PaceCase> {};
 TEST_P(WindowPace, FramesASecondBetweenStartAndStop) {
     const PaceCase& c = GetParam();
     test::TempDir dir;
-    std::vector<std::string> args{"--data-dir", (dir.path() / "data").string(), "--screensize", "320x180",
-                                  "--seed", "1"};
+    std::vector<std::string> args{
+        "--data-dir", (dir.path() / "data").string(), "--screensize", "320x180", "--seed", "1"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const test::ChildRun run =
         test::runChild(BOOSTRUN_EXECUTABLE, args, {}, dir.path(), std::chrono::milliseconds(3000));
@@ -48,7 +48,8 @@ TEST_P(WindowPace, FramesASecondBetweenStartAndStop) {
     std::optional<double> start, stop;
     int frames = -1;
     for (const std::string& line : run.errLines()) {
-        if (line.find("] [info] boostrun ") != std::string::npos && line.find(" starting in ") != std::string::npos)
+        if (line.find("] [info] boostrun ") != std::string::npos &&
+            line.find(" starting in ") != std::string::npos)
             start = stampOf(line);
         if (const auto at = line.find("] [info] boostrun stopped after "); at != std::string::npos) {
             stop = stampOf(line);
@@ -89,12 +90,13 @@ TEST_P(AudioNoise, OnlyWhatIsAskedForReachesStderr) {
     const NoiseCase& c = GetParam();
     test::TempDir dir;
     std::ofstream(dir.path() / "asound.conf") << "";
-    test::ChildEnvironment env{{{"ALSA_CONFIG_PATH", (dir.path() / "asound.conf").string()},
-                                {"ALSOFT_DRIVERS", "alsa"}},
-                               {"ALSOFT_LOGLEVEL"}};
+    test::ChildEnvironment env{
+        {{"ALSA_CONFIG_PATH", (dir.path() / "asound.conf").string()}, {"ALSOFT_DRIVERS", "alsa"}},
+        {"ALSOFT_LOGLEVEL"}};
     env.set.insert(env.set.end(), c.env.begin(), c.env.end());
-    std::vector<std::string> args{"--data-dir", (dir.path() / "data").string(), "--screensize", "320x180",
-                                  "--frames", "2", "--seed", "1"};
+    std::vector<std::string> args{
+        "--data-dir", (dir.path() / "data").string(), "--screensize", "320x180", "--frames", "2", "--seed",
+        "1"};
     args.insert(args.end(), c.args.begin(), c.args.end());
     const test::ChildRun run = test::runChild(BOOSTRUN_EXECUTABLE, args, env, dir.path());
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -109,9 +111,11 @@ TEST_P(AudioNoise, OnlyWhatIsAskedForReachesStderr) {
     for (const char* prefix : c.foreign)
         EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
                                 [&](const std::string& l) { return l.rfind(prefix, 0) == 0; }))
-            << prefix << " in\n" << run.err;
+            << prefix << " in\n"
+            << run.err;
     // The game's own warning is there either way.
-    EXPECT_NE(run.err.find("] [warning] audio: no output device opens; the game runs silent"), std::string::npos)
+    EXPECT_NE(run.err.find("] [warning] audio: no output device opens; the game runs silent"),
+              std::string::npos)
         << run.err;
 }
 
@@ -120,7 +124,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(NoiseCase{"silenced", {}, {}, {}},
                       NoiseCase{"verbose", {"--verbose"}, {}, {"ALSA lib ", "AL lib: (EE) "}},
                       // A level set by hand is the player's choice; ALSA stays quiet.
-                      NoiseCase{"openal_level_set_by_hand", {}, {{"ALSOFT_LOGLEVEL", "1"}}, {"AL lib: (EE) "}}),
+                      NoiseCase{
+                          "openal_level_set_by_hand", {}, {{"ALSOFT_LOGLEVEL", "1"}}, {"AL lib: (EE) "}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

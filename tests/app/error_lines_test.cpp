@@ -15,7 +15,7 @@ namespace {
 
 const std::filesystem::path kGame = BOOSTRUN_EXECUTABLE;
 
-// No display of any kind, as on a server or in a plain terminal session.
+// No display of any kind, as on a server or a text console.
 const std::vector<std::string> kNoDisplay = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
 
 std::string shownLines(const test::ChildRun& run) {

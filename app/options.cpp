@@ -30,6 +30,15 @@ std::optional<std::string> prescan(int argc, const char* const* argv, std::strin
     return found;
 }
 
+// The flag is among the command line's own words (not only in the settings file).
+bool given(int argc, const char* const* argv, std::string_view flag) {
+    return std::any_of(argv + std::min(argc, 1), argv + argc, [&](const char* arg) {
+        const std::string_view a = arg;
+        return a == flag ||
+               (a.size() > flag.size() && a.substr(0, flag.size()) == flag && a[flag.size()] == '=');
+    });
+}
+
 // A value as a message quotes it: long ones are cut (on a character boundary) so the message stays
 // readable.
 std::string shown(std::string_view value) {
@@ -88,6 +97,7 @@ struct Values {
     std::string ads = "ready";
     bool windowed = false;
     std::string screenSize = "1280x720";
+    std::string vsync = "on";
     std::string screenshot;
     int autoplay = 0;
     std::string language;
@@ -131,7 +141,10 @@ std::unique_ptr<CLI::App> makeCli(Values& v, const std::string& settingsFile) {
                    "Where the profile is kept: prefs (preferences database) or binary (ProFile.dat)")
         ->check(oneOf({"prefs", "binary"}));
     cli.add_option("--level", v.o.level, "Start in this scene instead of the splash")->configurable(false);
-    cli.add_flag("--verbose", v.o.verbose, "Log debug lines too");
+    cli.add_flag("--verbose", v.o.verbose, "Log debug lines too, and the audio libraries' own messages");
+    cli.add_flag("--quiet", v.o.quiet,
+                 "Log only warnings and errors on stderr (the log file keeps the rest); without either, "
+                 "$SPDLOG_LEVEL (e.g. debug, warn) sets the level");
     cli.add_option("--ads", v.ads,
                    "Simulated adverts: ready (after 1 s), slow (after 12 s), fail (every show fails) or "
                    "never (nothing becomes ready)")
@@ -158,6 +171,14 @@ std::unique_ptr<CLI::App> makeCli(Values& v, const std::string& settingsFile) {
                 return parseScreenSize(value, error) ? std::string() : error;
             },
             "WxH"));
+    cli.add_option("--vsync", v.vsync,
+                   "Wait for the display's refresh before showing each frame, so the picture never tears: on "
+                   "(default) or off (each frame shown as soon as it is drawn, up to --fps)")
+        ->check(oneOf({"on", "off"}));
+    cli.add_option("--fps", v.o.fps,
+                   "Cap the frame rate at N frames a second (1 to 1000), with or without vsync; 0 (default): "
+                   "no cap")
+        ->check(intRange(0, 1000));
     cli.add_option("--screenshot", v.screenshot,
                    "Render the first frame of the start scene (or frame N of --frames N) to this PNG "
                    "file, then exit")
@@ -318,7 +339,7 @@ ParseResult parseOptions(int argc, const char* const* argv) {
     ParseResult result;
     auto usageError = [&](const std::string& message) {
         result.exitCode = 2;
-        result.output = message + "\n\n" + cli.help();
+        result.output = message + "\nTry --help for more information.\n";
         return result;
     };
 
@@ -355,6 +376,15 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         return usageError(messageOf(e));
     }
     Options o = v.o;
+    if (o.quiet && o.verbose) {
+        // The command line wins over the settings file here too; only one place may ask for both.
+        const bool quietHere = given(argc, argv, "--quiet"), verboseHere = given(argc, argv, "--verbose");
+        if (quietHere == verboseHere)
+            return usageError(quietHere ? "--quiet cannot be used with --verbose"
+                                        : settingsFile.string() + ": quiet and verbose cannot both be set");
+        (quietHere ? o.verbose : o.quiet) = false;
+    }
+    o.vsync = v.vsync == "on";
     if (o.headless && cli.count("--screenshot"))
         return usageError("--screenshot needs a window; it cannot be used with --headless");
     if (!v.dataDir.empty())

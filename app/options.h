@@ -28,11 +28,14 @@ struct Options {
     StoreKind store = StoreKind::Prefs;
     std::string level;
     bool verbose = false;
+    bool quiet = false; // only warnings and errors on stderr
     eng::AdBehaviour ads = eng::AdBehaviour::Ready;
     std::string adsGameId; // empty: the game's own identifier
     // Window and rendering.
     bool fullScreen = false;
     ScreenSize screenSize;
+    bool vsync = true; // frames wait for the display's refresh
+    int fps = 0;       // a frame cap, frames a second; 0: none
     std::optional<std::filesystem::path> screenshot;
     bool bench = false;
     std::optional<int> autoplay; // runs the bot plays

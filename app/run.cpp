@@ -3,6 +3,7 @@
 #include "core/game_enums.h"
 
 #include "app/autoplay.h"
+#include "app/frame_cap.h"
 #include "app/media.h"
 #include "app/settings_file.h"
 #include "app/track_bench.h"
@@ -163,17 +164,20 @@ int runScreenshot(eng::Engine& engine, eng::Desktop& desktop, int frames, const 
     return result->ok ? 0 : 1;
 }
 
-void runPaced(eng::Engine& engine, const eng::Desktop* desktop) {
-    using Clock = std::chrono::steady_clock;
-    const bool vsync = desktop && desktop->window().vsync();
-    auto last = Clock::now();
+// At the display's pace: vsync waits in the swap, a cap sleeps to the frame's deadline.
+void runPaced(eng::Engine& engine, const eng::Desktop* desktop, const Options& options) {
+    const PaceClock::duration period =
+        framePeriod(options.fps, options.vsync, desktop && desktop->window().vsync());
+    auto last = PaceClock::now();
+    auto deadline = last;
     while (running(engine)) {
-        const auto now = Clock::now();
+        const auto now = PaceClock::now();
         engine.runFrame(std::chrono::duration<double>(now - last).count());
         last = now;
-        // With vsync the swap already waits for the display.
-        if (!vsync)
-            std::this_thread::sleep_until(now + std::chrono::duration<double>(kFixedFrame));
+        if (period > PaceClock::duration::zero()) {
+            deadline = nextDeadline(deadline, PaceClock::now(), period);
+            std::this_thread::sleep_until(deadline);
+        }
     }
 }
 
@@ -201,7 +205,7 @@ int runAutoplay(eng::Engine& engine, eng::Desktop* desktop, const Options& optio
     // With --bench, the whole of the bot's play is timed: menus, runs, breaking walls, results.
     FrameTimes times(options.bench ? static_cast<std::size_t>(settings.runs) * 1200 : 0);
     if (desktop && !picture && !options.bench) {
-        runPaced(engine, desktop);
+        runPaced(engine, desktop, options);
     } else {
         for (std::uint64_t i = 1; i <= frameLimit && running(engine); ++i) {
             if (picture && i == pictureFrame)
@@ -234,7 +238,11 @@ void setHeapAllocationCounter(std::uint64_t (*count)()) {
 }
 
 int run(const Options& options, const LineSink& autoplayReport, const RunWatch& watch) {
-    eng::log::setVerbose(options.verbose);
+    eng::log::setVerbosity(options.verbose ? eng::log::Verbosity::Verbose
+                           : options.quiet ? eng::log::Verbosity::Quiet
+                                           : eng::log::Verbosity::Normal);
+    if (!options.verbose && !options.quiet)
+        eng::log::levelFromEnvironment(); // SPDLOG_LEVEL, which the switches override
     const std::filesystem::path dataDir = eng::resolveDataDir(options.dataDir);
     std::optional<eng::FolderLock> folderLock;
     if (const eng::IoResult made = eng::ensureDirectory(dataDir); !made.ok) {
@@ -257,16 +265,9 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
     const std::uint64_t seed = options.seed.value_or(seedFromClock());
     eng::Engine engine(seed);
     engine.setHeapCounter(g_heapAllocations); // for the inspector (F1)
-    startMedia(engine, options, dataDir);
     eng::PhysicsWorld physics(engine);
     if (options.contentDir)
         engine.ui().localisation().setContentFolder(*options.contentDir);
-    // The start scene's global state takes the language the localisation starts in.
-    const game::enum_Language language =
-        options.language
-            ? *game::languageFromCode(*options.language)
-            : game::desktopLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
-    engine.ui().localisation().setLanguage(game::languageCode(language));
     int levelCount = 0;
     try {
         levelCount = content::registerScenes(engine.scenes(), engine.ui().localisation().contentFolder());
@@ -285,13 +286,8 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
         eng::log::error("--level {}: no such scene (scenes: {})", startScene, known);
         return 2;
     }
-    eng::log::info("boostrun {} starting in \"{}\", data folder {}, seed {}", BOOSTRUN_VERSION, startScene,
-                   dataDir.string(), seed);
-
-    std::signal(SIGINT, onStopSignal);
-    std::signal(SIGTERM, onStopSignal);
-
-    // The window comes before the start scene, whose global state reads the display's modes.
+    // The window comes before the start scene, whose global state reads the display's modes, and before
+    // the sounds and the audio device: without a display the one line saying so is all a player sees.
     PhysicsCounters physicsCounters(physics);
     std::unique_ptr<eng::Desktop> desktop;
     if (!options.headless) {
@@ -300,7 +296,8 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
         settings.window.height = options.screenSize.height;
         settings.window.fullScreen = options.fullScreen;
         settings.window.hidden = options.screenshot.has_value();
-        settings.window.vsync = !options.bench && !options.screenshot;
+        settings.window.vsync = options.vsync && !options.bench && !options.screenshot;
+        settings.window.offScreenAllowed = options.screenshot || options.bench || options.frames;
         settings.screenshotFolder = dataDir;
         std::string error;
         desktop = eng::Desktop::open(engine, settings, error);
@@ -308,15 +305,20 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
             eng::log::error("{}", error);
             return 1;
         }
-        // SDL falls back to drawing off screen when it finds no display: fine for pictures and
-        // measured runs, pointless for a player.
-        const bool interactive = !options.screenshot && !options.bench && !options.frames;
-        if (interactive && std::string_view(desktop->window().videoDriver()) == "offscreen") {
-            eng::log::error("no display to open a window on; run with --headless, or under xvfb-run");
-            return 1;
-        }
         engine.addSystem(physicsCounters);
     }
+    // The start scene's global state takes the language the localisation starts in.
+    const game::enum_Language language =
+        options.language
+            ? *game::languageFromCode(*options.language)
+            : game::desktopLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
+    engine.ui().localisation().setLanguage(game::languageCode(language));
+    startMedia(engine, options, dataDir);
+    eng::log::info("boostrun {} starting in \"{}\", data folder {}, seed {}", BOOSTRUN_VERSION, startScene,
+                   dataDir.string(), seed);
+
+    std::signal(SIGINT, onStopSignal);
+    std::signal(SIGTERM, onStopSignal);
 
     engine.start(startScene);
     // A language or a settings-file toggle chosen in the options is what the next launch starts with.
@@ -342,7 +344,7 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
         for (int i = 0; i < *options.frames && running(engine); ++i)
             engine.runFrame(kFixedFrame);
     } else {
-        runPaced(engine, desktop.get());
+        runPaced(engine, desktop.get(), options);
     }
     // The bench goes on to the level's frame along a short and a long track, also after the bot has
     // asked to quit at the end of its play.

@@ -1,12 +1,18 @@
 // Output through OpenAL Soft: one AL source per voice, one AL buffer per clip, uploaded on first use.
 // Tested by tests/platform/audio/openal_wave_test.cpp (a played clip's tone reaches the wave file OpenAL Soft
-// writes, without a sound card).
+// writes, without a sound card) and tests/app/window_process_test.cpp (ALSA's and OpenAL Soft's messages
+// reach stderr only with --verbose).
 #include "platform/audio/backend.h"
+
+#include "platform/log/log.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 #include <unordered_map>
 #include <vector>
 
@@ -181,9 +187,47 @@ private:
     std::unordered_map<const AudioClip*, BufferEntry> m_buffers;
 };
 
+// While it lives, the ALSA library's messages ("ALSA lib pcm.c:...: Unknown PCM ...", printed as OpenAL
+// Soft tries its devices) go nowhere, through ALSA's own snd_lib_error_set_handler. ALSA is reached
+// the way OpenAL Soft reaches it, by dlopen: the game needs no ALSA of its own, and where there is none
+// there is nothing to silence.
+class QuietAlsa {
+public:
+    QuietAlsa() {
+        m_library = ::dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+        if (m_library)
+            m_setHandler = reinterpret_cast<SetHandler>(::dlsym(m_library, "snd_lib_error_set_handler"));
+        if (m_setHandler)
+            m_setHandler(&ignore);
+    }
+    ~QuietAlsa() {
+        if (m_setHandler)
+            m_setHandler(nullptr); // ALSA's default again
+        if (m_library)
+            ::dlclose(m_library);
+    }
+    QuietAlsa(const QuietAlsa&) = delete;
+    QuietAlsa& operator=(const QuietAlsa&) = delete;
+
+private:
+    using Handler = void (*)(const char* file, int line, const char* function, int err, const char* fmt, ...);
+    using SetHandler = int (*)(Handler);
+    static void ignore(const char*, int, const char*, int, const char*, ...) {}
+
+    void* m_library = nullptr;
+    SetHandler m_setHandler = nullptr;
+};
+
 } // namespace
 
 std::unique_ptr<Backend> makeOpenAlBackend(std::string& error) {
+    // The libraries' warnings about missing sound cards mean nothing to a player; our own one line says
+    // the game runs silent. --verbose lets them through, and a level set by hand is kept.
+    std::optional<QuietAlsa> quietAlsa;
+    if (!log::verbose()) {
+        ::setenv("ALSOFT_LOGLEVEL", "0", 0);
+        quietAlsa.emplace();
+    }
     ALCdevice* device = alcOpenDevice(nullptr);
     if (!device) {
         error = "no output device opens";

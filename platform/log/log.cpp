@@ -1,5 +1,6 @@
 #include "platform/log/log.h"
 
+#include <spdlog/cfg/env.h>
 #include <spdlog/sinks/base_sink.h>
 #include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -16,13 +17,18 @@ std::shared_ptr<spdlog::sinks::sink>& fileSink() {
     return sink;
 }
 
+std::shared_ptr<spdlog::sinks::sink>& stderrSink() {
+    static std::shared_ptr<spdlog::sinks::sink> sink =
+        std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
+    return sink;
+}
+
 } // namespace
 
 spdlog::logger& detail::logger() {
     // Unnamed, as spdlog's own default is, so the lines keep their "[time] [level] text" form.
     static const std::shared_ptr<spdlog::logger> logger = [] {
-        auto made =
-            std::make_shared<spdlog::logger>("", std::make_shared<spdlog::sinks::stderr_color_sink_mt>());
+        auto made = std::make_shared<spdlog::logger>("", stderrSink());
         made->set_level(spdlog::get_level());
         spdlog::set_default_logger(made);
         return made;
@@ -52,7 +58,21 @@ void closeFile() {
 }
 
 void setVerbose(bool verbose) {
-    detail::logger().set_level(verbose ? spdlog::level::debug : spdlog::level::info);
+    setVerbosity(verbose ? Verbosity::Verbose : Verbosity::Normal);
+}
+
+void setVerbosity(Verbosity verbosity) {
+    detail::logger().set_level(verbosity == Verbosity::Verbose ? spdlog::level::debug : spdlog::level::info);
+    stderrSink()->set_level(verbosity == Verbosity::Quiet ? spdlog::level::warn : spdlog::level::trace);
+}
+
+void levelFromEnvironment() {
+    detail::logger(); // registered first, so the levels reach it
+    spdlog::cfg::load_env_levels();
+}
+
+bool verbose() {
+    return detail::logger().should_log(spdlog::level::debug);
 }
 
 struct Capture::Sink : spdlog::sinks::base_sink<std::mutex> {

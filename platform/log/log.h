@@ -1,7 +1,8 @@
 // The engine's debug log: stderr and, once opened, a log file in the data folder.
 // Tested through every test that reads its lines with log::Capture; the log file by tests/app/run_test.cpp (a
-// run writes boostrun.log, a copy refused by the folder lock none) and the verbose switch by
-// tests/ads/ads_handler_test.cpp.
+// run writes boostrun.log, a copy refused by the folder lock none), the verbose switch by
+// tests/ads/ads_handler_test.cpp, and what reaches stderr and the file with --quiet, --verbose and
+// SPDLOG_LEVEL by tests/app/error_lines_test.cpp (the executable's own stderr).
 #pragma once
 
 #include <spdlog/spdlog.h>
@@ -18,6 +19,16 @@ namespace eng::log {
 void openFile(const std::filesystem::path& file);
 void closeFile();
 void setVerbose(bool verbose);
+
+// How much the log says: Quiet keeps stderr to warnings and errors (the log file still gets the info
+// lines, for a report), Verbose adds debug lines to both.
+enum class Verbosity { Quiet, Normal, Verbose };
+void setVerbosity(Verbosity verbosity);
+// SPDLOG_LEVEL, when set (e.g. "debug", "warn", "off"), in place of the normal level; an unknown level
+// name leaves it as it was.
+void levelFromEnvironment();
+// Debug lines are logged: libraries' own chatter may then reach stderr too.
+bool verbose();
 
 namespace detail {
 // The game's logger (also spdlog's default): stderr, so standard output carries only what a command

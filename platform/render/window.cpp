@@ -5,16 +5,35 @@
 #include <SDL.h>
 #include <epoxy/gl.h>
 
+#include <cstdlib>
+
 namespace eng {
+namespace {
+
+constexpr const char* kNoDisplay = "no display to open a window on; run with --headless, or under xvfb-run";
+
+} // namespace
 
 std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string& error) {
     auto w = std::make_unique<Window>(Token{});
     SDL_SetHint(SDL_HINT_APP_NAME, "boostrun");
+    // Without a display SDL would try each of its drivers, and the Wayland library says on stderr what
+    // it misses, before falling back to drawing off screen; a driver chosen by hand is tried as asked.
+    const bool noDisplay =
+        !std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER");
+    if (!settings.offScreenAllowed && noDisplay) {
+        error = kNoDisplay;
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no display to open a window on (") + SDL_GetError() + "); try --headless";
         return nullptr;
     }
     w->m_videoInit = true;
+    if (!settings.offScreenAllowed && std::string_view(w->videoDriver()) == "offscreen") {
+        error = kNoDisplay;
+        return nullptr;
+    }
     // Gamepads are a bonus: without them the keyboard, mouse and touch still play.
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0)
         w->m_padsInit = true;

@@ -1,8 +1,9 @@
 // The desktop window: SDL2 with an OpenGL 3.3 core context, windowed or full screen, and the
 // display's modes. Opening fails with one line naming what is missing, never a crash.
 // Tested by tests/platform/render/desktop_test.cpp (the display's modes smallest first, the drawable size
-// after a resize, full screen on Alt+Enter and back on F11) and tests/app/run_window_test.cpp (no display, or
-// no OpenGL 3.3, is one line and exit 1).
+// after a resize, full screen on Alt+Enter and back on F11), tests/app/run_window_test.cpp (no display, or
+// no OpenGL 3.3, is one line and exit 1), tests/app/error_lines_test.cpp (no display is the executable's
+// only line on stderr) and tests/app/window_process_test.cpp (the frame cap).
 #pragma once
 
 #include "platform/render/screen.h"
@@ -24,6 +25,9 @@ struct WindowSettings {
     bool fullScreen = false; // the desktop's full screen
     bool hidden = false;     // for tests: drawn and read back, never shown
     bool vsync = true;
+    // False for a player's window: SDL's off-screen driver, which it falls back to without a display,
+    // is refused before anything is opened (fine for pictures and measured runs, pointless to play).
+    bool offScreenAllowed = true;
 };
 
 class Window {

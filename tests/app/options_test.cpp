@@ -26,36 +26,41 @@ struct BadCase {
 
 class BadOptions : public ::testing::TestWithParam<BadCase> {};
 
-TEST_P(BadOptions, PrintUsageAndExitTwo) {
+// The problem in one line and where to look, not the whole help.
+TEST_P(BadOptions, SayWhatIsWrongInOneLineAndExitTwo) {
     const auto r = parse(GetParam().args);
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 2);
-    EXPECT_NE(r.output.find("Usage"), std::string::npos) << r.output;
+    const auto end = r.output.find('\n');
+    ASSERT_NE(end, std::string::npos) << r.output;
+    EXPECT_GT(end, 10u) << "a message on the first line: " << r.output;
+    EXPECT_EQ(r.output.substr(end + 1), "Try --help for more information.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadOptions,
-    ::testing::Values(BadCase{"unknown", {"--nope"}}, BadCase{"store_value", {"--store", "cloud"}},
-                      BadCase{"frames_zero", {"--frames", "0"}}, BadCase{"frames_text", {"--frames", "many"}},
-                      BadCase{"seed_negative", {"--seed", "-4"}}, BadCase{"stray_argument", {"extra"}},
-                      BadCase{"missing_value", {"--data-dir"}}, BadCase{"ads_value", {"--ads", "sometimes"}},
-                      BadCase{"ads_game_id_short", {"--ads-game-id", "123456"}},
-                      BadCase{"ads_game_id_letters", {"--ads-game-id", "12e4567"}},
-                      BadCase{"screensize_zero", {"--screensize", "0x0"}},
-                      BadCase{"screensize_text", {"--screensize", "abc"}},
-                      BadCase{"screensize_huge", {"--screensize", "99999x99999"}},
-                      BadCase{"screensize_half", {"--screensize", "1280x"}},
-                      BadCase{"screensize_negative", {"--screensize", "-640x480"}},
-                      BadCase{"screensize_trailing", {"--screensize", "640x480p"}},
-                      BadCase{"windowed_and_fullscreen", {"--windowed", "--fullscreen"}},
-                      BadCase{"screenshot_not_png", {"--screenshot", "shot.jpg"}},
-                      BadCase{"screenshot_headless", {"--headless", "--screenshot", "shot.png"}},
-                      BadCase{"autoplay_zero", {"--autoplay", "0"}},
-                      BadCase{"autoplay_text", {"--autoplay", "x"}},
-                      BadCase{"seed_past_64_bits", {"--seed", "99999999999999999999"}},
-                      BadCase{"seed_text", {"--seed", "0x10"}},
-                      BadCase{"language_unknown", {"--language", "JA"}},
-                      BadCase{"language_long", {"--language", "deutsch"}}),
+    ::testing::Values(
+        BadCase{"unknown", {"--nope"}}, BadCase{"store_value", {"--store", "cloud"}},
+        BadCase{"frames_zero", {"--frames", "0"}}, BadCase{"frames_text", {"--frames", "many"}},
+        BadCase{"seed_negative", {"--seed", "-4"}}, BadCase{"stray_argument", {"extra"}},
+        BadCase{"missing_value", {"--data-dir"}}, BadCase{"ads_value", {"--ads", "sometimes"}},
+        BadCase{"ads_game_id_short", {"--ads-game-id", "123456"}},
+        BadCase{"ads_game_id_letters", {"--ads-game-id", "12e4567"}},
+        BadCase{"screensize_zero", {"--screensize", "0x0"}},
+        BadCase{"screensize_text", {"--screensize", "abc"}},
+        BadCase{"screensize_huge", {"--screensize", "99999x99999"}},
+        BadCase{"screensize_half", {"--screensize", "1280x"}},
+        BadCase{"screensize_negative", {"--screensize", "-640x480"}},
+        BadCase{"screensize_trailing", {"--screensize", "640x480p"}},
+        BadCase{"windowed_and_fullscreen", {"--windowed", "--fullscreen"}},
+        BadCase{"screenshot_not_png", {"--screenshot", "shot.jpg"}},
+        BadCase{"screenshot_headless", {"--headless", "--screenshot", "shot.png"}},
+        BadCase{"autoplay_zero", {"--autoplay", "0"}}, BadCase{"autoplay_text", {"--autoplay", "x"}},
+        BadCase{"seed_past_64_bits", {"--seed", "99999999999999999999"}},
+        BadCase{"seed_text", {"--seed", "0x10"}}, BadCase{"language_unknown", {"--language", "JA"}},
+        BadCase{"language_long", {"--language", "deutsch"}},
+        BadCase{"quiet_and_verbose", {"--quiet", "--verbose"}}, BadCase{"vsync_value", {"--vsync", "maybe"}},
+        BadCase{"fps_negative", {"--fps", "-1"}}, BadCase{"fps_huge", {"--fps", "1001"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Options, HelpListsEveryOptionAndExitsZero) {
@@ -63,9 +68,10 @@ TEST(Options, HelpListsEveryOptionAndExitsZero) {
     EXPECT_FALSE(r.options);
     EXPECT_EQ(r.exitCode, 0);
     for (const char* option :
-         {"--help", "--version", "--data-dir", "--seed", "--headless", "--frames", "--store", "--level",
-          "--settings", "--ads", "--ads-game-id", "--windowed", "--fullscreen", "--screensize",
-          "--screenshot", "--bench", "--autoplay", "--autoplay-video", "--content-dir"})
+         {"--help",        "--version",    "--data-dir",   "--seed",  "--headless",    "--frames",
+          "--store",       "--level",      "--settings",   "--ads",   "--ads-game-id", "--windowed",
+          "--fullscreen",  "--screensize", "--screenshot", "--bench", "--autoplay",    "--autoplay-video",
+          "--content-dir", "--quiet",      "--vsync",      "--fps"})
         EXPECT_NE(r.output.find(option), std::string::npos) << option;
 }
 
@@ -143,6 +149,67 @@ TEST(Options, LanguageFromTheCommandLineOrTheSettingsFile) {
     r = parse({"--data-dir", dir.path().string(), "--language", "FR"});
     ASSERT_TRUE(r.options) << r.output;
     EXPECT_EQ(r.options->language, "FR") << "the command line wins";
+}
+
+// Vsync and the frame cap from settings.ini, and the command line over it.
+TEST(Options, VsyncAndFrameCap) {
+    struct Case {
+        const char* name;
+        const char* settings;
+        std::vector<std::string> args;
+        bool vsync;
+        int fps;
+    };
+    const Case cases[] = {
+        {"defaults", "", {}, true, 0},
+        {"from_the_file", "vsync = off\nfps = 30\n", {}, false, 30},
+        {"command_line_wins", "vsync = off\nfps = 30\n", {"--vsync", "on", "--fps", "0"}, true, 0},
+        {"command_line_only", "", {"--fps", "144", "--vsync", "off"}, false, 144},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir dir;
+        std::ofstream(dir.path() / "settings.ini") << c.settings;
+        std::vector<std::string> args{"--data-dir", dir.path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = parse(args);
+        ASSERT_TRUE(r.options) << r.output;
+        EXPECT_EQ(r.options->vsync, c.vsync);
+        EXPECT_EQ(r.options->fps, c.fps);
+    }
+}
+
+// --quiet and --verbose: the command line's one wins over the file's other; both in one place is an error.
+TEST(Options, QuietOrVerbose) {
+    struct Case {
+        const char* settings;
+        std::vector<std::string> args;
+        bool quiet;
+        bool verbose;
+    };
+    const Case cases[] = {
+        {"", {}, false, false},
+        {"quiet = true\n", {}, true, false},
+        {"verbose = true\n", {"--quiet"}, true, false},
+        {"quiet = true\n", {"--verbose"}, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.settings + std::string(" ") + (c.args.empty() ? "" : c.args[0]));
+        test::TempDir dir;
+        std::ofstream(dir.path() / "settings.ini") << c.settings;
+        std::vector<std::string> args{"--data-dir", dir.path().string()};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const auto r = parse(args);
+        ASSERT_TRUE(r.options) << r.output;
+        EXPECT_EQ(r.options->quiet, c.quiet);
+        EXPECT_EQ(r.options->verbose, c.verbose);
+    }
+    test::TempDir dir;
+    std::ofstream(dir.path() / "settings.ini") << "quiet = true\nverbose = true\n";
+    const auto both = parse({"--data-dir", dir.path().string()});
+    EXPECT_EQ(both.exitCode, 2);
+    EXPECT_EQ(both.output.rfind((dir.path() / "settings.ini").string() + ": quiet and verbose", 0), 0u)
+        << both.output;
 }
 
 TEST(Options, AdvertBehaviourAndGameId) {

@@ -88,6 +88,14 @@ void repairLoaded(structProFileData& data, int slotCount, std::string_view sourc
         repair(slot.i_JumpLevel, {"start jump level", 0, kMaxUpgradeLevel, IntRange::clamp, 0}, source);
         repair(slot.i_CurentLevel, {"level index", 0, lastLevel, IntRange::toDefault, 0}, source);
         repair(slot.i_TotalLevelCount, {"level number", 0, kMax, IntRange::toDefault, 1}, source);
+        // A level is left after one win; a count beyond that would hold the player on a level (or
+        // overflow on the next win).
+        repair(slot.i_CurentSubLevel, {"sub-level", 0, 0, IntRange::toDefault, 0}, source);
+        repair(slot.iDifficult, {"difficulty", 0, 2, IntRange::toDefault, 1}, source);
+        repair(slot.iTopScores, {"best score", 0, kMax, IntRange::clamp, 0}, source);
+        repair(slot.i_Car, {"vehicles owned", 0, kMax, IntRange::clamp, 0}, source);
+        for (auto field : kLevelBestFields)
+            repair(slot.*field, {"level best", 0, kMax, IntRange::clamp, 0}, source);
     }
 }
 

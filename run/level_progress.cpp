@@ -13,12 +13,16 @@ void advanceLevelAfterWin(int questCount, int wrapTo) {
     structPlayerData& record = ProFile::str_PlayerData;
     if (record.i_TotalLevelCount < std::numeric_limits<std::int32_t>::max())
         record.i_TotalLevelCount += 1;
-    record.i_CurentSubLevel += 1;
+    // Loaded values are repaired to their ranges, but the record may be set from anywhere: nothing
+    // here may overflow.
+    if (record.i_CurentSubLevel < std::numeric_limits<std::int32_t>::max())
+        record.i_CurentSubLevel += 1;
     if (record.i_CurentSubLevel >= 1) {
         record.i_CurentSubLevel = 0;
-        record.i_CurentLevel += 1;
+        if (record.i_CurentLevel < std::numeric_limits<std::int32_t>::max())
+            record.i_CurentLevel += 1;
     }
-    if (record.i_CurentLevel > questCount - 1)
+    if (record.i_CurentLevel > questCount - 1 || record.i_CurentLevel < 0)
         record.i_CurentLevel = wrapTo;
     if (GameParameter* state = GameParameter::instace) {
         state->i_TotalLevelCount = record.i_TotalLevelCount;

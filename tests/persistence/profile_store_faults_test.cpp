@@ -187,12 +187,20 @@ TEST_P(LoadedRanges, OutOfRangeFieldsAreRepairedLoggedAndSaved) {
         {"coins", [&](D& d, double v) { slot(d).iCoins = i32(v); }, -5000, 0},
         {"level index", [&](D& d, double v) { slot(d).i_CurentLevel = i32(v); }, 5, 0}, // 5 levels: 0..4
         {"level number", [&](D& d, double v) { slot(d).i_TotalLevelCount = i32(v); }, -3, 1},
+        {"sub-level", [&](D& d, double v) { slot(d).i_CurentSubLevel = i32(v); }, kMax, 0},
+        {"difficulty", [&](D& d, double v) { slot(d).iDifficult = i32(v); }, 3, 1},
+        {"best score", [&](D& d, double v) { slot(d).iTopScores = i32(v); }, kMin, 0},
+        {"vehicles owned", [&](D& d, double v) { slot(d).i_Car = i32(v); }, -1, 0},
+        {"level best", [&](D& d, double v) { slot(d).iBonus06 = i32(v); }, -1, 0},
         {"sound volume", [](D& d, double v) { d.OPTONS_dSoundVol = v; }, nan, 1},
         {"music volume", [](D& d, double v) { d.OPTONS_dMusicVol = v; }, inf, 1},
         {"effects volume", [](D& d, double v) { d.OPTONS_dSFXVol = v; }, -0.5, 0},
     };
     const RangeCase edges[] = {
         {"", [&](D& d, double v) { slot(d).i_CurentLevel = i32(v); }, 4, 4},
+        {"", [&](D& d, double v) { slot(d).iDifficult = i32(v); }, 2, 2},
+        {"", [&](D& d, double v) { slot(d).iTopScores = i32(v); }, kMax, kMax},
+        {"", [&](D& d, double v) { slot(d).iBonus10 = i32(v); }, kMax, kMax},
         {"", [](D& d, double v) { d.OPTONS_dMusicVol = v; }, 0, 0},
     };
     const int saveSystem = GetParam();

@@ -28,12 +28,15 @@ protected:
     ~LevelProgressTest() override { resetGlobalsForTest(); }
 };
 
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
 struct AdvanceCase {
     const char* name;
     int quests;
     int level;
     int wrapTo;
     int expected;
+    int subLevel = 0;
 };
 
 void PrintTo(const AdvanceCase& c, std::ostream* os) {
@@ -45,7 +48,7 @@ class Advance : public LevelProgressTest, public testing::WithParamInterface<Adv
 TEST_P(Advance, MovesToTheNextQuestAndWrapsPastTheLast) {
     ProFile::str_PlayerData.i_TotalLevelCount = 4;
     ProFile::str_PlayerData.i_CurentLevel = GetParam().level;
-    ProFile::str_PlayerData.i_CurentSubLevel = 0;
+    ProFile::str_PlayerData.i_CurentSubLevel = GetParam().subLevel;
     advanceLevelAfterWin(GetParam().quests, GetParam().wrapTo);
     EXPECT_EQ(ProFile::str_PlayerData.i_CurentLevel, GetParam().expected);
     EXPECT_EQ(ProFile::str_PlayerData.i_CurentSubLevel, 0);
@@ -59,7 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, Advance,
     testing::Values(AdvanceCase{"FirstToSecond", 5, 0, 1, 1}, AdvanceCase{"MiddleOn", 5, 2, 1, 3},
                     AdvanceCase{"LastWrapsToOne", 5, 4, 1, 1}, AdvanceCase{"LastWrapsToZero", 5, 4, 0, 0},
-                    AdvanceCase{"StoredPastTheEndWraps", 5, 9, 0, 0}, AdvanceCase{"SingleQuest", 1, 0, 0, 0}),
+                    AdvanceCase{"StoredPastTheEndWraps", 5, 9, 0, 0}, AdvanceCase{"SingleQuest", 1, 0, 0, 0},
+                    AdvanceCase{"SubLevelAtTheTopMovesOnWithoutOverflow", 5, 2, 1, 3, kIntMax},
+                    AdvanceCase{"LevelAtTheTopWrapsWithoutOverflow", 5, kIntMax, 1, 1},
+                    AdvanceCase{"NegativeLevelWraps", 5, -3, 1, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LevelProgressTest, BanksTheRunCoinsAndEmptiesThem) {

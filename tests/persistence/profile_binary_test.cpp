@@ -74,7 +74,7 @@ TEST_F(ProFileTest, SavedFileBytesPinned) {
     ProFile::SaveProFile();
     const auto bytes = readBytes(binaryFile());
     EXPECT_EQ(bytes, binaryProfile(filled)) << "the fields in the order of the stored-field table";
-    test::expectPinned("profile.binary_filled", test::fnv1a(bytes), 0x649d8af04e6dab9bull);
+    test::expectPinned("profile.binary_filled", test::fnv1a(bytes), 0x480ba33252c5c876ull);
 }
 
 TEST_F(ProFileTest, LongNamesTakeALongerPrefixAndShiftTheSlot) {

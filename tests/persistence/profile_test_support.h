@@ -211,11 +211,14 @@ inline game::structProFileData distinctProFile(bool currentPlayerInRange) {
                 value = "Name_" + std::to_string(row);
         });
     }
-    // Upgrade levels stay within the cards' cap, and apart from every other row's value.
+    // Upgrade levels stay within the cards' cap, the sub-level and the difficulty in their short
+    // ranges, and apart from every other row's value.
     auto& slot = d.strPlayerData.at(0);
     slot.i_BoostLevel = 52;
     slot.i_AccelerationLevel = 53;
     slot.i_JumpLevel = 54;
+    slot.i_CurentSubLevel = 0;
+    slot.iDifficult = 2;
     if (currentPlayerInRange)
         d.iCurentPlayer = 0;
     return d;
@@ -249,6 +252,8 @@ inline game::structProFileData profileFor(int k) {
     p.i_BoostLevel = k % (game::kMaxUpgradeLevel + 1);
     p.i_AccelerationLevel = (k + 1) % (game::kMaxUpgradeLevel + 1);
     p.i_JumpLevel = (k + 2) % (game::kMaxUpgradeLevel + 1);
+    p.i_CurentSubLevel = 0;
+    p.iDifficult = k % 3;
     d.strPlayerData = {p};
     return d;
 }

@@ -62,11 +62,6 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
     return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
 } // namespace
 
 IoResult writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
@@ -221,13 +216,18 @@ bool isWritable(const std::filesystem::path& file) {
 }
 
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string* error) {
+    return renameWithStamp(file, "corrupt", error);
+}
+
+std::filesystem::path renameWithStamp(const std::filesystem::path& file, const std::string& tag,
+                                      std::string* error) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
 
-    const std::string base = file.string() + ".corrupt-" + stamp;
+    const std::string base = file.string() + "." + tag + "-" + stamp;
     for (int n = 0; n < 1000; ++n) {
         const std::filesystem::path target = n == 0 ? base : base + "-" + std::to_string(n);
         // RENAME_NOREPLACE: an earlier damaged copy with the same name must survive.
@@ -260,18 +260,6 @@ IoResult ensureDirectory(const std::filesystem::path& dir) {
     if (!ec)
         ec = std::make_error_code(std::errc::not_a_directory);
     return IoResult{false, "cannot create the folder " + dir.string() + ": " + ec.message()};
-}
-
-std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& override) {
-    if (override && !override->empty())
-        return *override;
-    if (const auto dir = env("BOOSTRUN_DATA_DIR"); !dir.empty())
-        return dir;
-    if (const std::filesystem::path xdg = env("XDG_DATA_HOME"); xdg.is_absolute())
-        return xdg / "boostrun";
-    if (const auto home = env("HOME"); !home.empty())
-        return std::filesystem::path(home) / ".local" / "share" / "boostrun";
-    return std::filesystem::path(".") / "boostrun-data";
 }
 
 } // namespace eng

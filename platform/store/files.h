@@ -1,5 +1,5 @@
 // File helpers for saved data: crash-safe replacement, whole-file reads, moving damaged files aside,
-// and where the data folder is.
+// and the lock on the data folder (where the folders are: platform/store/folders.h).
 #pragma once
 
 #include <cstdint>
@@ -64,6 +64,10 @@ bool isWritable(const std::filesystem::path& file);
 // empty path on failure (with the reason in *error when given).
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string* error = nullptr);
 
+// The same with another word than "corrupt": `<name>.<tag>-<YYYYMMDD-HHMMSS>`, e.g. a backup.
+std::filesystem::path renameWithStamp(const std::filesystem::path& file, const std::string& tag,
+                                      std::string* error = nullptr);
+
 // An advisory lock on a data folder (flock on `<dir>/boostrun.lock`), held for the life of the object,
 // so a second copy of the game on the same folder can tell and stay away from the profile.
 class FolderLock {
@@ -86,9 +90,5 @@ private:
 
 // Creates the folder and any missing parents; fine when it already exists.
 IoResult ensureDirectory(const std::filesystem::path& dir);
-
-// The folder for saved data: the --data-dir override, else $BOOSTRUN_DATA_DIR, else
-// $XDG_DATA_HOME/boostrun (absolute only), else $HOME/.local/share/boostrun, else ./boostrun-data.
-std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& override);
 
 } // namespace eng

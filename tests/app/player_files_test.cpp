@@ -127,6 +127,26 @@ TEST_F(ResetTest, TwoResetsKeepTwoBackupsAndAnEmptyFolderHasNothingToReset) {
     EXPECT_THAT(out.str(), HasSubstr("no progress to reset in " + data.string()));
 }
 
+TEST(ResetOptions, OnlyTheCommandLineResetsAndYesGoesWithIt) {
+    test::TempDir dir;
+    const std::string data = dir.path().string();
+    const auto both = parse({"--data-dir", data, "--reset-progress", "--yes"});
+    ASSERT_TRUE(both.options) << both.output;
+    EXPECT_TRUE(both.options->resetProgress);
+    EXPECT_TRUE(both.options->yes);
+    const auto asks = parse({"--data-dir", data, "--reset-progress"});
+    ASSERT_TRUE(asks.options) << asks.output;
+    EXPECT_FALSE(asks.options->yes);
+    EXPECT_EQ(parse({"--data-dir", data, "--yes"}).exitCode, 2);
+    // A settings file must not start every launch over.
+    for (const char* line : {"reset-progress = true\n", "yes = true\n"}) {
+        writeText(dir.path() / "settings.ini", line);
+        const auto r = parse({"--data-dir", data});
+        EXPECT_FALSE(r.options) << line;
+        EXPECT_EQ(r.exitCode, 2) << line;
+    }
+}
+
 // Sets the variables the folders come from for one test and puts them back afterwards.
 class FolderEnvironmentTest : public testing::Test {
 protected:

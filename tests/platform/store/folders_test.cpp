@@ -178,6 +178,8 @@ TEST_F(OldFilesTest, NothingMovesInASingleFolderOrWhenNothingIsThere) {
     writeText(oldFile("settings.ini"), "seed = 3\n");
     writeText(oldFile("sounds.cache"), "cache");
     EXPECT_TRUE(eng::moveOldFiles(single(folders.data)).empty());
+    // XDG variables that name the data folder for settings and cache too.
+    EXPECT_TRUE(eng::moveOldFiles({folders.data, folders.data, folders.state, folders.data, false}).empty());
     EXPECT_EQ(readText(oldFile("settings.ini")), "seed = 3\n");
     EXPECT_EQ(readText(oldFile("sounds.cache")), "cache");
 }

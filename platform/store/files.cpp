@@ -216,18 +216,13 @@ bool isWritable(const std::filesystem::path& file) {
 }
 
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string* error) {
-    return renameWithStamp(file, "corrupt", error);
-}
-
-std::filesystem::path renameWithStamp(const std::filesystem::path& file, const std::string& tag,
-                                      std::string* error) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
     ::localtime_r(&now, &local);
     char stamp[32];
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
 
-    const std::string base = file.string() + "." + tag + "-" + stamp;
+    const std::string base = file.string() + ".corrupt-" + stamp;
     for (int n = 0; n < 1000; ++n) {
         const std::filesystem::path target = n == 0 ? base : base + "-" + std::to_string(n);
         // RENAME_NOREPLACE: an earlier damaged copy with the same name must survive.

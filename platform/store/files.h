@@ -64,10 +64,6 @@ bool isWritable(const std::filesystem::path& file);
 // empty path on failure (with the reason in *error when given).
 std::filesystem::path moveAside(const std::filesystem::path& file, std::string* error = nullptr);
 
-// The same with another word than "corrupt": `<name>.<tag>-<YYYYMMDD-HHMMSS>`, e.g. a backup.
-std::filesystem::path renameWithStamp(const std::filesystem::path& file, const std::string& tag,
-                                      std::string* error = nullptr);
-
 // An advisory lock on a data folder (flock on `<dir>/boostrun.lock`), held for the life of the object,
 // so a second copy of the game on the same folder can tell and stay away from the profile.
 class FolderLock {

@@ -10,9 +10,9 @@
 
 namespace app {
 
-void startMedia(eng::Engine& engine, const Options& options, const std::filesystem::path& dataDir) {
+void startMedia(eng::Engine& engine, const Options& options, const std::filesystem::path& cacheDir) {
     const auto started = std::chrono::steady_clock::now();
-    const game::SoundBankLoad load = game::loadSoundBank(engine.audio().clips(), dataDir);
+    const game::SoundBankLoad load = game::loadSoundBank(engine.audio().clips(), cacheDir);
     const double ms =
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
     eng::log::info("sounds: {} clips {} in {:.0f} ms", engine.audio().clips().size(),

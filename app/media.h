@@ -12,6 +12,6 @@ namespace app {
 
 // Synthesises the clips into the engine's library, opens the audio device and the gamepad rumble
 // (not when headless: then playback runs silent on the game clock), and sets up the ad service.
-void startMedia(eng::Engine& engine, const Options& options, const std::filesystem::path& dataDir);
+void startMedia(eng::Engine& engine, const Options& options, const std::filesystem::path& cacheDir);
 
 } // namespace app

@@ -2,6 +2,7 @@
 
 #include "core/game_enums.h"
 #include "platform/store/files.h"
+#include "platform/store/folders.h"
 
 #include <CLI/CLI.hpp>
 
@@ -16,8 +17,8 @@
 namespace app {
 namespace {
 
-// The settings file lives in the data folder, so --data-dir (and --settings) have to be known before
-// parsing.
+// --data-dir can put the settings file in the data folder, so it (and --settings) has to be known
+// before parsing.
 std::optional<std::string> prescan(int argc, const char* const* argv, std::string_view flag) {
     std::optional<std::string> found;
     for (int i = 1; i < argc; ++i) {
@@ -112,8 +113,16 @@ std::unique_ptr<CLI::App> makeCli(Values& v, const std::string& settingsFile) {
     cli.set_version_flag("--version", std::string("boostrun ") + BOOSTRUN_VERSION);
 
     cli.add_option("--data-dir", v.dataDir,
-                   "Folder for the profile, settings and log (default $BOOSTRUN_DATA_DIR, else "
-                   "$XDG_DATA_HOME/boostrun, else ~/.local/share/boostrun)")
+                   "Keep every file (progress, settings, log, sound cache) in this one folder (default "
+                   "$BOOSTRUN_DATA_DIR, else each kind in its XDG folder: ~/.local/share/boostrun, "
+                   "~/.config/boostrun, ~/.local/state/boostrun, ~/.cache/boostrun)")
+        ->configurable(false);
+    auto* reset = cli.add_flag("--reset-progress", v.o.resetProgress,
+                               "Move the progress (profile, levels, coins) to a backup folder beside it and "
+                               "exit; asks first")
+                      ->configurable(false);
+    cli.add_flag("--yes", v.o.yes, "With --reset-progress: do not ask (needed without a terminal)")
+        ->needs(reset)
         ->configurable(false);
     cli.add_option("--content-dir", v.contentDir,
                    "Folder of the game's data (levels, strings) instead of the installed one")
@@ -327,11 +336,21 @@ int storeSelector(StoreKind kind) {
 ParseResult parseOptions(int argc, const char* const* argv) {
     const auto dataDir = prescan(argc, argv, "--data-dir");
     const auto settingsOption = prescan(argc, argv, "--settings");
+    const eng::FolderResolution folders =
+        eng::resolveGameFolders(dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt,
+                                eng::processFolderEnvironment());
     const std::filesystem::path settingsFile =
-        settingsOption
-            ? std::filesystem::path(*settingsOption)
-            : eng::resolveDataDir(dataDir ? std::optional<std::filesystem::path>(*dataDir) : std::nullopt) /
-                  "settings.ini";
+        settingsOption    ? std::filesystem::path(*settingsOption)
+        : folders.folders ? folders.folders->config / eng::kSettingsFileName
+                          : std::filesystem::path("settings.ini in the settings folder");
+    // Until start-up moves it, a player's settings file may still be in the data folder.
+    std::filesystem::path readFrom = settingsFile;
+    if (!settingsOption && folders.folders) {
+        const std::filesystem::path old = folders.folders->data / eng::kSettingsFileName;
+        std::error_code ec;
+        if (!std::filesystem::exists(settingsFile, ec) && std::filesystem::exists(old, ec))
+            readFrom = old;
+    }
 
     Values v;
     const auto app = makeCli(v, settingsFile.string());
@@ -348,9 +367,14 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         const std::string_view a = arg;
         return a == "--help" || a == "-h" || a == "--version";
     });
+    if (!helpOrVersion && !folders.folders) {
+        result.exitCode = 1;
+        result.output = folders.error + "\n";
+        return result;
+    }
     std::vector<Setting> settings;
     if (!helpOrVersion)
-        if (const auto problem = readSettings(settingsFile, settingsOption.has_value(), settings))
+        if (const auto problem = readSettings(readFrom, settingsOption.has_value(), settings))
             return usageError(*problem);
 
     // CLI11 takes the words last first; the command line goes after the settings so that it wins.

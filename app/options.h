@@ -1,5 +1,5 @@
 // The command line and the settings file, declared once: every option has its help text here, and
-// the settings file (settings.ini in the data folder) takes the same long names.
+// the settings file (settings.ini in the settings folder) takes the same long names.
 #pragma once
 
 #include "platform/ads/ad_service.h"
@@ -45,7 +45,10 @@ struct Options {
     // A calmer game (no camera shake, hit-stop, widening view or counting numbers); the options panel
     // writes it back to the settings file.
     bool reduceMotion = false;
-    std::filesystem::path settingsFile; // where the settings were read from, and a chosen language goes
+    std::filesystem::path settingsFile; // where a chosen language goes (and the settings are read from)
+    // --reset-progress: back up and clear the profile, then exit; --yes skips the question.
+    bool resetProgress = false;
+    bool yes = false;
 };
 
 struct ParseResult {

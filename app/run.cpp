@@ -5,6 +5,7 @@
 #include "app/autoplay.h"
 #include "app/frame_cap.h"
 #include "app/media.h"
+#include "app/player_files.h"
 #include "app/settings_file.h"
 #include "app/track_bench.h"
 #include "content/level_data.h"
@@ -26,9 +27,11 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iostream>
 #include <numeric>
 #include <optional>
 #include <thread>
+#include <unistd.h>
 
 namespace app {
 namespace {
@@ -243,24 +246,16 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
                                            : eng::log::Verbosity::Normal);
     if (!options.verbose && !options.quiet)
         eng::log::levelFromEnvironment(); // SPDLOG_LEVEL, which the switches override
-    const std::filesystem::path dataDir = eng::resolveDataDir(options.dataDir);
-    std::optional<eng::FolderLock> folderLock;
-    if (const eng::IoResult made = eng::ensureDirectory(dataDir); !made.ok) {
-        eng::log::error("data folder {} cannot be created ({}); progress is kept in memory only",
-                        dataDir.string(), made.error);
-    } else {
-        // Before the log file, which a second copy would otherwise start afresh under the first one.
-        folderLock.emplace(dataDir);
-        if (folderLock->status() == eng::FolderLock::Status::busy) {
-            eng::log::error("boostrun is already running with data folder {}", dataDir.string());
-            return 1;
-        }
-        if (folderLock->status() == eng::FolderLock::Status::failed)
-            eng::log::warn("data folder {} cannot be locked ({}); another copy of the game would not be "
-                           "noticed",
-                           dataDir.string(), folderLock->error());
-        eng::log::openFile(dataDir / "boostrun.log");
+    int stop = 0;
+    std::optional<PlayerFolders> player = lockPlayerFolders(options.dataDir, stop);
+    if (!player)
+        return stop;
+    const std::filesystem::path dataDir = player->folders.data;
+    if (options.resetProgress) {
+        const ResetAnswers answers{::isatty(STDIN_FILENO) == 1, options.yes, &std::cin};
+        return resetProgress(dataDir, answers, std::cout, std::cerr);
     }
+    openPlayerFiles(*player);
 
     const std::uint64_t seed = options.seed.value_or(seedFromClock());
     eng::Engine engine(seed);
@@ -313,7 +308,7 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
             ? *game::languageFromCode(*options.language)
             : game::desktopLanguage(std::getenv("LC_ALL"), std::getenv("LC_MESSAGES"), std::getenv("LANG"));
     engine.ui().localisation().setLanguage(game::languageCode(language));
-    startMedia(engine, options, dataDir);
+    startMedia(engine, options, player->cacheDir);
     eng::log::info("boostrun {} starting in \"{}\", data folder {}, seed {}", BOOSTRUN_VERSION, startScene,
                    dataDir.string(), seed);
 

@@ -3,6 +3,7 @@
 #include "persistence/profile_internal.h"
 #include "platform/log/log.h"
 #include "platform/store/files.h"
+#include "platform/store/folders.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,8 +109,18 @@ void ProFile::ensureInitialised() {
 
     NUM_SAVE_BLOOKS = 1;
     iCurenSaveSistem = g_config.saveSystem;
-    profile_internal::setDataDir(g_config.dataDir.empty() ? eng::resolveDataDir(std::nullopt)
-                                                          : g_config.dataDir);
+    std::filesystem::path dir = g_config.dataDir;
+    if (dir.empty()) {
+        const eng::FolderResolution found =
+            eng::resolveGameFolders(std::nullopt, eng::processFolderEnvironment());
+        if (found.folders) {
+            dir = found.folders->data;
+        } else {
+            eng::log::error("profile: {}; progress is kept in memory only", found.error);
+            iCurenSaveSistem = -1;
+        }
+    }
+    profile_internal::setDataDir(std::move(dir));
 
     if (iCurenSaveSistem == 0) {
         sGameName = "/Wendagrove_01";

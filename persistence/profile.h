@@ -191,7 +191,7 @@ inline std::int32_t* levelBest(structPlayerData& record, int level) {
 inline constexpr std::int32_t kMaxUpgradeLevel = 100;
 
 struct ProFileConfig {
-    std::filesystem::path dataDir; // empty: resolved with eng::resolveDataDir at initialisation
+    std::filesystem::path dataDir; // empty: the data folder of eng::resolveGameFolders
     int saveSystem = 1;            // 0 binary file, 1 preferences store, anything else: no loading or saving
     int levelCount = 0; // entries of the level list; 0: not known, only a negative level index is repaired
 };

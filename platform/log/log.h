@@ -1,4 +1,4 @@
-// The engine's debug log: stderr and, once opened, a log file in the data folder.
+// The engine's debug log: stderr and, once opened, a log file in the state folder.
 // Tested through every test that reads its lines with log::Capture; the log file by tests/app/run_test.cpp (a
 // run writes boostrun.log, a copy refused by the folder lock none), the verbose switch by
 // tests/ads/ads_handler_test.cpp, and what reaches stderr and the file with --quiet, --verbose and

@@ -62,11 +62,6 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
     return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
-std::string env(const char* name) {
-    const char* value = std::getenv(name);
-    return value ? std::string(value) : std::string();
-}
-
 } // namespace
 
 IoResult writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
@@ -260,18 +255,6 @@ IoResult ensureDirectory(const std::filesystem::path& dir) {
     if (!ec)
         ec = std::make_error_code(std::errc::not_a_directory);
     return IoResult{false, "cannot create the folder " + dir.string() + ": " + ec.message()};
-}
-
-std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& override) {
-    if (override && !override->empty())
-        return *override;
-    if (const auto dir = env("BOOSTRUN_DATA_DIR"); !dir.empty())
-        return dir;
-    if (const std::filesystem::path xdg = env("XDG_DATA_HOME"); xdg.is_absolute())
-        return xdg / "boostrun";
-    if (const auto home = env("HOME"); !home.empty())
-        return std::filesystem::path(home) / ".local" / "share" / "boostrun";
-    return std::filesystem::path(".") / "boostrun-data";
 }
 
 } // namespace eng

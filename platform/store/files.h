@@ -1,5 +1,5 @@
 // File helpers for saved data: crash-safe replacement, whole-file reads, moving damaged files aside,
-// and where the data folder is.
+// and the lock on the data folder (where the folders are: platform/store/folders.h).
 #pragma once
 
 #include <cstdint>
@@ -86,9 +86,5 @@ private:
 
 // Creates the folder and any missing parents; fine when it already exists.
 IoResult ensureDirectory(const std::filesystem::path& dir);
-
-// The folder for saved data: the --data-dir override, else $BOOSTRUN_DATA_DIR, else
-// $XDG_DATA_HOME/boostrun (absolute only), else $HOME/.local/share/boostrun, else ./boostrun-data.
-std::filesystem::path resolveDataDir(const std::optional<std::filesystem::path>& override);
 
 } // namespace eng

@@ -3,6 +3,7 @@
 #include "core/game_enums.h"
 
 #include "app/autoplay.h"
+#include "app/icon.h"
 #include "app/media.h"
 #include "app/settings_file.h"
 #include "app/track_bench.h"
@@ -17,6 +18,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/desktop.h"
 #include "platform/store/files.h"
+#include "platform/ui/localisation.h"
 #include "platform/ui/toolkit.h"
 
 #include <algorithm>
@@ -235,6 +237,12 @@ void setHeapAllocationCounter(std::uint64_t (*count)()) {
 
 int run(const Options& options, const LineSink& autoplayReport, const RunWatch& watch) {
     eng::log::setVerbose(options.verbose);
+    // Before anything else starts, so a game without its data says so in one line.
+    if (!options.contentDir && eng::ui::Localisation::defaultContentFolder().empty()) {
+        eng::log::error("the game's data was not found in ../share/boostrun/content beside the program; "
+                        "reinstall it, or give its folder with --content-dir");
+        return 1;
+    }
     const std::filesystem::path dataDir = eng::resolveDataDir(options.dataDir);
     std::optional<eng::FolderLock> folderLock;
     if (const eng::IoResult made = eng::ensureDirectory(dataDir); !made.ok) {
@@ -301,6 +309,8 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
         settings.window.fullScreen = options.fullScreen;
         settings.window.hidden = options.screenshot.has_value();
         settings.window.vsync = !options.bench && !options.screenshot;
+        settings.window.iconSize = 64;
+        settings.window.iconRgba = drawIcon(settings.window.iconSize);
         settings.screenshotFolder = dataDir;
         std::string error;
         desktop = eng::Desktop::open(engine, settings, error);

@@ -9,6 +9,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,6 +25,10 @@ struct WindowSettings {
     bool fullScreen = false; // the desktop's full screen
     bool hidden = false;     // for tests: drawn and read back, never shown
     bool vsync = true;
+    // The window's icon for the task bar and switcher: iconSize x iconSize RGBA pixels, top row
+    // first; none when empty.
+    int iconSize = 0;
+    std::vector<std::uint8_t> iconRgba;
 };
 
 class Window {

@@ -84,22 +84,47 @@ std::string hex(Colour c) {
     return text;
 }
 
+// Appended piece by piece: GCC 12 warns wrongly (-Wrestrict) on long chains of string additions.
 std::string svgShape(const Shape& s) {
-    const std::string fill = "\" fill=\"" + hex(s.colour) + "\"/>\n";
+    std::string out;
+    const auto attribute = [&out](const char* name, float value) {
+        out += ' ';
+        out += name;
+        out += "=\"";
+        out += number(value);
+        out += '"';
+    };
     switch (s.kind) {
     case Kind::Rect:
-        return "<rect x=\"" + number(s.a) + "\" y=\"" + number(s.b) + "\" width=\"" + number(s.c) +
-               "\" height=\"" + number(s.d) + "\" rx=\"" + number(s.radius) + fill;
+        out = "<rect";
+        attribute("x", s.a);
+        attribute("y", s.b);
+        attribute("width", s.c);
+        attribute("height", s.d);
+        attribute("rx", s.radius);
+        break;
     case Kind::Circle:
-        return "<circle cx=\"" + number(s.a) + "\" cy=\"" + number(s.b) + "\" r=\"" + number(s.radius) + fill;
-    case Kind::Polygon: {
-        std::string points;
-        for (const Point& p : std::span(s.corners.data(), s.count))
-            points += (points.empty() ? "" : " ") + number(p.x) + "," + number(p.y);
-        return "<polygon points=\"" + points + fill;
+        out = "<circle";
+        attribute("cx", s.a);
+        attribute("cy", s.b);
+        attribute("r", s.radius);
+        break;
+    case Kind::Polygon:
+        out = "<polygon points=\"";
+        for (std::size_t i = 0; i < s.count; ++i) {
+            if (i > 0)
+                out += ' ';
+            out += number(s.corners[i].x);
+            out += ',';
+            out += number(s.corners[i].y);
+        }
+        out += '"';
+        break;
     }
-    }
-    return {};
+    out += " fill=\"";
+    out += hex(s.colour);
+    out += "\"/>\n";
+    return out;
 }
 
 } // namespace
@@ -142,11 +167,13 @@ std::vector<std::uint8_t> drawIcon(int size) {
 }
 
 std::string iconSvg() {
-    const std::string units = std::to_string(kIconUnits);
-    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + units + "\" height=\"" + units +
-                      "\" viewBox=\"0 0 " + units + " " + units + "\">\n";
-    std::string tile = svgShape(kShapes[0]);
-    svg += "<defs><clipPath id=\"tile\">" + tile.substr(0, tile.size() - 1) + "</clipPath></defs>\n";
+    static_assert(kIconUnits == 256, "the SVG's size below");
+    std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"256\" height=\"256\" "
+                      "viewBox=\"0 0 256 256\">\n";
+    const std::string tile = svgShape(kShapes[0]);
+    svg += "<defs><clipPath id=\"tile\">";
+    svg.append(tile, 0, tile.size() - 1);
+    svg += "</clipPath></defs>\n";
     svg += tile;
     svg += "<g clip-path=\"url(#tile)\">\n";
     for (const Shape& s : std::span(kShapes).subspan(1))

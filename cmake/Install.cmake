@@ -20,13 +20,13 @@ add_custom_command(OUTPUT ${generated}/icons/256x256/apps/boostrun.png
 # The man page, from --help and --version.
 find_program(BOOSTRUN_HELP2MAN help2man)
 if(BOOSTRUN_HELP2MAN)
-    add_custom_command(OUTPUT ${generated}/boostrun.6
+    add_custom_command(OUTPUT ${generated}/boostrun.6 ${generated}/boostrun.6.gz
         COMMAND ${CMAKE_COMMAND} -DHELP2MAN=${BOOSTRUN_HELP2MAN} -DGAME=$<TARGET_FILE:boostrun>
                 -DINCLUDE=${desktop_dir}/boostrun.h2m -DOUTPUT=${generated}/boostrun.6
                 -P ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
         DEPENDS boostrun ${desktop_dir}/boostrun.h2m ${PROJECT_SOURCE_DIR}/cmake/ManPage.cmake
         COMMENT "Writing the man page")
-    set(man_page ${generated}/boostrun.6)
+    set(man_page ${generated}/boostrun.6.gz)
 else()
     message(STATUS "help2man not found: no man page (scripts/setup-deps installs it)")
 endif()
@@ -44,18 +44,34 @@ if(man_page)
 endif()
 install(FILES LICENSE CHANGELOG DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
+set(BOOSTRUN_MAINTAINER "boostrun developers <developers@boostrun.invalid>" CACHE STRING
+    "The Debian package's maintainer, as Name <address>")
+
+# A Debian package also carries the licence as its copyright file and a compressed changelog.
+option(BOOSTRUN_DEBIAN_DOCS "Install copyright and changelog.gz in the doc folder, as a Debian package has them" OFF)
+if(BOOSTRUN_DEBIAN_DOCS)
+    configure_file(desktop/changelog.in ${generated}/changelog @ONLY)
+    add_custom_command(OUTPUT ${generated}/changelog.gz
+        COMMAND gzip -9 -n -c ${generated}/changelog > ${generated}/changelog.gz
+        DEPENDS ${generated}/changelog
+        COMMENT "Compressing the changelog")
+    add_custom_target(boostrun_debian_docs ALL DEPENDS ${generated}/changelog.gz)
+    install(FILES ${generated}/changelog.gz ${PROJECT_SOURCE_DIR}/desktop/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+endif()
+
 # The Debian package (scripts/package): Depends come from the libraries the binary links, plus the font
 # the UI draws with, which is read as a file and so invisible to that search.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME boostrun)
 set(CPACK_PACKAGE_VENDOR "boostrun developers")
-set(CPACK_PACKAGE_CONTACT "boostrun developers <boostrun@localhost>")
+set(CPACK_PACKAGE_CONTACT "${BOOSTRUN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "rocket car launch game")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Your rocket car speeds down a long track, jumps off the ramp and fires its boosters while their fuel\n"
-    "lasts; where the thrown driver comes to rest is your score, paid out in coins to spend on longer\n"
-    "boosts, a faster start and a stronger jump. Five levels, breakable walls and crates, pickups,\n"
-    "spectators beside the track and seven languages.")
+    "Your rocket car speeds down a long track, jumps off the ramp and fires its\n"
+    "boosters while their fuel lasts; where the thrown driver comes to rest is your\n"
+    "score, paid out in coins to spend on longer boosts, a faster start and a\n"
+    "stronger jump. Five levels, breakable walls and crates, pickups, spectators\n"
+    "beside the track and seven languages.")
 string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION games)

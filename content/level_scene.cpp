@@ -132,7 +132,8 @@ eng::GameObject& buildRecordLine(eng::Scene& scene) {
 // Its origin is on the ground; the run moves it along the track.
 eng::GameObject& buildLevelBestFlag(eng::Scene& scene, float trackWidth, game::LevelHandler& level) {
     eng::GameObject& root = scene.createObject("LevelBestFlag");
-    root.transform().setLocalPosition({-0.5f * trackWidth - 0.5f, 0.0f, -1000.0f}); // out of sight until placed
+    root.transform().setLocalPosition(
+        {-0.5f * trackWidth - 0.5f, 0.0f, -1000.0f}); // out of sight until placed
     constexpr glm::vec4 kGold{1.0f, 0.78f, 0.15f, 1.0f};
     constexpr float kHeight = 6.0f;
     box(scene, "Pole", {0.0f, 0.5f * kHeight, 0.0f}, {0.18f, kHeight, 0.18f}, kWhite, &root.transform());
@@ -303,16 +304,16 @@ VehicleSettings vehicleLook(const std::vector<VehicleEntry>& vehicles) {
 } // namespace
 
 void registerLevelScenes(eng::SceneManager& scenes, const std::vector<LevelData>& levels,
-                         const std::vector<VehicleEntry>& vehicles) {
+                         const std::vector<VehicleEntry>& vehicles, const std::string& website) {
     const std::vector<std::string> quests = questLevels(levels);
     for (const LevelData& level : levels)
-        scenes.registerScene(level.scene, [level, quests, vehicles](eng::Scene& scene) {
-            buildLevelScene(scene, level, quests, vehicles);
+        scenes.registerScene(level.scene, [level, quests, vehicles, website](eng::Scene& scene) {
+            buildLevelScene(scene, level, quests, vehicles, website);
         });
 }
 
 LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::vector<std::string>& quests,
-                           const std::vector<VehicleEntry>& vehicles) {
+                           const std::vector<VehicleEntry>& vehicles, const std::string& website) {
     eng::Scene::BuildBatch batch(scene);
     LevelParts parts;
 
@@ -385,7 +386,7 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
         look = &buildVehicleLook(scene, carBody, vehicleLook(vehicles));
     };
     parts.quests = &addQuestList(scene, quests);
-    buildGameBar(scene, vehicles);
+    buildGameBar(scene, vehicles, website);
     buildLevelSettings(scene, data);
     return parts;
 }

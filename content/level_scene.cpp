@@ -132,8 +132,7 @@ eng::GameObject& buildRecordLine(eng::Scene& scene) {
 // Its origin is on the ground; the run moves it along the track.
 eng::GameObject& buildLevelBestFlag(eng::Scene& scene, float trackWidth, game::LevelHandler& level) {
     eng::GameObject& root = scene.createObject("LevelBestFlag");
-    root.transform().setLocalPosition(
-        {-0.5f * trackWidth - 0.5f, 0.0f, -1000.0f}); // out of sight until placed
+    root.transform().setLocalPosition({-0.5f * trackWidth - 0.5f, 0.0f, -1000.0f}); // out of sight until placed
     constexpr glm::vec4 kGold{1.0f, 0.78f, 0.15f, 1.0f};
     constexpr float kHeight = 6.0f;
     box(scene, "Pole", {0.0f, 0.5f * kHeight, 0.0f}, {0.18f, kHeight, 0.18f}, kWhite, &root.transform());

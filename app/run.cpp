@@ -4,6 +4,7 @@
 
 #include "app/autoplay.h"
 #include "app/frame_cap.h"
+#include "app/icon.h"
 #include "app/media.h"
 #include "app/player_files.h"
 #include "app/settings_file.h"
@@ -19,6 +20,7 @@
 #include "platform/physics/physics_world.h"
 #include "platform/render/desktop.h"
 #include "platform/store/files.h"
+#include "platform/ui/localisation.h"
 #include "platform/ui/toolkit.h"
 
 #include <algorithm>
@@ -246,6 +248,12 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
                                            : eng::log::Verbosity::Normal);
     if (!options.verbose && !options.quiet)
         eng::log::levelFromEnvironment(); // SPDLOG_LEVEL, which the switches override
+    // Before anything else starts, so a game without its data says so in one line.
+    if (!options.contentDir && eng::ui::Localisation::defaultContentFolder().empty()) {
+        eng::log::error("the game's data was not found in ../share/boostrun/content beside the program; "
+                        "reinstall it, or give its folder with --content-dir");
+        return 1;
+    }
     int stop = 0;
     std::optional<PlayerFolders> player = lockPlayerFolders(options.dataDir, stop);
     if (!player)
@@ -293,6 +301,8 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
         settings.window.hidden = options.screenshot.has_value();
         settings.window.vsync = options.vsync && !options.bench && !options.screenshot;
         settings.window.offScreenAllowed = options.screenshot || options.bench || options.frames;
+        settings.window.iconSize = 64;
+        settings.window.iconRgba = drawIcon(settings.window.iconSize);
         settings.screenshotFolder = dataDir;
         std::string error;
         desktop = eng::Desktop::open(engine, settings, error);

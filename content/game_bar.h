@@ -9,6 +9,7 @@
 #include "content/level_data.h"
 #include "platform/scene/scene.h"
 
+#include <string_view>
 #include <vector>
 
 namespace game {
@@ -17,10 +18,13 @@ class GameBarManager;
 
 namespace content {
 
-// The address the menu's web button opens.
-inline constexpr const char* kWebsite = "https://boostrun.example.org";
+// The game's web address, set when the game is built (the cache variable BOOSTRUN_WEBSITE); empty
+// unless one is given.
+extern const char* const kWebsite;
 
-// `vehicles` fills the car market, in the order they are bought.
-game::GameBarManager& buildGameBar(eng::Scene& scene, const std::vector<VehicleEntry>& vehicles = {});
+// `vehicles` fills the car market, in the order they are bought. The menu has a web button opening
+// `website` only when there is one: no button is better than a dead link.
+game::GameBarManager& buildGameBar(eng::Scene& scene, const std::vector<VehicleEntry>& vehicles = {},
+                                   std::string_view website = kWebsite);
 
 } // namespace content

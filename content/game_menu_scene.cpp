@@ -16,10 +16,10 @@
 namespace content {
 
 void registerGameMenuScene(eng::SceneManager& scenes, const std::vector<std::string>& quests,
-                           const std::vector<VehicleEntry>& vehicles) {
-    scenes.registerScene(kMenuScene, [quests, vehicles](eng::Scene& scene) {
+                           const std::vector<VehicleEntry>& vehicles, const std::string& website) {
+    scenes.registerScene(kMenuScene, [quests, vehicles, website](eng::Scene& scene) {
         addQuestList(scene, quests);
-        buildGameBar(scene, vehicles);
+        buildGameBar(scene, vehicles, website);
         eng::GameObject& settings = scene.createObject("LevelSettings");
         settings.addComponent<game::LevelSettings>().en_MainMenuState = game::enumMainMenuState::GAME_START;
         settings.addComponent<game::SetMenuSoundVolume>();

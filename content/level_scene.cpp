@@ -303,16 +303,16 @@ VehicleSettings vehicleLook(const std::vector<VehicleEntry>& vehicles) {
 } // namespace
 
 void registerLevelScenes(eng::SceneManager& scenes, const std::vector<LevelData>& levels,
-                         const std::vector<VehicleEntry>& vehicles) {
+                         const std::vector<VehicleEntry>& vehicles, const std::string& website) {
     const std::vector<std::string> quests = questLevels(levels);
     for (const LevelData& level : levels)
-        scenes.registerScene(level.scene, [level, quests, vehicles](eng::Scene& scene) {
-            buildLevelScene(scene, level, quests, vehicles);
+        scenes.registerScene(level.scene, [level, quests, vehicles, website](eng::Scene& scene) {
+            buildLevelScene(scene, level, quests, vehicles, website);
         });
 }
 
 LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::vector<std::string>& quests,
-                           const std::vector<VehicleEntry>& vehicles) {
+                           const std::vector<VehicleEntry>& vehicles, const std::string& website) {
     eng::Scene::BuildBatch batch(scene);
     LevelParts parts;
 
@@ -385,7 +385,7 @@ LevelParts buildLevelScene(eng::Scene& scene, const LevelData& data, const std::
         look = &buildVehicleLook(scene, carBody, vehicleLook(vehicles));
     };
     parts.quests = &addQuestList(scene, quests);
-    buildGameBar(scene, vehicles);
+    buildGameBar(scene, vehicles, website);
     buildLevelSettings(scene, data);
     return parts;
 }

@@ -3,6 +3,7 @@
 // bar and the quest list of every level.
 #pragma once
 
+#include "content/game_bar.h"
 #include "content/level_data.h"
 
 #include "platform/scene/scene.h"
@@ -30,7 +31,8 @@ std::vector<std::string> questLevels(const std::vector<LevelData>& levels);
 // Registers one scene per level under its scene name; each builds the vehicle the player record
 // selects from `vehicles` (the default look when the list is empty).
 void registerLevelScenes(eng::SceneManager& scenes, const std::vector<LevelData>& levels,
-                         const std::vector<VehicleEntry>& vehicles = {});
+                         const std::vector<VehicleEntry>& vehicles = {},
+                         const std::string& website = kWebsite);
 
 // The vehicles of the market, content/vehicles.json under `contentFolder`. Throws LevelDataError.
 std::vector<VehicleEntry> loadVehicles(const std::filesystem::path& contentFolder);
@@ -48,7 +50,8 @@ struct LevelParts {
 
 // Builds `level` into `scene`; `quests` is the quest list the scene carries.
 LevelParts buildLevelScene(eng::Scene& scene, const LevelData& level, const std::vector<std::string>& quests,
-                           const std::vector<VehicleEntry>& vehicles = {});
+                           const std::vector<VehicleEntry>& vehicles = {},
+                           const std::string& website = kWebsite);
 
 // A quest list entry per level, for the scenes that only pass through to a level.
 game::QuestHandler& addQuestList(eng::Scene& scene, const std::vector<std::string>& quests);

@@ -4,6 +4,7 @@
 // stops the start with one line and saves nothing).
 #pragma once
 
+#include "content/game_bar.h"
 #include "content/level_data.h"
 #include "content/scene_names.h"
 #include "platform/scene/scene_manager.h"
@@ -20,13 +21,15 @@ namespace content {
 
 // Also reads every level data file under `contentFolder`: a file that does not load throws
 // LevelDataError (content/level_data.h) before any scene is registered. Returns the number of levels in
-// the quest list.
-int registerScenes(eng::SceneManager& scenes, const std::filesystem::path& contentFolder =
-                                                  eng::ui::Localisation::defaultContentFolder());
+// the quest list. The menus' web button opens `website` (none without one).
+int registerScenes(eng::SceneManager& scenes,
+                   const std::filesystem::path& contentFolder = eng::ui::Localisation::defaultContentFolder(),
+                   const std::string& website = kWebsite);
 
 // The scene the splash fades into (kMenuScene): it passes straight through to the level of the current
 // quest.
 void registerGameMenuScene(eng::SceneManager& scenes, const std::vector<std::string>& quests,
-                           const std::vector<VehicleEntry>& vehicles = {});
+                           const std::vector<VehicleEntry>& vehicles = {},
+                           const std::string& website = kWebsite);
 
 } // namespace content

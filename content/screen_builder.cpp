@@ -8,7 +8,10 @@
 
 namespace content {
 
-game::GameBarManager& buildGameBar(eng::Scene& scene, const std::vector<VehicleEntry>& vehicles) {
+const char* const kWebsite = BOOSTRUN_WEBSITE;
+
+game::GameBarManager& buildGameBar(eng::Scene& scene, const std::vector<VehicleEntry>& vehicles,
+                                   std::string_view website) {
     using namespace panels;
     eng::Scene::BuildBatch batch(scene);
     eng::GameObject& root = scene.createObject("GameBar");
@@ -19,7 +22,8 @@ game::GameBarManager& buildGameBar(eng::Scene& scene, const std::vector<VehicleE
     ui.minimumWidth = 960.0f;
     auto& bar = root.addComponent<game::GameBarManager>();
     auto& back = root.addComponent<game::Menu_BackKey>();
-    PanelContext s{.scene = scene, .root = root, .bar = bar, .back = back, .vehicles = vehicles};
+    PanelContext s{
+        .scene = scene, .root = root, .bar = bar, .back = back, .vehicles = vehicles, .website = website};
 
     eng::GameObject& acceleration = buildHud(s);
     eng::GameObject& menu = buildMainMenu(s, acceleration);

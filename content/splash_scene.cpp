@@ -135,12 +135,13 @@ void buildSplash(eng::Scene& scene) {
 
 } // namespace
 
-int registerScenes(eng::SceneManager& scenes, const std::filesystem::path& contentFolder) {
+int registerScenes(eng::SceneManager& scenes, const std::filesystem::path& contentFolder,
+                   const std::string& website) {
     const std::vector<LevelData> levels = loadLevels(contentFolder);
     const std::vector<VehicleEntry> vehicles = loadVehicles(contentFolder);
-    registerLevelScenes(scenes, levels, vehicles);
+    registerLevelScenes(scenes, levels, vehicles, website);
     scenes.registerScene(kStartScene, buildSplash);
-    registerGameMenuScene(scenes, questLevels(levels), vehicles);
+    registerGameMenuScene(scenes, questLevels(levels), vehicles, website);
     registerRenderTestScene(scenes);
     registerObstacleTestScene(scenes);
     registerVehicleTestScene(scenes);

@@ -129,9 +129,10 @@ void linkMainMenu(PanelContext& s, GameObject& menu, const MenuSides& sides) {
     inCorner({.name = "Quit", .key = "quit", .size = {150.0f, 68.0f}, .color = kMuted})
         .getComponent<eng::ui::Button>()
         ->onClick.add([quitQuestion] { eng::ui::activate(quitQuestion.get(), true); });
-    inCorner({.name = "Website", .key = "website", .size = {190.0f, 68.0f}, .color = kMuted})
-        .addComponent<game::Menu_OpenUrl>()
-        .sUrlAdress = kWebsite;
+    if (!s.website.empty())
+        inCorner({.name = "Website", .key = "website", .size = {190.0f, 68.0f}, .color = kMuted})
+            .addComponent<game::Menu_OpenUrl>()
+            .sUrlAdress = std::string(s.website);
     GameObject& help = inCorner({.name = "HelpButton", .key = "help", .size = {190.0f, 68.0f}});
     opener(
         help,

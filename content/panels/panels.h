@@ -29,6 +29,7 @@ struct PanelContext {
     game::GameBarManager& bar;
     game::Menu_BackKey& back;
     const std::vector<VehicleEntry>& vehicles;
+    std::string_view website = {};       // the menu's web button opens it; none without one
     eng::GameObject* upgrades = nullptr; // set once the upgrades panel is built; its tip follows it
 };
 

@@ -60,6 +60,17 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings, std::string
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
+    if (settings.iconSize > 0 &&
+        settings.iconRgba.size() == static_cast<std::size_t>(settings.iconSize) * settings.iconSize * 4) {
+        // SDL copies the pixels, so the surface only borrows them for the call.
+        std::vector<std::uint8_t> pixels = settings.iconRgba;
+        if (SDL_Surface* icon =
+                SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), settings.iconSize, settings.iconSize, 32,
+                                                   settings.iconSize * 4, SDL_PIXELFORMAT_RGBA32)) {
+            SDL_SetWindowIcon(w->m_window, icon);
+            SDL_FreeSurface(icon);
+        }
+    }
     w->m_context = SDL_GL_CreateContext(w->m_window);
     if (!w->m_context) {
         error =

@@ -10,6 +10,7 @@
 
 #include <glm/vec2.hpp>
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -28,6 +29,10 @@ struct WindowSettings {
     // False for a player's window: SDL's off-screen driver, which it falls back to without a display,
     // is refused before anything is opened (fine for pictures and measured runs, pointless to play).
     bool offScreenAllowed = true;
+    // The window's icon for the task bar and switcher: iconSize x iconSize RGBA pixels, top row
+    // first; none when empty.
+    int iconSize = 0;
+    std::vector<std::uint8_t> iconRgba;
 };
 
 class Window {

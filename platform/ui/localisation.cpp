@@ -37,13 +37,40 @@ bool normaliseCode(std::string_view code, std::string& out) {
     return true;
 }
 
+// Whether `path` is `folder` or lies somewhere under it, after resolving links on both.
+bool inside(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    std::error_code ec;
+    const auto p = std::filesystem::weakly_canonical(path, ec);
+    const auto f = ec ? std::filesystem::path() : std::filesystem::weakly_canonical(folder, ec);
+    if (ec || f.empty())
+        return false;
+    const auto [end, _] = std::mismatch(f.begin(), f.end(), p.begin(), p.end());
+    return end == f.end();
+}
+
 } // namespace
 
+std::filesystem::path Localisation::findContentFolder(const std::filesystem::path& executableFolder,
+                                                      const std::filesystem::path& sourceContent,
+                                                      const std::filesystem::path& buildTree) {
+    if (!executableFolder.empty()) {
+        const auto installed = executableFolder / ".." / "share" / "boostrun" / "content";
+        if (hasStrings(installed))
+            return installed.lexically_normal();
+    }
+    if (!sourceContent.empty() && !buildTree.empty() && inside(executableFolder, buildTree) &&
+        hasStrings(sourceContent))
+        return sourceContent;
+    return {};
+}
+
 std::filesystem::path Localisation::defaultContentFolder() {
-    const auto installed = executableFolder() / ".." / "share" / "boostrun" / "content";
-    if (hasStrings(installed))
-        return installed.lexically_normal();
-    return std::filesystem::path(BOOSTRUN_SOURCE_DIR) / "content";
+#if defined(BOOSTRUN_SOURCE_DIR) && defined(BOOSTRUN_BUILD_DIR)
+    return findContentFolder(executableFolder(), std::filesystem::path(BOOSTRUN_SOURCE_DIR) / "content",
+                             BOOSTRUN_BUILD_DIR);
+#else
+    return findContentFolder(executableFolder(), {}, {});
+#endif
 }
 
 void Localisation::setContentFolder(std::filesystem::path folder) {
@@ -61,6 +88,10 @@ const std::filesystem::path& Localisation::contentFolder() const {
 }
 
 bool Localisation::loadTable(const std::string& code, Table& out) const {
+    if (contentFolder().empty()) {
+        log::warn("Language '{}' refused: the game's data folder was not found", code);
+        return false;
+    }
     const auto file = contentFolder() / "strings" / (code + ".json");
     std::ifstream in(file);
     if (!in) {

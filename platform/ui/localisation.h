@@ -19,9 +19,15 @@ class Localisation {
 public:
     static constexpr int kFormat = 1;
 
-    // The installed share folder next to the executable (../share/boostrun/content), else the source
-    // tree's content folder, for running from a build directory.
+    // The installed share folder next to the executable (../share/boostrun/content), else, for a build
+    // made with BOOSTRUN_SOURCE_CONTENT and run from its own build tree, the source tree's content
+    // folder; empty when neither holds the game's strings.
     static std::filesystem::path defaultContentFolder();
+    // The rule behind it, for any executable folder: `sourceContent` counts only while `executableFolder`
+    // lies inside `buildTree`, so a copy installed from a developer's build never reads the source tree.
+    static std::filesystem::path findContentFolder(const std::filesystem::path& executableFolder,
+                                                   const std::filesystem::path& sourceContent,
+                                                   const std::filesystem::path& buildTree);
 
     // Where strings/ lives. Changing it reloads the current language's table on next use.
     void setContentFolder(std::filesystem::path folder);

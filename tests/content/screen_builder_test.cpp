@@ -280,8 +280,9 @@ TEST(GameBarTreePinned, EveryObjectWidgetTweenAndLinkOfTheScreen) {
         eng::Scene::BuildBatch batch(engine.scene());
         engine.scene().createObject("GameParameter").addComponent<game::GameParameter>();
     }
-    auto& bar = content::buildGameBar(engine.scene(),
-                                      content::loadVehicles(eng::ui::Localisation::defaultContentFolder()));
+    // Without a web address, whatever this build was configured with: the pin holds for every build.
+    auto& bar = content::buildGameBar(
+        engine.scene(), content::loadVehicles(eng::ui::Localisation::defaultContentFolder()), "");
     std::ostringstream out;
     out << std::setprecision(9);
     dumpTree(out, bar.gameObject());
@@ -313,9 +314,56 @@ TEST(GameBarTreePinned, EveryObjectWidgetTweenAndLinkOfTheScreen) {
     if (const char* file = std::getenv("BOOSTRUN_GAME_BAR_TREE"))
         std::ofstream(file) << dump;
     ASSERT_EQ(helpfuls.size(), 4u) << "every tip was built";
-    test::expectPinned("game bar tree", test::fnv1a(dump), 0xd6b7489a7ee55d1full);
+    test::expectPinned("game bar tree", test::fnv1a(dump), 0x795bc7c9d32d9120ull);
     engine.scene().clearAll();
     game::resetGlobalsForTest();
+}
+
+const eng::GameObject* findByName(const eng::GameObject& o, std::string_view name) {
+    if (o.name() == name)
+        return &o;
+    for (std::size_t i = 0; i < o.transform().childCount(); ++i)
+        if (const eng::GameObject* found = findByName(o.transform().child(i)->gameObject(), name))
+            return found;
+    return nullptr;
+}
+
+// The web button is there only with an address to open, and the help button then takes its place
+// beside Quit instead of leaving a gap.
+TEST(GameBarWebsite, TheButtonIsThereOnlyWithAnAddress) {
+    struct Case {
+        const char* website;
+        bool button;
+        float helpX; // the help button's offset from the top right corner
+    };
+    const Case cases[] = {
+        {"", false, -190.0f},
+        {"https://boostrun.example.net/play", true, -396.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.website);
+        test::TempDir dir;
+        eng::Engine engine;
+        game::resetGlobalsForTest();
+        game::ProFile::Configure({dir.path(), 1});
+        {
+            eng::Scene::BuildBatch batch(engine.scene());
+            engine.scene().createObject("GameParameter").addComponent<game::GameParameter>();
+        }
+        auto& bar = content::buildGameBar(engine.scene(), {}, c.website);
+        const eng::GameObject* website = findByName(bar.gameObject(), "Website");
+        const eng::GameObject* help = findByName(bar.gameObject(), "HelpButton");
+        ASSERT_NE(help, nullptr);
+        ASSERT_EQ(website != nullptr, c.button);
+        if (website) {
+            const auto* link = website->getComponent<game::Menu_OpenUrl>();
+            ASSERT_NE(link, nullptr);
+            EXPECT_EQ(link->sUrlAdress, c.website);
+        }
+        EXPECT_FLOAT_EQ(help->getComponent<eng::ui::Widget>()->offset.x, c.helpX);
+        engine.scene().clearAll();
+        game::resetGlobalsForTest();
+    }
 }
 
 } // namespace

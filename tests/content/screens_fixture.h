@@ -30,6 +30,8 @@
 
 namespace test {
 
+inline constexpr const char* kTestWebsite = "https://boostrun.example.net";
+
 class ScreensTest : public ::testing::Test {
 protected:
     TempDir dir;
@@ -45,7 +47,8 @@ protected:
         s.readyDelay = 0.0;
         engine.ads().configure(s);
         engine.addSystem(input);
-        content::registerScenes(engine.scenes());
+        // With a web address, so the menus are measured and played with every button they can have.
+        content::registerScenes(engine.scenes(), eng::ui::Localisation::defaultContentFolder(), kTestWebsite);
     }
     ~ScreensTest() override {
         engine.removeSystem(input);

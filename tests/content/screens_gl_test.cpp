@@ -61,8 +61,10 @@ protected:
             eng::Scene::BuildBatch batch(engine.scene());
             parameters = &engine.scene().createObject("GameParameter").addComponent<game::GameParameter>();
         }
+        // With a web address: the corner row at its widest.
         bar = &content::buildGameBar(engine.scene(),
-                                     content::loadVehicles(eng::ui::Localisation::defaultContentFolder()));
+                                     content::loadVehicles(eng::ui::Localisation::defaultContentFolder()),
+                                     "https://boostrun.example.net");
         game::ProFile::str_PlayerData.iTopScores = 321;
         game::ProFile::str_PlayerData.i_TotalLevelCount = 4;
         game::ProFile::str_PlayerData.iCoins = 1250;
@@ -189,7 +191,8 @@ TEST_F(ScreensPicture, TheWinPanelDimsTheSceneListsWhereTheCoinsCameFromAndRevea
         EXPECT_EQ(eng::ui::labelText(engine.scene(), line.path), line.text) << line.path;
         EXPECT_GT(test::fraction(p, line.number, isNavyText), 0.02) << line.path;
         EXPECT_GT(test::fraction(p, line.coin, isGold), 0.6) << line.path;
-        EXPECT_EQ(test::fraction(p, line.coin, isNavyText), 0.0) << line.path << ": the figure stays clear of it";
+        EXPECT_EQ(test::fraction(p, line.coin, isNavyText), 0.0)
+            << line.path << ": the figure stays clear of it";
     }
 }
 

@@ -166,3 +166,47 @@ TEST(StringTables, EachLanguageKeepsOneRegister) {
 }
 
 } // namespace
+
+// Where a program finds the game's data, by where it sits: beside it as installed, else the source
+// tree only while it runs from inside the build tree, else nowhere.
+TEST(ContentFolder, FoundBesideTheProgramOrFromTheBuildTreeOnly) {
+    test::TempDir dir;
+    const auto root = dir.path();
+    const auto strings = [](const std::filesystem::path& content) {
+        std::filesystem::create_directories(content / "strings");
+    };
+    // An install: prefix/bin/boostrun with prefix/share/boostrun/content.
+    strings(root / "prefix" / "share" / "boostrun" / "content");
+    std::filesystem::create_directories(root / "prefix" / "bin");
+    // A source tree with its content, and a build tree inside it with a program two folders down.
+    strings(root / "src" / "content");
+    std::filesystem::create_directories(root / "src" / "build" / "tests" / "app");
+    // An install with its share folder but no strings in it.
+    std::filesystem::create_directories(root / "empty" / "share" / "boostrun" / "content" / "levels");
+    std::filesystem::create_directories(root / "empty" / "bin");
+
+    const auto source = root / "src" / "content";
+    const auto build = root / "src" / "build";
+    struct Case {
+        const char* name;
+        std::filesystem::path program, source, build, expected;
+    };
+    const Case cases[] = {
+        {"installed", root / "prefix" / "bin", {}, {}, root / "prefix" / "share" / "boostrun" / "content"},
+        {"installed wins over the source", root / "prefix" / "bin", source, root / "prefix",
+         root / "prefix" / "share" / "boostrun" / "content"},
+        {"in the build tree", build / "tests" / "app", source, build, source},
+        {"the build tree itself", build, source, build, source},
+        {"outside the build tree", root / "empty" / "bin", source, build, {}},
+        {"a sibling with the build tree's name as a prefix", root / "src" / "build-other", source, build, {}},
+        {"no source path built in", build / "tests" / "app", {}, {}, {}},
+        {"source path without strings", build / "tests" / "app", root / "empty", build, {}},
+        {"a share folder without strings", root / "empty" / "bin", {}, {}, {}},
+        {"no program folder", {}, source, build, {}},
+    };
+    std::filesystem::create_directories(root / "src" / "build-other");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(Localisation::findContentFolder(c.program, c.source, c.build), c.expected);
+    }
+}

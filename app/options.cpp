@@ -1,4 +1,5 @@
 #include "app/options.h"
+#include "app/settings_file.h"
 
 #include "core/game_enums.h"
 #include "platform/store/files.h"
@@ -253,7 +254,7 @@ std::string messageOf(const CLI::ParseError& e) {
 // start allowed. Each setting is checked on its own, so its message can name the file and the line.
 std::optional<std::string> readSettings(const std::filesystem::path& file, bool required,
                                         std::vector<Setting>& settings) {
-    const eng::ReadResult read = eng::readWholeFile(file);
+    const eng::ReadResult read = eng::readWholeFile(file, kMaxSettingsBytes);
     if (read.missing)
         return required ? std::optional<std::string>("settings file " + file.string() + " does not exist")
                         : std::nullopt;

@@ -48,7 +48,7 @@ std::string withSetting(std::string_view text, std::string_view key, std::string
 }
 
 eng::IoResult saveSetting(const std::filesystem::path& file, std::string_view key, std::string_view value) {
-    const eng::ReadResult read = eng::readWholeFile(file);
+    const eng::ReadResult read = eng::readWholeFile(file, kMaxSettingsBytes);
     if (!read.bytes && !read.missing)
         return {false, read.error};
     const std::string old = read.bytes ? std::string(read.bytes->begin(), read.bytes->end()) : std::string();

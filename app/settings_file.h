@@ -10,6 +10,10 @@
 
 namespace app {
 
+// Far more than every setting with a long comment each; a larger file is not a settings file, and
+// is not read.
+inline constexpr std::size_t kMaxSettingsBytes = 64 * 1024;
+
 // `text` with the line of `key` set to "key = value": the first such line replaced, any later ones
 // dropped, or the line added at the end.
 std::string withSetting(std::string_view text, std::string_view key, std::string_view value);

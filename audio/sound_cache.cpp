@@ -81,7 +81,9 @@ std::vector<std::uint8_t> entryHead(std::string_view name, std::int32_t channels
 // they were checked against even if a later launch replaces it.
 class CacheFile {
 public:
-    explicit CacheFile(const std::filesystem::path& file) : m_fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC)) {
+    // Non-blocking: a FIFO in its place would otherwise hold the start-up for ever.
+    explicit CacheFile(const std::filesystem::path& file)
+        : m_fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)) {
         if (m_fd < 0) {
             m_missing = errno == ENOENT || errno == ENOTDIR;
             m_error = std::strerror(errno);

@@ -2,6 +2,7 @@
 
 #include "audio/sound_bank.h"
 #include "content/scene_names.h"
+#include "platform/store/files.h"
 
 #include <nlohmann/json.hpp>
 
@@ -558,15 +559,16 @@ LevelData parseLevelData(std::string_view text, const std::string& fileName) {
 
 namespace {
 
-std::string readWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in)
-        throw LevelDataError(file.string(), "(file)", "cannot be opened");
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad())
-        throw LevelDataError(file.string(), "(file)", "cannot be read");
-    return text.str();
+// Far larger than a level at every cap, or the vehicle list; a larger file is not read.
+constexpr std::size_t kMaxDataFileBytes = 8 << 20;
+
+std::string readDataFile(const std::filesystem::path& file) {
+    const eng::ReadResult read = eng::readWholeFile(file, kMaxDataFileBytes);
+    if (read.missing)
+        throw LevelDataError(file.string(), "(file)", "cannot be opened: there is no such file");
+    if (!read.bytes)
+        throw LevelDataError(file.string(), "(file)", read.error);
+    return std::string(read.bytes->begin(), read.bytes->end());
 }
 
 // Far more than a player can win, small enough that a price and a coin count stay in 32 bits.
@@ -589,7 +591,7 @@ VehicleEntry readVehicle(ObjectReader& item) {
 } // namespace
 
 LevelData loadLevelData(const std::filesystem::path& file) {
-    return parseLevelData(readWholeFile(file), file.string());
+    return parseLevelData(readDataFile(file), file.string());
 }
 
 std::vector<VehicleEntry> parseVehicleList(std::string_view text, const std::string& fileName) {
@@ -617,7 +619,7 @@ std::vector<VehicleEntry> parseVehicleList(std::string_view text, const std::str
 }
 
 std::vector<VehicleEntry> loadVehicleList(const std::filesystem::path& file) {
-    return parseVehicleList(readWholeFile(file), file.string());
+    return parseVehicleList(readDataFile(file), file.string());
 }
 
 } // namespace content

@@ -28,8 +28,27 @@ bool parse(std::span<const std::uint8_t> bytes, int slotCount, structProFileData
             slot.*field.field = reader.readInt32();
     }
     error = reader.error();
-    return reader.ok();
+    if (!reader.ok())
+        return false;
+    // A build with more slots wrote whole slots after these, which are passed over. Anything else after
+    // the profile means the file is not one (any file long enough parses as far as the slots), and
+    // loading its start would take a stranger's numbers for progress.
+    const std::size_t end = reader.position();
+    structPlayerData extra;
+    while (reader.ok() && reader.position() < bytes.size()) {
+        extra.sPlayerName = reader.readString();
+        for (const auto& field : kPlayerIntFields)
+            extra.*field.field = reader.readInt32();
+    }
+    if (!reader.ok()) {
+        error = std::to_string(bytes.size() - end) + " bytes after the profile are not whole slots";
+        return false;
+    }
+    return true;
 }
+
+// Far more than a profile with the longest names; a larger file is not one, and is not read whole.
+constexpr std::size_t kMaxFileBytes = 1 << 20;
 
 } // namespace
 
@@ -44,7 +63,7 @@ void ProFile::Ios_LoadProFile() {
         eng::log::warn("profile: no binary profile file with save system {}", iCurenSaveSistem);
         return;
     }
-    const auto file = eng::readWholeFile(sCurentPat);
+    const auto file = eng::readWholeFile(sCurentPat, kMaxFileBytes);
     if (file.missing) {
         SaveProFile(); // first start: creates the folder and writes the defaults
         LoadCurentPlayer();

@@ -145,12 +145,17 @@ IoResult AtomicFileWriter::commit() {
     return {};
 }
 
-ReadResult readWholeFile(const std::filesystem::path& file) {
+ReadResult readWholeFile(const std::filesystem::path& file, std::size_t maxBytes) {
     ReadResult result;
-    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking: opening a FIFO for reading would otherwise wait for a writer, for ever.
+    Fd fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
     if (fd.get() < 0) {
+        struct stat link {};
         // ENOTDIR: a parent is a plain file, so the file cannot exist either.
-        if (errno == ENOENT || errno == ENOTDIR) {
+        if (errno == ENOENT && ::lstat(file.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
+            result.cannotRead = true;
+            result.error = "cannot read " + file.string() + ": it is a link to a file that is not there";
+        } else if (errno == ENOENT || errno == ENOTDIR) {
             result.missing = true;
         } else {
             result.cannotRead = errno != EISDIR && errno != ELOOP;
@@ -164,8 +169,22 @@ ReadResult readWholeFile(const std::filesystem::path& file) {
         result.error = describe(file, "cannot inspect", errno);
         return result;
     }
+    if (S_ISDIR(info.st_mode)) {
+        result.error = describe(file, "cannot read", EISDIR);
+        return result;
+    }
     if (!S_ISREG(info.st_mode)) {
-        result.error = describe(file, "cannot read", S_ISDIR(info.st_mode) ? EISDIR : EINVAL);
+        result.error = "cannot read " + file.string() + ": not a plain file (" +
+                       (S_ISFIFO(info.st_mode)  ? "a FIFO"
+                        : S_ISSOCK(info.st_mode) ? "a socket"
+                                                 : "a device") +
+                       ")";
+        return result;
+    }
+    if (static_cast<std::uint64_t>(info.st_size) > maxBytes) {
+        result.tooLarge = true;
+        result.error = "cannot read " + file.string() + ": it is " + std::to_string(info.st_size) +
+                       " bytes, more than the " + std::to_string(maxBytes) + " it may hold";
         return result;
     }
     std::vector<std::uint8_t> bytes;
@@ -182,6 +201,12 @@ ReadResult readWholeFile(const std::filesystem::path& file) {
         }
         if (n == 0)
             break;
+        if (bytes.size() + static_cast<std::size_t>(n) > maxBytes) { // it grew while being read
+            result.tooLarge = true;
+            result.error = "cannot read " + file.string() + ": it is more than the " + std::to_string(maxBytes) +
+                           " bytes it may hold";
+            return result;
+        }
         bytes.insert(bytes.end(), chunk, chunk + n);
     }
     result.bytes = std::move(bytes);

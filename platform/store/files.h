@@ -50,11 +50,15 @@ struct ReadResult {
     std::optional<std::vector<std::uint8_t>> bytes; // set when the whole file was read
     bool missing = false;                           // nothing there; not an error
     std::string error;                              // why an existing path could not be read
-    // With an error: the file is there but could not be read now (no permission, a disk error), which
-    // says nothing about its bytes. False for a path that is not a file at all.
+    // With an error: the file is there but could not be read now (no permission, a disk error, a link
+    // whose target is missing, as a drive not mounted), which says nothing about its bytes. False for a
+    // path that is not a plain file at all, and for one that is too large.
     bool cannotRead = false;
+    bool tooLarge = false; // more than the reader's cap
 };
-ReadResult readWholeFile(const std::filesystem::path& file);
+// Reads a plain file of at most `maxBytes` bytes. A FIFO, a device or a folder is refused without
+// waiting on it, and a larger file before anything is allocated for it.
+ReadResult readWholeFile(const std::filesystem::path& file, std::size_t maxBytes);
 
 // False when `file` exists but this process may not write it (its mode, a read-only file system).
 bool isWritable(const std::filesystem::path& file);

@@ -41,7 +41,9 @@ bool renameNoReplace(const std::filesystem::path& from, const std::filesystem::p
 // Across file systems: a synced copy under a name of our own beside the target, renamed into place
 // without replacing anything, and only then the old file removed.
 std::string copyThenRemove(const std::filesystem::path& from, const std::filesystem::path& to) {
-    const ReadResult read = readWholeFile(from);
+    // The sound cache is the larger of the two, some 17 MB.
+    constexpr std::size_t kMaxMovedBytes = 256u << 20;
+    const ReadResult read = readWholeFile(from, kMaxMovedBytes);
     if (!read.bytes)
         return read.error;
     std::filesystem::path incoming = to;

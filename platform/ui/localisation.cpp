@@ -1,6 +1,7 @@
 #include "platform/ui/localisation.h"
 
 #include "platform/log/log.h"
+#include "platform/store/files.h"
 
 #include <nlohmann/json.hpp>
 
@@ -93,14 +94,20 @@ bool Localisation::loadTable(const std::string& code, Table& out) const {
         return false;
     }
     const auto file = contentFolder() / "strings" / (code + ".json");
-    std::ifstream in(file);
-    if (!in) {
+    // Far larger than a table with every key: a larger file is not one, and is not read.
+    constexpr std::size_t kMaxTableBytes = 4 << 20;
+    const ReadResult read = readWholeFile(file, kMaxTableBytes);
+    if (read.missing) {
         log::warn("Language '{}' refused: no string table {}", code, file.string());
+        return false;
+    }
+    if (!read.bytes) {
+        log::warn("Language '{}' refused: {}", code, read.error);
         return false;
     }
     nlohmann::json doc;
     try {
-        doc = nlohmann::json::parse(in);
+        doc = nlohmann::json::parse(read.bytes->begin(), read.bytes->end());
     } catch (const nlohmann::json::exception& e) {
         log::warn("Language '{}' refused: {} is not valid JSON: {}", code, file.string(), e.what());
         return false;

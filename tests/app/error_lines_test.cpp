@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <fstream>
 #include <optional>
 #include <string>
@@ -29,6 +31,7 @@ struct LineCase {
     bool locked;                   // another process holds the data folder
     int exitCode;
     std::vector<const char*> lines; // what each line of stderr says, and so how many there are
+    bool settingsFifo = false;      // settings.ini is a FIFO with no writer, which a plain open waits on
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) {
@@ -44,6 +47,9 @@ TEST_P(ErrorLines, OneClearLineAndItsExitCode) {
     std::filesystem::create_directories(data);
     if (*c.settings)
         std::ofstream(data / "settings.ini") << c.settings;
+    if (c.settingsFifo) {
+        ASSERT_EQ(::mkfifo((data / "settings.ini").c_str(), 0644), 0);
+    }
     std::optional<eng::FolderLock> otherCopy;
     if (c.locked) {
         otherCopy.emplace(data);
@@ -65,6 +71,7 @@ TEST_P(ErrorLines, OneClearLineAndItsExitCode) {
 }
 
 constexpr const char* kTryHelp = "Try --help for more information.";
+const std::string kHugeSettings = "#" + std::string(69998, '-') + "\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ErrorLines,
@@ -93,7 +100,20 @@ INSTANTIATE_TEST_SUITE_P(
                  "vsync = sometimes\n",
                  false,
                  2,
-                 {"settings.ini:1: --vsync must be on or off", kTryHelp}}),
+                 {"settings.ini:1: --vsync must be on or off", kTryHelp}},
+        LineCase{"settings_a_fifo",
+                 {"--headless"},
+                 "",
+                 false,
+                 2,
+                 {"settings.ini: not a plain file (a FIFO)", kTryHelp},
+                 true},
+        LineCase{"settings_too_large",
+                 {"--headless"},
+                 kHugeSettings.c_str(),
+                 false,
+                 2,
+                 {"settings.ini: it is 70000 bytes, more than the 65536 it may hold", kTryHelp}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // scripts/play says there is no display before it installs or builds anything, on stderr, and fails.

@@ -130,7 +130,7 @@ TEST_F(ProFileTest, BinaryFileKeepsDoublesExactly) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(got.*member), std::bit_cast<std::uint64_t>(saved.*member));
 }
 
-TEST_F(ProFileTest, ExtraSlotsAndTrailingBytesAreIgnored) {
+TEST_F(ProFileTest, ExtraWholeSlotsAreIgnoredButOtherBytesAfterTheProfileSetTheFileAside) {
     auto d = defaultProFile();
     d.OPTONS_iScrHeight = 1080;
     d.strPlayerData.at(0).sPlayerName = "First";
@@ -139,19 +139,32 @@ TEST_F(ProFileTest, ExtraSlotsAndTrailingBytesAreIgnored) {
     second.sPlayerName = "Second";
     second.iCoins = 2;
     d.strPlayerData.push_back(second);
-    auto bytes = binaryProfile(d);
-    bytes.insert(bytes.end(), {0xDE, 0xAD});
+    const auto bytes = binaryProfile(d);
     fs::create_directories(binaryFolder());
     writeBytes(binaryFile(), bytes);
+    {
+        eng::log::Capture log;
+        launch(0);
+        EXPECT_EQ(ProFile::str_ProFileData.OPTONS_iScrHeight, 1080);
+        ASSERT_EQ(ProFile::str_ProFileData.strPlayerData.size(), 1u);
+        EXPECT_EQ(ProFile::str_PlayerData.sPlayerName, "First");
+        EXPECT_EQ(ProFile::str_PlayerData.iCoins, 1);
+        EXPECT_TRUE(log.lines().empty());
+        EXPECT_TRUE(entriesStartingWith(binaryFolder(), "ProFile.dat.corrupt-").empty());
+    }
 
+    // Any file long enough reads as far as the slots (a text file made 2,037,594,676 coins): what
+    // follows must be whole slots.
+    auto trailing = bytes;
+    trailing.insert(trailing.end(), {0xDE, 0xAD});
+    writeBytes(binaryFile(), trailing);
     eng::log::Capture log;
     launch(0);
-    EXPECT_EQ(ProFile::str_ProFileData.OPTONS_iScrHeight, 1080);
-    ASSERT_EQ(ProFile::str_ProFileData.strPlayerData.size(), 1u);
-    EXPECT_EQ(ProFile::str_PlayerData.sPlayerName, "First");
-    EXPECT_EQ(ProFile::str_PlayerData.iCoins, 1);
-    EXPECT_TRUE(log.lines().empty());
-    EXPECT_TRUE(entriesStartingWith(binaryFolder(), "ProFile.dat.corrupt-").empty());
+    EXPECT_EQ(ProFile::str_PlayerData.iCoins, defaultPlayer().iCoins) << "the defaults, not the file's start";
+    EXPECT_EQ(log.count("after the profile are not whole slots"), 1u);
+    const auto aside = entriesStartingWith(binaryFolder(), "ProFile.dat.corrupt-");
+    ASSERT_EQ(aside.size(), 1u);
+    EXPECT_EQ(readBytes(aside[0]), trailing) << "kept as it was";
 }
 
 // A saved profile far from the defaults, so a partly applied read would show.

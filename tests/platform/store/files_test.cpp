@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <optional>
 #include <regex>
@@ -139,17 +141,23 @@ TEST_F(FilesTest, APieceByPieceWriteReplacesOnlyOnCommit) {
     EXPECT_FALSE(fs::exists(temp));
 }
 
-TEST_F(FilesTest, ReadTellsMissingFromUnreadable) {
+TEST_F(FilesTest, ReadTellsMissingFromUnreadableAndRefusesWhatIsNotAPlainFileWithoutWaiting) {
     writeText(dir.path() / "plain", "abc");
     writeText(dir.path() / "empty", "");
     writeText(dir.path() / "file", "x");
+    writeText(dir.path() / "large", std::string(9, 'x'));
     fs::create_directory(dir.path() / "folder");
+    ASSERT_EQ(::mkfifo((dir.path() / "fifo").c_str(), 0644), 0); // no writer: a blocking open waits for ever
+    fs::create_symlink(dir.path() / "plain", dir.path() / "link");
+    fs::create_symlink(dir.path() / "unmounted" / "ProFile.dat", dir.path() / "dangling");
 
     struct Case {
         fs::path path;
         std::optional<Bytes> bytes;
         bool missing;
         const char* error;
+        bool cannotRead = false;
+        bool tooLarge = false;
     };
     const Case cases[] = {
         {dir.path() / "plain", Bytes{'a', 'b', 'c'}, false, ""},
@@ -157,12 +165,19 @@ TEST_F(FilesTest, ReadTellsMissingFromUnreadable) {
         {dir.path() / "nothing", std::nullopt, true, ""},
         {dir.path() / "file" / "below", std::nullopt, true, ""}, // a parent that is a plain file
         {dir.path() / "folder", std::nullopt, false, "Is a directory"},
+        {dir.path() / "fifo", std::nullopt, false, "not a plain file (a FIFO)"},
+        {"/dev/zero", std::nullopt, false, "not a plain file (a device)"}, // endless, if it were read
+        {dir.path() / "link", Bytes{'a', 'b', 'c'}, false, ""},           // read through
+        {dir.path() / "dangling", std::nullopt, false, "a link to a file that is not there", true},
+        {dir.path() / "large", std::nullopt, false, "9 bytes, more than the 8", false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
-        const auto result = eng::readWholeFile(c.path);
+        const auto result = eng::readWholeFile(c.path, 8);
         EXPECT_EQ(result.bytes, c.bytes);
         EXPECT_EQ(result.missing, c.missing);
+        EXPECT_EQ(result.cannotRead, c.cannotRead);
+        EXPECT_EQ(result.tooLarge, c.tooLarge);
         if (*c.error) {
             EXPECT_THAT(result.error, HasSubstr(c.error));
             EXPECT_THAT(result.error, HasSubstr(c.path.string()));

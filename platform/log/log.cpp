@@ -2,10 +2,15 @@
 
 #include <spdlog/cfg/env.h>
 #include <spdlog/sinks/base_sink.h>
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <cstdio>
 #include <mutex>
 
@@ -15,6 +20,52 @@ namespace {
 std::shared_ptr<spdlog::sinks::sink>& fileSink() {
     static std::shared_ptr<spdlog::sinks::sink> sink;
     return sink;
+}
+
+// The log file, opened by the game itself: never through a link (which would truncate the link's
+// target) and never a FIFO or a device (whose open would wait, or whose writes go elsewhere).
+class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
+public:
+    explicit LogFileSink(int fd) : m_fd(fd) {}
+    ~LogFileSink() override { ::close(m_fd); }
+
+protected:
+    void sink_it_(const spdlog::details::log_msg& msg) override {
+        spdlog::memory_buf_t line;
+        formatter_->format(msg, line);
+        const char* at = line.data();
+        std::size_t left = line.size();
+        while (left > 0) {
+            const ssize_t n = ::write(m_fd, at, left);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                return; // a full disk: the line is lost, the game goes on
+            at += n;
+            left -= static_cast<std::size_t>(n);
+        }
+    }
+    void flush_() override {}
+
+private:
+    int m_fd;
+};
+
+// The descriptor of a fresh log file at `file`, or -1 with the reason in `why`.
+int openLogFile(const std::filesystem::path& file, std::string& why) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC,
+                          0644);
+    if (fd < 0) {
+        why = errno == ELOOP ? "it is a link, which the log does not follow" : std::strerror(errno);
+        return -1;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        why = "it is not a plain file";
+        return -1;
+    }
+    return fd;
 }
 
 std::shared_ptr<spdlog::sinks::sink>& stderrSink() {
@@ -38,14 +89,15 @@ spdlog::logger& detail::logger() {
 
 void openFile(const std::filesystem::path& file) {
     closeFile();
-    try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_mt>(file.string(), true);
-        detail::logger().sinks().push_back(sink);
-        fileSink() = sink;
-    } catch (const spdlog::spdlog_ex& e) {
-        detail::logger().warn("log file {} cannot be opened ({}); logging to stderr only", file.string(),
-                              e.what());
+    std::string why;
+    const int fd = openLogFile(file, why);
+    if (fd < 0) {
+        detail::logger().warn("log file {} cannot be opened ({}); logging to stderr only", file.string(), why);
+        return;
     }
+    auto sink = std::make_shared<LogFileSink>(fd);
+    detail::logger().sinks().push_back(sink);
+    fileSink() = sink;
 }
 
 void closeFile() {

@@ -62,6 +62,23 @@ std::filesystem::path folderOf(const std::filesystem::path& file) {
     return parent.empty() ? std::filesystem::path(".") : parent;
 }
 
+// A player's file may be a link to where it really lives (another drive, a synced folder): the new
+// bytes go to the link's target, replaced beside it, and the link stays. A link to nothing is written
+// through as well; where its target's folder is missing too, the write fails and says so.
+std::filesystem::path throughLinks(std::filesystem::path file) {
+    // As many links deep as the system itself follows.
+    for (int depth = 0; depth < 40; ++depth) {
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(file, ec))
+            return file;
+        const std::filesystem::path target = std::filesystem::read_symlink(file, ec);
+        if (ec)
+            return file;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return file;
+}
+
 } // namespace
 
 IoResult writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes) {
@@ -70,7 +87,8 @@ IoResult writeFileAtomically(const std::filesystem::path& file, std::span<const 
     return writer.commit();
 }
 
-AtomicFileWriter::AtomicFileWriter(std::filesystem::path file) : m_file(std::move(file)), m_temp(m_file) {
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path file)
+    : m_file(throughLinks(std::move(file))), m_temp(m_file) {
     m_temp += ".tmp";
     // A temp left by a crash is removed (a link is removed, not what it points to) and the new one is
     // created afresh, never through a link: opening the old path again could write into another file.

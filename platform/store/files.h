@@ -18,6 +18,7 @@ struct IoResult {
 
 // Writes `<file>.tmp` beside the target, syncs it, renames it over the target and syncs the folder,
 // so a crash leaves either the old or the new file, never a mix. The old file is never removed first.
+// Where `file` is a link, the target is what is replaced (beside it), and the link stays.
 // A folder sync that fails after the rename is reported too: the new file is in place but might not
 // survive a power cut.
 IoResult writeFileAtomically(const std::filesystem::path& file, std::span<const std::uint8_t> bytes);

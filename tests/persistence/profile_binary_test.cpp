@@ -130,6 +130,35 @@ TEST_F(ProFileTest, BinaryFileKeepsDoublesExactly) {
         EXPECT_EQ(std::bit_cast<std::uint64_t>(got.*member), std::bit_cast<std::uint64_t>(saved.*member));
 }
 
+Bytes savedProfile();
+
+// A profile kept on another drive through a link: saves land at the target and the link stays; with
+// the drive not mounted, the link is left as it is and nothing is saved (no defaults in its place).
+TEST_F(ProFileTest, ALinkedProfileIsWrittenThroughAndADanglingOneIsLeftAlone) {
+    const fs::path drive = dataDir() / "drive";
+    fs::create_directories(drive);
+    fs::create_directories(binaryFolder());
+    writeBytes(drive / "ProFile.dat", savedProfile());
+    fs::create_symlink(drive / "ProFile.dat", binaryFile());
+    launch(0);
+    EXPECT_EQ(ProFile::str_PlayerData.iCoins, 321);
+    ProFile::str_PlayerData.iCoins = 654;
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
+    EXPECT_TRUE(fs::is_symlink(binaryFile()));
+    launch(0);
+    EXPECT_EQ(ProFile::str_PlayerData.iCoins, 654) << "read back through the link";
+
+    fs::rename(drive, dataDir() / "unmounted");
+    eng::log::Capture log;
+    launch(0);
+    EXPECT_EQ(log.count("is a link to a file that is not there"), 1u);
+    ProFile::SaveProFile();
+    EXPECT_TRUE(fs::is_symlink(binaryFile()));
+    EXPECT_FALSE(fs::exists(binaryFile())) << "still dangling: no defaults were written through it";
+    EXPECT_TRUE(entriesStartingWith(binaryFolder(), "ProFile.dat.corrupt-").empty());
+}
+
 TEST_F(ProFileTest, ExtraWholeSlotsAreIgnoredButOtherBytesAfterTheProfileSetTheFileAside) {
     auto d = defaultProFile();
     d.OPTONS_iScrHeight = 1080;

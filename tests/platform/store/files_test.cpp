@@ -39,6 +39,34 @@ TEST_F(FilesTest, AtomicWriteReplacesTheFileAndLeavesNoTemp) {
     EXPECT_FALSE(fs::exists(dir.path() / "ProFile.dat.tmp"));
 }
 
+// A player's file kept elsewhere through a link: the save lands at the target, and the link stays a
+// link (replacing it with a file left the target with its old bytes).
+TEST_F(FilesTest, AtomicWriteThroughALinkReplacesItsTargetAndKeepsTheLink) {
+    const auto drive = dir.path() / "drive";
+    fs::create_directory(drive);
+    const auto target = drive / "ProFile.dat";
+    writeText(target, "old");
+    const auto link = dir.path() / "ProFile.dat";
+    fs::create_symlink(fs::path("drive") / "ProFile.dat", link); // relative, as a player may make it
+
+    const Bytes fresh{4, 5, 6};
+    const auto result = eng::writeFileAtomically(link, fresh);
+    ASSERT_TRUE(result.ok) << result.error;
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(readBytes(target), fresh);
+    EXPECT_FALSE(fs::exists(drive / "ProFile.dat.tmp"));
+    EXPECT_FALSE(fs::exists(dir.path() / "ProFile.dat.tmp"));
+
+    // A link into a folder that is not there (a drive not mounted): the write fails, naming the
+    // file, and makes nothing in the link's place.
+    const auto unmounted = dir.path() / "settings.ini";
+    fs::create_symlink(dir.path() / "unmounted" / "settings.ini", unmounted);
+    const auto failed = eng::writeFileAtomically(unmounted, fresh);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_THAT(failed.error, HasSubstr("settings.ini"));
+    EXPECT_TRUE(fs::is_symlink(unmounted));
+}
+
 // A temp path someone else prepared (a symbolic or hard link to another file) must not be written
 // through: the save makes a file of its own.
 TEST_F(FilesTest, AtomicWriteNeverWritesThroughAnExistingTempPath) {

@@ -16,6 +16,51 @@
 #include <vector>
 
 namespace app {
+
+namespace {
+
+// The length of the UTF-8 sequence starting at `at`, or 0 where the bytes there are not one.
+std::size_t utf8Length(std::string_view text, std::size_t at) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(at);
+    const std::size_t n = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (n == 0 || at + n > text.size())
+        return 0;
+    for (std::size_t i = 1; i < n; ++i)
+        if ((byte(at + i) & 0xC0) != 0x80)
+            return 0;
+    return n;
+}
+
+} // namespace
+
+std::string shownValue(std::string_view value) {
+    constexpr std::size_t kLongest = 40;
+    std::string out = "\"";
+    std::size_t at = 0;
+    for (; at < value.size() && at < kLongest;) {
+        const auto c = static_cast<unsigned char>(value[at]);
+        if (c >= 0x20 && c < 0x7F) {
+            if (c == '"' || c == '\\')
+                out += '\\';
+            out += static_cast<char>(c);
+            ++at;
+        } else if (const std::size_t n = c >= 0x80 ? utf8Length(value, at) : 0; n > 0) {
+            out.append(value.substr(at, n));
+            at += n;
+        } else {
+            // A NUL, a control character or a byte that is not UTF-8: shown, never sent to the terminal.
+            static constexpr char kHex[] = "0123456789abcdef";
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+            ++at;
+        }
+    }
+    if (at < value.size())
+        return out + "…\" (" + std::to_string(value.size()) + " bytes)";
+    return out + "\"";
+}
 namespace {
 
 // --data-dir can put the settings file in the data folder, so it (and --settings) has to be known
@@ -44,13 +89,7 @@ bool given(int argc, const char* const* argv, std::string_view flag) {
 // A value as a message quotes it: long ones are cut (on a character boundary) so the message stays
 // readable.
 std::string shown(std::string_view value) {
-    constexpr std::size_t kLongest = 40;
-    if (value.size() <= kLongest)
-        return "\"" + std::string(value) + "\"";
-    std::size_t cut = kLongest;
-    while (cut > 0 && (static_cast<unsigned char>(value[cut]) & 0xC0) == 0x80)
-        --cut;
-    return "\"" + std::string(value.substr(0, cut)) + "…\" (" + std::to_string(value.size()) + " bytes)";
+    return shownValue(value);
 }
 
 bool wholeNumber(std::string_view text, std::uint64_t& out) {
@@ -68,8 +107,9 @@ CLI::Validator intRange(long long lo, long long hi) {
             std::uint64_t n = 0;
             if (!wholeNumber(value, n))
                 return "must be a whole number (not " + shown(value) + ")";
-            return n < static_cast<std::uint64_t>(lo) || n > static_cast<std::uint64_t>(hi) ? wanted
-                                                                                            : std::string();
+            if (n > static_cast<std::uint64_t>(hi))
+                return "must be " + std::to_string(lo) + " to " + std::to_string(hi);
+            return n < static_cast<std::uint64_t>(lo) ? wanted : std::string();
         },
         "NUMBER");
 }
@@ -263,6 +303,8 @@ std::optional<std::string> readSettings(const std::filesystem::path& file, bool 
     std::string text(read.bytes->begin(), read.bytes->end());
     if (text.rfind("\xEF\xBB\xBF", 0) == 0)
         text.erase(0, 3);
+    if (text.rfind("\xFF\xFE", 0) == 0 || text.rfind("\xFE\xFF", 0) == 0)
+        return "settings file " + file.string() + " is UTF-16 text; save it as UTF-8";
 
     std::istringstream lines(text);
     std::string raw;

@@ -65,4 +65,9 @@ std::optional<ScreenSize> parseScreenSize(const std::string& text, std::string& 
 // 0 = binary profile file, 1 = preferences store: the profile's store selector.
 int storeSelector(StoreKind kind);
 
+// A value from outside (the command line, a file) as a message may quote it: in quotes, control
+// characters, NULs and bytes that are not UTF-8 written as \xNN, and cut after 40 bytes with the
+// whole length said.
+std::string shownValue(std::string_view value);
+
 } // namespace app

@@ -286,7 +286,7 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
         std::string known;
         for (const auto& name : engine.scenes().sceneNames())
             known += (known.empty() ? "" : ", ") + name;
-        eng::log::error("--level {}: no such scene (scenes: {})", startScene, known);
+        eng::log::error("--level {}: no such scene (scenes: {})", shownValue(startScene), known);
         return 2;
     }
     // The window comes before the start scene, whose global state reads the display's modes, and before

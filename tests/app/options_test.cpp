@@ -317,6 +317,11 @@ TEST(Options, SettingsMessagesNameTheFileAndTheLine) {
         {"verbose = sometimes\n", "1: --verbose must be true or false"},
         {"store binary\n", "1: expected key = value"},
         {"\xEF\xBB\xBFstore = binary\nads = " + std::string(300, 'x') + "\n", "2: --ads must be ready"},
+        // Bytes from the file are shown, never sent to the terminal or cut off at a NUL.
+        {std::string("sto\0re = binary\n", 16), "1: unknown setting \"sto\\x00re\""},
+        {"st\x1b[2Jore = binary\n", "1: unknown setting \"st\\x1b[2Jore\""},
+        {"st\xffore = binary\n", "1: unknown setting \"st\\xffore\""},
+        {"stüre = binary\n", "1: unknown setting \"stüre\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.says);
@@ -328,6 +333,20 @@ TEST(Options, SettingsMessagesNameTheFileAndTheLine) {
             << r.output;
         EXPECT_EQ(r.output.find(std::string(60, 'x')), std::string::npos) << "the long value is cut";
     }
+}
+
+TEST(Options, AUtf16SettingsFileIsNamedAsSuch) {
+    test::TempDir dir;
+    std::ofstream(dir.path() / "settings.ini") << std::string("\xFF\xFEs\0t\0o\0r\0e\0", 12);
+    const auto r = parse({"--data-dir", dir.path().string()});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("settings.ini is UTF-16 text; save it as UTF-8"), std::string::npos) << r.output;
+}
+
+TEST(Options, ANumberPastItsRangeSaysTheRange) {
+    const auto r = parse({"--frames", "2147483648"});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("--frames must be 1 to 2147483647"), std::string::npos) << r.output;
 }
 
 TEST(Options, ASettingsFileMayStartWithAByteOrderMark) {

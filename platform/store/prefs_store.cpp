@@ -117,6 +117,28 @@ void moveCompanions(const std::filesystem::path& file, const std::filesystem::pa
     }
 }
 
+// SQLite makes its journal and WAL files itself, never as links. A link in their place (dangling, it
+// failed every save with "unable to open database file"; to a file, it made the store unreadable) is
+// moved aside, named, so the store works again and nothing the link pointed at is touched.
+void setAsideLinkedCompanions(const std::filesystem::path& file) {
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        std::filesystem::path companion = file;
+        companion += suffix;
+        std::error_code ec;
+        if (!std::filesystem::is_symlink(companion, ec))
+            continue;
+        std::string error;
+        const auto movedTo = moveAside(companion, &error);
+        if (movedTo.empty())
+            log::error("preferences file {}: {} is a link, which SQLite never makes, and could not be moved "
+                       "aside ({})",
+                       file.string(), companion.string(), error);
+        else
+            log::error("preferences file {}: {} is a link, which SQLite never makes; moved it to {}",
+                       file.string(), companion.string(), movedTo.string());
+    }
+}
+
 } // namespace
 
 PrefsStore::PrefsStore(std::filesystem::path file, int busyTimeoutMs)
@@ -125,6 +147,7 @@ PrefsStore::PrefsStore(std::filesystem::path file, int busyTimeoutMs)
 }
 
 void PrefsStore::load() {
+    setAsideLinkedCompanions(m_file);
     std::error_code ec;
     const auto status = std::filesystem::symlink_status(m_file, ec);
     if (!std::filesystem::exists(status))
@@ -262,6 +285,7 @@ void PrefsStore::setString(std::string_view key, std::string value) {
 bool PrefsStore::save() {
     if (!m_canSave)
         return false; // said once at load
+    setAsideLinkedCompanions(m_file); // one may have been put there since the load
     if (const auto dir = ensureDirectory(m_file.parent_path().empty() ? "." : m_file.parent_path());
         !dir.ok) {
         reportSave(false, "cannot save preferences to " + m_file.string() + ": " + dir.error);

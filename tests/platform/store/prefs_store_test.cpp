@@ -76,6 +76,37 @@ TEST_F(PrefsStoreTest, ValuesSurviveReopeningBitForBit) {
         EXPECT_EQ(reopened.getString("s" + std::to_string(i), "fallback"), strings[i]);
 }
 
+// A link where SQLite keeps its journal, dangling or to a file: it is moved aside with a line naming
+// it, the store loads and saves as before, and what the link pointed at is left alone.
+TEST_F(PrefsStoreTest, ALinkedJournalIsMovedAsideAndNamed) {
+    {
+        eng::PrefsStore store(file());
+        store.setInt("coins", 921);
+        ASSERT_TRUE(store.save());
+    }
+    const fs::path journal = dir.path() / "prefs.sqlite3-journal";
+    const fs::path other = dir.path() / "notes.txt";
+    writeText(other, "not a journal");
+    for (const fs::path& target : {dir.path() / "unmounted" / "journal", other}) {
+        SCOPED_TRACE(target);
+        fs::create_symlink(target, journal);
+        eng::log::Capture log;
+        eng::PrefsStore store(file());
+        EXPECT_EQ(store.getInt("coins", 0), 921);
+        store.setInt("coins", 922);
+        EXPECT_TRUE(store.save());
+        EXPECT_EQ(log.count("prefs.sqlite3-journal is a link, which SQLite never makes; moved it to"), 1u);
+        EXPECT_FALSE(fs::is_symlink(journal));
+        for (const auto& aside : entriesStartingWith(dir.path(), "prefs.sqlite3-journal.corrupt-"))
+            fs::remove(aside);
+        EXPECT_EQ(test::readText(other), "not a journal");
+        eng::PrefsStore reopened(file());
+        EXPECT_EQ(reopened.getInt("coins", 0), 922);
+        reopened.setInt("coins", 921);
+        ASSERT_TRUE(reopened.save());
+    }
+}
+
 TEST_F(PrefsStoreTest, AnotherKindOrAMissingKeyGivesTheFallback) {
     {
         eng::PrefsStore store(file());

@@ -279,6 +279,13 @@ std::size_t selectedVehicle(const std::vector<VehicleEntry>& vehicles) {
     const bool owned = select >= 0 && select <= record.i_Car;
     if (owned && static_cast<std::size_t>(select) < std::max<std::size_t>(vehicles.size(), 1))
         return static_cast<std::size_t>(select);
+    if (owned) {
+        // Another content folder with fewer vehicles: the first is built, and the choice stays stored.
+        eng::log::info("vehicle {} is selected, but this content lists {}; vehicle 0 is built", select,
+                       vehicles.size());
+        game::ProFile::PlayAs(&game::structPlayerData::i_SelectCar, 0);
+        return 0;
+    }
     eng::log::warn("vehicle {} is selected, but the player owns vehicles 0 to {} of {}; vehicle 0 is built",
                    select, record.i_Car, vehicles.size());
     record.i_SelectCar = 0;

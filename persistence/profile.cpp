@@ -28,9 +28,38 @@ ProFileConfig g_config;
 bool g_initStarted = false;
 std::filesystem::path g_dataDir;
 
+struct Held {
+    std::size_t slot;
+    std::int32_t structPlayerData::*field;
+    std::int32_t stored;
+    std::int32_t played;
+};
+std::vector<Held> g_held;
+
 } // namespace
 
 namespace profile_internal {
+
+void holdStored(std::size_t slot, std::int32_t structPlayerData::*field, std::int32_t stored, std::int32_t played) {
+    std::erase_if(g_held, [&](const Held& h) { return h.slot == slot && h.field == field; });
+    g_held.push_back({slot, field, stored, played});
+}
+
+std::int32_t storedValue(std::size_t slot, std::int32_t structPlayerData::*field, std::int32_t value) {
+    for (auto it = g_held.begin(); it != g_held.end(); ++it) {
+        if (it->slot != slot || it->field != field)
+            continue;
+        if (value == it->played)
+            return it->stored;
+        g_held.erase(it); // play moved on from it: from now on the field is what it holds
+        return value;
+    }
+    return value;
+}
+
+void clearHeld() {
+    g_held.clear();
+}
 
 const std::filesystem::path& dataDir() {
     return g_dataDir;
@@ -79,15 +108,26 @@ void repairLoaded(structProFileData& data, int slotCount, std::string_view sourc
     repairVolume(data.OPTONS_dMusicVol, "music volume", source);
     repairVolume(data.OPTONS_dSFXVol, "effects volume", source);
 
-    // Past the list the first level is played, as the quest list does for an index it does not hold.
+    // Past the list the first level is played, as the quest list does for an index it does not hold;
+    // the stored index stays until the player makes progress here (another --content-dir may be
+    // shorter than the one the index was won in).
     const std::int32_t lastLevel = g_config.levelCount > 0 ? g_config.levelCount - 1 : kMax;
-    for (auto& slot : data.strPlayerData) {
+    clearHeld();
+    for (std::size_t i = 0; i < data.strPlayerData.size(); ++i) {
+        auto& slot = data.strPlayerData[i];
+        if (slot.i_CurentLevel > lastLevel) {
+            eng::log::info("profile: {} holds level index {}, past this content's {} levels; playing the "
+                           "first, and the stored index stays until a level is won",
+                           source, slot.i_CurentLevel, lastLevel + 1);
+            holdStored(i, &structPlayerData::i_CurentLevel, slot.i_CurentLevel, 0);
+            slot.i_CurentLevel = 0;
+        }
         repair(slot.iCoins, {"coins", 0, kMax, IntRange::clamp, 0}, source);
         repair(slot.i_BoostLevel, {"boost level", 0, kMaxUpgradeLevel, IntRange::clamp, 0}, source);
         repair(slot.i_AccelerationLevel, {"start speed level", 0, kMaxUpgradeLevel, IntRange::clamp, 0},
                source);
         repair(slot.i_JumpLevel, {"start jump level", 0, kMaxUpgradeLevel, IntRange::clamp, 0}, source);
-        repair(slot.i_CurentLevel, {"level index", 0, lastLevel, IntRange::toDefault, 0}, source);
+        repair(slot.i_CurentLevel, {"level index", 0, kMax, IntRange::toDefault, 0}, source);
         repair(slot.i_TotalLevelCount, {"level number", 0, kMax, IntRange::toDefault, 1}, source);
         // A level is left after one win; a count beyond that would hold the player on a level (or
         // overflow on the next win).
@@ -207,7 +247,18 @@ void ProFile::Configure(const ProFileConfig& config) {
     g_config = config;
 }
 
+void ProFile::PlayAs(std::int32_t structPlayerData::*field, std::int32_t value) {
+    ensureInitialised();
+    if (str_PlayerData.*field == value)
+        return;
+    if (currentSlotValid())
+        profile_internal::holdStored(static_cast<std::size_t>(str_ProFileData.iCurentPlayer), field,
+                                     str_PlayerData.*field, value);
+    str_PlayerData.*field = value;
+}
+
 void ProFile::ResetForTest() {
+    profile_internal::clearHeld();
     profile_internal::closePrefsStore();
     profile_internal::resetBinaryState();
     g_initStarted = false;

@@ -193,7 +193,7 @@ inline constexpr std::int32_t kMaxUpgradeLevel = 100;
 struct ProFileConfig {
     std::filesystem::path dataDir; // empty: the data folder of eng::resolveGameFolders
     int saveSystem = 1;            // 0 binary file, 1 preferences store, anything else: no loading or saving
-    int levelCount = 0; // entries of the level list; 0: not known, only a negative level index is repaired
+    int levelCount = 0; // entries of the level list; 0: not known. A stored index past it plays the first level
 };
 
 // Static only. Every public operation first initialises once (defaults, then the stored profile);
@@ -221,6 +221,10 @@ public:
     static void PleyrPref_SaveProFile();
     static void Ios_LoadProFile();
     static void Ios_SaveProFile();
+
+    // Plays the current player with `value` in `field` (a vehicle this content cannot build) while the
+    // store keeps the value it holds, until play changes the field.
+    static void PlayAs(std::int32_t structPlayerData::*field, std::int32_t value);
 
     // Called by the app before first use; takes effect at the next initialisation.
     static void Configure(const ProFileConfig& config);

@@ -122,10 +122,11 @@ void ProFile::Ios_SaveProFile() {
         writer.writeInt32(str_ProFileData.*option.field);
     for (const auto& option : kOptionDoubleFields)
         writer.writeDouble(str_ProFileData.*option.field);
-    for (const auto& slot : str_ProFileData.strPlayerData) {
+    for (std::size_t i = 0; i < str_ProFileData.strPlayerData.size(); ++i) {
+        const auto& slot = str_ProFileData.strPlayerData[i];
         writer.writeString(slot.sPlayerName);
         for (const auto& field : kPlayerIntFields)
-            writer.writeInt32(slot.*field.field);
+            writer.writeInt32(profile_internal::storedValue(i, field.field, slot.*field.field));
     }
 
     // The folder is checked at every save: it may have been removed while the game runs.

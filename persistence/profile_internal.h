@@ -6,6 +6,8 @@
 
 #include "persistence/profile.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string_view>
 
@@ -19,6 +21,15 @@ void setDataDir(std::filesystem::path dir);
 // repaired values reach the store with the next save. A current player outside the slots would make every
 // later slot copy fail, and progress would never be saved again; such a value loads as slot 0.
 void repairLoaded(structProFileData& data, int slotCount, std::string_view source);
+
+// A field played with another value than the stored one (a level index or a vehicle that another
+// content folder cannot hold): the stored value is what saves keep writing, until play changes the
+// field. Cleared with the profile's state.
+void holdStored(std::size_t slot, std::int32_t structPlayerData::*field, std::int32_t stored, std::int32_t played);
+// What a save writes for `value` of `field` in `slot`: the held stored value while the field still
+// holds what it was played as; once play has changed it, the value itself, and the hold is dropped.
+std::int32_t storedValue(std::size_t slot, std::int32_t structPlayerData::*field, std::int32_t value);
+void clearHeld();
 
 // Drop per-process store state (open preferences, the once-only error flags).
 void closePrefsStore();

@@ -108,7 +108,7 @@ void ProFile::PleyrPref_SaveProFile() {
         const auto& slot = data.strPlayerData.front();
         store.setString(kPlayerNamePrefsKey, slot.sPlayerName);
         for (const auto& field : kPlayerIntFields)
-            store.setInt(field.prefsKey, slot.*field.field);
+            store.setInt(field.prefsKey, profile_internal::storedValue(0, field.field, slot.*field.field));
     }
     // The store logs a failing save once and retries everything at the next one.
     store.save();

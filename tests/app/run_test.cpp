@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace {
@@ -104,17 +105,39 @@ TEST_F(RunTest, ABrokenLevelFileStopsTheStartAndSavesNothing) {
     }
 }
 
-// The profile learns the length of the level list, so a stored level index past it is repaired.
-TEST_F(RunTest, AStoredLevelIndexPastTheLevelListIsRepaired) {
+// Another content folder with fewer levels and vehicles plays the first of each, and the stored
+// level and vehicle stay as they were won: back on the normal content, the player has them again.
+TEST_F(RunTest, AShorterContentFolderPlaysItsFirstLevelAndVehicleWithoutRewritingTheProfile) {
     {
         eng::PrefsStore prefs(dir.path() / "prefs.sqlite3");
         prefs.setInt("Tiberlok_2_Ver", 1);
-        prefs.setInt("Ad_i_CurentLevel", 5); // the game ships five levels: 0 to 4
+        prefs.setInt("Ad_i_CurentLevel", 3);
+        prefs.setInt("Ad_i_Car", 2);
+        prefs.setInt("Ad_Bo01", 2); // the third vehicle, owned and selected
         ASSERT_TRUE(prefs.save());
     }
-    eng::log::Capture log;
-    ASSERT_EQ(app::run(headless(app::StoreKind::Prefs)), 0);
-    EXPECT_EQ(log.count("level index 5, outside 0..4; using 0"), 1u);
+    test::TempDir content;
+    std::filesystem::copy(eng::ui::Localisation::defaultContentFolder(), content.path(),
+                          std::filesystem::copy_options::recursive);
+    for (const char* level : {"Level_03.json", "Level_04.json", "Level_05.json"})
+        std::filesystem::remove(content.path() / "levels" / level);
+    nlohmann::json vehicles = nlohmann::json::parse(test::readText(content.path() / "vehicles.json"));
+    while (vehicles["vehicles"].size() > 2)
+        vehicles["vehicles"].erase(vehicles["vehicles"].size() - 1);
+    test::writeText(content.path() / "vehicles.json", vehicles.dump());
+
+    app::Options o = headless(app::StoreKind::Prefs);
+    o.contentDir = content.path();
+    o.frames = 600; // through the splash into the first level's menu, which builds the vehicle
+    {
+        eng::log::Capture log;
+        ASSERT_EQ(app::run(o), 0);
+        EXPECT_EQ(log.count("level index 3, past this content's 2 levels; playing the first"), 1u);
+        EXPECT_EQ(log.count("vehicle 2 is selected, but this content lists 2; vehicle 0 is built"), 1u);
+    }
+    eng::PrefsStore after(dir.path() / "prefs.sqlite3");
+    EXPECT_EQ(after.getInt("Ad_i_CurentLevel", -1), 3) << "no progress was made here: kept as stored";
+    EXPECT_EQ(after.getInt("Ad_Bo01", -1), 2);
 }
 
 TEST_F(RunTest, ASecondCopyOnTheSameDataFolderSaysSoAndExitsOne) {

@@ -185,7 +185,7 @@ TEST_P(LoadedRanges, OutOfRangeFieldsAreRepairedLoggedAndSaved) {
         {"start jump level", [&](D& d, double v) { slot(d).i_JumpLevel = i32(v); }, kMin, 0},
         {"boost level", [&](D& d, double v) { slot(d).i_BoostLevel = i32(v); }, 101, 100},
         {"coins", [&](D& d, double v) { slot(d).iCoins = i32(v); }, -5000, 0},
-        {"level index", [&](D& d, double v) { slot(d).i_CurentLevel = i32(v); }, 5, 0}, // 5 levels: 0..4
+        {"level index", [&](D& d, double v) { slot(d).i_CurentLevel = i32(v); }, -1, 0},
         {"level number", [&](D& d, double v) { slot(d).i_TotalLevelCount = i32(v); }, -3, 1},
         {"sub-level", [&](D& d, double v) { slot(d).i_CurentSubLevel = i32(v); }, kMax, 0},
         {"difficulty", [&](D& d, double v) { slot(d).iDifficult = i32(v); }, 3, 1},
@@ -250,6 +250,51 @@ TEST_P(LoadedRanges, OutOfRangeFieldsAreRepairedLoggedAndSaved) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SaveSystems, LoadedRanges, testing::Values(0, 1),
+                         [](const auto& info) { return info.param == 0 ? "BinaryFile" : "PrefsStore"; });
+
+// A level index or a vehicle that a shorter content folder cannot hold is played as its first, and
+// saves without progress keep the stored value (back on the full content, the player has it again);
+// once play changes the field, the new value is saved.
+class HeldForPlay : public ProFileTest, public testing::WithParamInterface<int> {};
+
+TEST_P(HeldForPlay, SavesKeepTheStoredValueUntilPlayChangesIt) {
+    auto start = [&](int levels) {
+        ProFile::ResetForTest();
+        ProFile::Configure({dataDir(), GetParam(), levels});
+        ProFile::InitProFile();
+    };
+    start(5);
+    ProFile::str_PlayerData.i_CurentLevel = 3;
+    ProFile::str_PlayerData.i_Car = 2;
+    ProFile::str_PlayerData.i_SelectCar = 2;
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
+
+    start(2); // a content folder with two levels and two vehicles
+    EXPECT_EQ(ProFile::str_PlayerData.i_CurentLevel, 0) << "played as the first level";
+    ProFile::PlayAs(&game::structPlayerData::i_SelectCar, 0);
+    EXPECT_EQ(ProFile::str_PlayerData.i_SelectCar, 0);
+    ProFile::str_PlayerData.iCoins = 77; // an option or a purchase: a save without level progress
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
+
+    start(5);
+    EXPECT_EQ(ProFile::str_PlayerData.i_CurentLevel, 3) << "kept as stored";
+    EXPECT_EQ(ProFile::str_PlayerData.i_SelectCar, 2);
+    EXPECT_EQ(ProFile::str_PlayerData.iCoins, 77) << "the rest was saved";
+
+    start(2);
+    ProFile::str_PlayerData.i_CurentLevel = 1; // a level won here
+    ProFile::PlayAs(&game::structPlayerData::i_SelectCar, 0);
+    ProFile::str_PlayerData.i_SelectCar = 1; // a vehicle chosen here
+    ProFile::SaveCurentPlayer();
+    ProFile::SaveProFile();
+    start(5);
+    EXPECT_EQ(ProFile::str_PlayerData.i_CurentLevel, 1) << "progress made here is saved";
+    EXPECT_EQ(ProFile::str_PlayerData.i_SelectCar, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(SaveSystems, HeldForPlay, testing::Values(0, 1),
                          [](const auto& info) { return info.param == 0 ? "BinaryFile" : "PrefsStore"; });
 
 } // namespace

@@ -376,6 +376,9 @@ int storeSelector(StoreKind kind) {
     return kind == StoreKind::Binary ? 0 : 1;
 }
 
+// The longest name of one file or folder on Linux file systems (NAME_MAX).
+constexpr std::size_t kLongestFileName = 255;
+
 ParseResult parseOptions(int argc, const char* const* argv) {
     const auto dataDir = prescan(argc, argv, "--data-dir");
     const auto settingsOption = prescan(argc, argv, "--settings");
@@ -415,6 +418,14 @@ ParseResult parseOptions(int argc, const char* const* argv) {
         result.output = folders.error + "\n";
         return result;
     }
+    // Said about the folder itself: the file system would refuse every file in it, and the first one
+    // tried (the settings file) would take the blame.
+    if (dataDir)
+        for (const auto& part : std::filesystem::path(*dataDir))
+            if (part.native().size() > kLongestFileName)
+                return usageError("--data-dir " + shownValue(*dataDir) + ": a folder name in it is " +
+                                  std::to_string(part.native().size()) + " bytes; the longest allowed is " +
+                                  std::to_string(kLongestFileName));
     std::vector<Setting> settings;
     if (!helpOrVersion)
         if (const auto problem = readSettings(readFrom, settingsOption.has_value(), settings))

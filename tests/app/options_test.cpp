@@ -343,6 +343,15 @@ TEST(Options, AUtf16SettingsFileIsNamedAsSuch) {
     EXPECT_NE(r.output.find("settings.ini is UTF-16 text; save it as UTF-8"), std::string::npos) << r.output;
 }
 
+TEST(Options, AFolderNameTooLongForTheFileSystemIsBlamedOnTheFolder) {
+    const std::string folder = "/tmp/" + std::string(300, 'd');
+    const auto r = parse({"--data-dir", folder});
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_NE(r.output.find("a folder name in it is 300 bytes; the longest allowed is 255"), std::string::npos)
+        << r.output;
+    EXPECT_EQ(r.output.find("settings"), std::string::npos) << r.output;
+}
+
 TEST(Options, ANumberPastItsRangeSaysTheRange) {
     const auto r = parse({"--frames", "2147483648"});
     EXPECT_EQ(r.exitCode, 2);

@@ -38,6 +38,9 @@
 namespace app {
 namespace {
 
+// How long the last save waits for another process's lock to go, or for space on the disk.
+constexpr std::chrono::milliseconds kLastSavePatience{3000};
+
 std::atomic<bool> g_stopRequested{false};
 
 void onStopSignal(int) {
@@ -357,6 +360,13 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
         !runTrackBench(engine, desktop.get(), engine.ui().localisation().contentFolder(), options.level))
         exitCode = 1;
     engine.removeSystem(physicsCounters);
+    // The last save of the session, however it ended (Quit, the window closed, a signal, the end of the
+    // bot's play): what was banked must be stored before the game may say it ended well.
+    if (!game::ProFile::SaveBeforeQuit(kLastSavePatience)) {
+        eng::log::error("progress could not be saved ({}); what this session banked is not stored",
+                        game::ProFile::UnsavedReason());
+        exitCode = exitCode == 0 ? 1 : exitCode;
+    }
     eng::log::info("boostrun stopped after {} frames", engine.time().frameCount());
     return exitCode;
 }

@@ -6,6 +6,8 @@
 #include "platform/store/folders.h"
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -35,6 +37,9 @@ struct Held {
     std::int32_t played;
 };
 std::vector<Held> g_held;
+// Set by a save that failed, cleared by one that succeeded: what the game has banked is not stored.
+bool g_unsaved = false;
+std::string g_unsavedReason;
 
 } // namespace
 
@@ -59,6 +64,13 @@ std::int32_t storedValue(std::size_t slot, std::int32_t structPlayerData::*field
 
 void clearHeld() {
     g_held.clear();
+}
+
+void noteSave(bool ok, const std::string& problem) {
+    if (!ok && !g_unsaved)
+        eng::log::warn("profile: progress is not saved yet; every save point tries again");
+    g_unsaved = !ok;
+    g_unsavedReason = ok ? std::string() : problem;
 }
 
 const std::filesystem::path& dataDir() {
@@ -257,7 +269,33 @@ void ProFile::PlayAs(std::int32_t structPlayerData::*field, std::int32_t value) 
     str_PlayerData.*field = value;
 }
 
+bool ProFile::HasUnsavedProgress() {
+    return g_unsaved;
+}
+
+const std::string& ProFile::UnsavedReason() {
+    return g_unsavedReason;
+}
+
+bool ProFile::SaveBeforeQuit(std::chrono::milliseconds patience) {
+    if (!g_initStarted)
+        return true; // nothing was loaded, so nothing was banked
+    const auto deadline = std::chrono::steady_clock::now() + patience;
+    for (;;) {
+        SaveCurentPlayer();
+        SaveProFile();
+        if (!g_unsaved)
+            return true;
+        // Another process's lock, or a disk that fills and frees: worth a few more tries.
+        if (std::chrono::steady_clock::now() + std::chrono::milliseconds(250) > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+}
+
 void ProFile::ResetForTest() {
+    g_unsaved = false;
+    g_unsavedReason.clear();
     profile_internal::clearHeld();
     profile_internal::closePrefsStore();
     profile_internal::resetBinaryState();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -225,6 +226,14 @@ public:
     // Plays the current player with `value` in `field` (a vehicle this content cannot build) while the
     // store keeps the value it holds, until play changes the field.
     static void PlayAs(std::int32_t structPlayerData::*field, std::int32_t value);
+
+    // True after a save that failed, until one succeeds; the reason is the store's.
+    static bool HasUnsavedProgress();
+    static const std::string& UnsavedReason();
+    // The last save of a session, when the game quits: the current player and the options, tried again
+    // for up to `patience` while it fails (a lock held by another process, a full disk). False when
+    // progress is still not stored.
+    static bool SaveBeforeQuit(std::chrono::milliseconds patience);
 
     // Called by the app before first use; takes effect at the next initialisation.
     static void Configure(const ProFileConfig& config);

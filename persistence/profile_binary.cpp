@@ -139,6 +139,7 @@ void ProFile::Ios_SaveProFile() {
     else if (result.ok && g_saveFailing)
         eng::log::info("profile saved to {} again", sCurentPat);
     g_saveFailing = !result.ok;
+    profile_internal::noteSave(result.ok, result.error);
 }
 
 } // namespace game

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace game::profile_internal {
@@ -30,6 +31,10 @@ void holdStored(std::size_t slot, std::int32_t structPlayerData::*field, std::in
 // holds what it was played as; once play has changed it, the value itself, and the hold is dropped.
 std::int32_t storedValue(std::size_t slot, std::int32_t structPlayerData::*field, std::int32_t value);
 void clearHeld();
+
+// What the last save came to: a failed one leaves the profile unsaved, with its reason, until a later
+// one succeeds.
+void noteSave(bool ok, const std::string& problem);
 
 // Drop per-process store state (open preferences, the once-only error flags).
 void closePrefsStore();

@@ -111,7 +111,10 @@ void ProFile::PleyrPref_SaveProFile() {
             store.setInt(field.prefsKey, profile_internal::storedValue(0, field.field, slot.*field.field));
     }
     // The store logs a failing save once and retries everything at the next one.
-    store.save();
+    const bool saved = store.save();
+    // A store that could not be read saves nothing by design, said once at load: not a pending save.
+    if (store.canSave())
+        profile_internal::noteSave(saved, store.saveProblem());
 }
 
 } // namespace game

@@ -360,6 +360,7 @@ void PrefsStore::reportSave(bool ok, const std::string& problem) {
     else if (ok && m_saveFailing)
         log::info("preferences saved to {} again", m_file.string());
     m_saveFailing = !ok;
+    m_saveProblem = ok ? std::string() : problem;
 }
 
 } // namespace eng

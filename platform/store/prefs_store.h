@@ -56,6 +56,8 @@ public:
     // False when the file was there but could not be read (or is read-only): nothing is saved over it.
     bool canSave() const { return m_canSave; }
     const std::filesystem::path& file() const { return m_file; }
+    // Why the last save failed; empty once one has succeeded.
+    const std::string& saveProblem() const { return m_saveProblem; }
 
 private:
     // monostate: an entry that is stored but holds no valid value of its kind.
@@ -65,6 +67,7 @@ private:
     void reportSave(bool ok, const std::string& problem);
 
     std::filesystem::path m_file;
+    std::string m_saveProblem;
     int m_busyTimeoutMs;
     std::map<std::string, Value, std::less<>> m_entries;
     bool m_existed = false;

@@ -11,6 +11,7 @@
 #include <SDL.h>
 #include <cstdio>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 #include <nlohmann/json.hpp>
 #include <string>
 
@@ -156,6 +157,57 @@ TEST_F(RunTest, ASecondCopyOnTheSameDataFolderSaysSoAndExitsOne) {
     o.dataDir = other.path();
     EXPECT_EQ(app::run(o), 0);
 }
+
+// The last save of a session waits for another process's lock on the store: held throughout, the game
+// says that progress could not be saved and exits 1 (it used to exit 0 with the store behind its own
+// report); let go as the play ends, the game stores what it banked and exits 0. One case a process:
+// the game's globals are made for one session.
+class LastSave : public RunTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(LastSave, WaitsForALockAndOneThatFailsEndsTheGameWithOne) {
+    const bool letGo = GetParam();
+    const auto file = dir.path() / "prefs.sqlite3";
+    {
+        eng::PrefsStore fresh(file); // a store that exists, with no coins
+        fresh.setInt("Tiberlok_2_Ver", 1);
+        ASSERT_TRUE(fresh.save());
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+    // The write lock: the game still loads, and every save is refused.
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    app::Options o = headless(app::StoreKind::Prefs);
+    o.frames.reset();
+    o.autoplay = 1;
+    int banked = -1;
+    eng::log::Capture log;
+    const int code = app::run(o, [&](const std::string& line) {
+        const std::string summary = "1 runs, total coins ";
+        if (line.rfind(summary, 0) != 0)
+            return;
+        banked = std::stoi(line.substr(summary.size()));
+        if (letGo)
+            sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    sqlite3_close(other);
+    ASSERT_GT(banked, 0);
+    const auto saysCannotSave = [](const std::string& line) { return line.find("cannot save preferences") == 0; };
+    EXPECT_EQ(std::count_if(log.lines().begin(), log.lines().end(), saysCannotSave), 1)
+        << "said once, tried again at every save point";
+    const eng::PrefsStore after(file);
+    if (letGo) {
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(log.count("progress could not be saved"), 0u);
+        EXPECT_EQ(after.getInt("Ad_iCoins", 0), banked) << "what the report said is stored";
+    } else {
+        EXPECT_EQ(code, 1);
+        EXPECT_EQ(log.count("progress could not be saved ("), 1u);
+        EXPECT_EQ(after.getInt("Ad_iCoins", 0), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LastSave, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "let_go_as_the_play_ends" : "held"; });
 
 TEST_F(RunTest, UnknownStartSceneExitsTwo) {
     app::Options o = headless(app::StoreKind::Prefs);

@@ -36,12 +36,12 @@ struct Case {
     friend void PrintTo(const Case& c, std::ostream* os) { *os << c.folder; }
 };
 
-class GlobalsReset : public ::testing::TestWithParam<Case> {
+class FolderReset : public ::testing::TestWithParam<Case> {
 protected:
-    ~GlobalsReset() override { resetGlobalsForTest(); }
+    ~FolderReset() override { resetGlobalsForTest(); }
 };
 
-TEST_P(GlobalsReset, PutsTheFolderSingletonsBack) {
+TEST_P(FolderReset, PutsTheFolderSingletonsBack) {
     GetParam().makeLive();
     ASSERT_FALSE(GetParam().isReset());
     resetGlobalsForTest();
@@ -103,7 +103,7 @@ const Case kCases[] = {
      [] { return QuestHandler::instance == nullptr && LevelHandler::instace == nullptr; }},
 };
 
-INSTANTIATE_TEST_SUITE_P(Folders, GlobalsReset, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Folders, FolderReset, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return test::caseName(info.param.folder); });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "app/options.h"
+#include "parse_args.h"
 #include "core/game_parameter.h"
 #include "support/temp_dir.h"
 
@@ -11,13 +12,8 @@
 
 namespace {
 
-app::ParseResult parse(std::vector<std::string> args) {
-    args.insert(args.begin(), "boostrun");
-    std::vector<const char*> argv;
-    for (const auto& a : args)
-        argv.push_back(a.c_str());
-    return app::parseOptions(static_cast<int>(argv.size()), argv.data());
-}
+using test::parse;
+using test::parseWithSettings;
 
 struct BadCase {
     const char* name;
@@ -168,11 +164,7 @@ TEST(Options, VsyncAndFrameCap) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        test::TempDir dir;
-        std::ofstream(dir.path() / "settings.ini") << c.settings;
-        std::vector<std::string> args{"--data-dir", dir.path().string()};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const auto r = parse(args);
+        const auto r = parseWithSettings(c.settings, c.args);
         ASSERT_TRUE(r.options) << r.output;
         EXPECT_EQ(r.options->vsync, c.vsync);
         EXPECT_EQ(r.options->fps, c.fps);
@@ -195,11 +187,7 @@ TEST(Options, QuietOrVerbose) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.settings + std::string(" ") + (c.args.empty() ? "" : c.args[0]));
-        test::TempDir dir;
-        std::ofstream(dir.path() / "settings.ini") << c.settings;
-        std::vector<std::string> args{"--data-dir", dir.path().string()};
-        args.insert(args.end(), c.args.begin(), c.args.end());
-        const auto r = parse(args);
+        const auto r = parseWithSettings(c.settings, c.args);
         ASSERT_TRUE(r.options) << r.output;
         EXPECT_EQ(r.options->quiet, c.quiet);
         EXPECT_EQ(r.options->verbose, c.verbose);

@@ -2,6 +2,7 @@
 // --reset-progress.
 #include "app/options.h"
 #include "app/player_files.h"
+#include "parse_args.h"
 #include "app/run.h"
 #include "platform/log/log.h"
 #include "platform/store/files.h"
@@ -27,13 +28,7 @@ using test::writeText;
 using testing::HasSubstr;
 namespace fs = std::filesystem;
 
-app::ParseResult parse(std::vector<std::string> args) {
-    args.insert(args.begin(), "boostrun");
-    std::vector<const char*> argv;
-    for (const auto& a : args)
-        argv.push_back(a.c_str());
-    return app::parseOptions(static_cast<int>(argv.size()), argv.data());
-}
+using test::parse;
 
 std::vector<std::string> names(const fs::path& dir) {
     std::vector<std::string> found;

@@ -55,11 +55,13 @@ std::uint64_t seedFromClock() {
     return static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
 }
 
-// The physics world's numbers in the debug inspector (only drawn frames need them).
-class PhysicsCounters final : public eng::EngineSystem {
+// The physics world's numbers and whether progress is waiting to be saved, in the debug inspector
+// (only drawn frames need them).
+class InspectorCounters final : public eng::EngineSystem {
 public:
-    explicit PhysicsCounters(const eng::PhysicsWorld& world) : m_world(world) {}
+    explicit InspectorCounters(const eng::PhysicsWorld& world) : m_world(world) {}
     void onDraw(eng::Engine& engine) override {
+        engine.counters().set("profile.unsaved", game::ProFile::HasUnsavedProgress() ? 1.0 : 0.0);
         const eng::PhysicsStats s = m_world.stats();
         engine.counters().set("physics.bodies", static_cast<double>(s.bodies));
         engine.counters().set("physics.awakeBodies", static_cast<double>(s.awakeBodies));
@@ -294,7 +296,7 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
     }
     // The window comes before the start scene, whose global state reads the display's modes, and before
     // the sounds and the audio device: without a display the one line saying so is all a player sees.
-    PhysicsCounters physicsCounters(physics);
+    InspectorCounters inspectorCounters(physics);
     std::unique_ptr<eng::Desktop> desktop;
     if (!options.headless) {
         eng::DesktopSettings settings;
@@ -313,7 +315,7 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
             eng::log::error("{}", error);
             return 1;
         }
-        engine.addSystem(physicsCounters);
+        engine.addSystem(inspectorCounters);
     }
     // The start scene's global state takes the language the localisation starts in.
     const game::enum_Language language =
@@ -359,7 +361,7 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
     if (options.bench && exitCode == 0 && !g_stopRequested &&
         !runTrackBench(engine, desktop.get(), engine.ui().localisation().contentFolder(), options.level))
         exitCode = 1;
-    engine.removeSystem(physicsCounters);
+    engine.removeSystem(inspectorCounters);
     // The last save of the session, however it ended (Quit, the window closed, a signal, the end of the
     // bot's play): what was banked must be stored before the game may say it ended well.
     if (!game::ProFile::SaveBeforeQuit(kLastSavePatience)) {

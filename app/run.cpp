@@ -9,6 +9,7 @@
 #include "app/player_files.h"
 #include "app/settings_file.h"
 #include "app/track_bench.h"
+#include "ui/menu_save_failed.h"
 #include "content/level_data.h"
 #include "content/scenes.h"
 #include "core/game_parameter.h"
@@ -29,6 +30,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <numeric>
 #include <optional>
@@ -175,12 +177,14 @@ int runScreenshot(eng::Engine& engine, eng::Desktop& desktop, int frames, const 
 }
 
 // At the display's pace: vsync waits in the swap, a cap sleeps to the frame's deadline.
-void runPaced(eng::Engine& engine, const eng::Desktop* desktop, const Options& options) {
+// Frames at the display's pace until the game ends, or until `goOn` says no.
+void runPaced(eng::Engine& engine, const eng::Desktop* desktop, const Options& options,
+              const std::function<bool()>& goOn = {}) {
     const PaceClock::duration period =
         framePeriod(options.fps, options.vsync, desktop && desktop->window().vsync());
     auto last = PaceClock::now();
     auto deadline = last;
-    while (running(engine)) {
+    while (running(engine) && (!goOn || goOn())) {
         const auto now = PaceClock::now();
         engine.runFrame(std::chrono::duration<double>(now - last).count());
         last = now;
@@ -364,7 +368,21 @@ int run(const Options& options, const LineSink& autoplayReport, const RunWatch& 
     engine.removeSystem(inspectorCounters);
     // The last save of the session, however it ended (Quit, the window closed, a signal, the end of the
     // bot's play): what was banked must be stored before the game may say it ended well.
-    if (!game::ProFile::SaveBeforeQuit(kLastSavePatience)) {
+    bool saved = game::ProFile::SaveBeforeQuit(kLastSavePatience);
+    // A player in a window is asked, and may free the disk or close the other program and retry. A
+    // signal or the bot's play ends at once.
+    const bool asks = desktop && !options.autoplay && !options.bench && !options.screenshot && !options.frames;
+    while (!saved && asks && !g_stopRequested && game::Menu_SaveFailed::instance) {
+        game::Menu_SaveFailed& question = *game::Menu_SaveFailed::instance;
+        question.Show(game::ProFile::UnsavedReason());
+        engine.cancelQuit();
+        runPaced(engine, desktop.get(), options,
+                 [&] { return question.choice() == game::Menu_SaveFailed::Choice::None; });
+        if (question.choice() != game::Menu_SaveFailed::Choice::Retry)
+            break; // Quit anyway, or the window closed again
+        saved = game::ProFile::SaveBeforeQuit(kLastSavePatience);
+    }
+    if (!saved) {
         eng::log::error("progress could not be saved ({}); what this session banked is not stored",
                         game::ProFile::UnsavedReason());
         exitCode = exitCode == 0 ? 1 : exitCode;

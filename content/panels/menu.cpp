@@ -7,6 +7,7 @@
 #include "content/panels/panels.h"
 #include "content/ui_kit.h"
 #include "platform/ui/activation.h"
+#include "ui/menu_save_failed.h"
 
 namespace content::panels {
 
@@ -41,6 +42,53 @@ GameObject& buildQuitQuestion(PanelContext& s) {
                                    .mainControl = true});
     stay.onClick.add([shown = eng::Handle<GameObject>(&question)] { eng::ui::activate(shown.get(), false); });
     s.back.m_Entries.push_back({&question, &stay});
+    question.setActive(false);
+    return question;
+}
+
+// Asked when the last save of a window session fails (a full disk, another program holding the
+// store): the reason, Retry under the focus (Back too) and Quit anyway.
+GameObject& buildSaveFailedQuestion(PanelContext& s) {
+    GameObject& question =
+        modalPanel(s.root, {.name = "SaveFailed", .depth = kModalDepth, .cardSize = {760.0f, 420.0f}});
+    auto& ask = question.addComponent<game::Menu_SaveFailed>();
+    label(question, {.name = "Title",
+                     .key = "save_failed_title",
+                     .at = {0.0f, -140.0f},
+                     .size = {700.0f, 64.0f},
+                     .fontSize = 46.0f,
+                     .color = kNavy});
+    label(question, {.name = "Text",
+                     .key = "save_failed_text",
+                     .at = {0.0f, -78.0f},
+                     .size = {700.0f, 40.0f},
+                     .fontSize = 28.0f,
+                     .color = kBodyText});
+    ask.sReason = &label(question, {.name = "Reason",
+                                    .at = {0.0f, -8.0f},
+                                    .size = {700.0f, 90.0f},
+                                    .fontSize = 22.0f,
+                                    .color = kHintText});
+    const glm::vec2 size{300.0f, 96.0f};
+    auto& quit =
+        button(question, {.name = "QuitAnyway", .key = "save_quit_anyway", .at = {-170.0f, 120.0f}, .size = size,
+                          .color = kMuted});
+    auto& retry = button(question, {.name = "Retry",
+                                    .key = "save_retry",
+                                    .at = {170.0f, 120.0f},
+                                    .size = size,
+                                    .color = kGo,
+                                    .mainControl = true});
+    eng::Handle<game::Menu_SaveFailed> answer(&ask);
+    quit.onClick.add([answer] {
+        if (auto* a = answer.get())
+            a->Answer(game::Menu_SaveFailed::Choice::QuitAnyway);
+    });
+    retry.onClick.add([answer] {
+        if (auto* a = answer.get())
+            a->Answer(game::Menu_SaveFailed::Choice::Retry);
+    });
+    s.back.m_Entries.insert(s.back.m_Entries.begin(), {&question, &retry});
     question.setActive(false);
     return question;
 }
@@ -126,6 +174,7 @@ void linkMainMenu(PanelContext& s, GameObject& menu, const MenuSides& sides) {
         return button(menu, def).gameObject();
     };
     const eng::Handle<GameObject> quitQuestion(&buildQuitQuestion(s));
+    buildSaveFailedQuestion(s);
     inCorner({.name = "Quit", .key = "quit", .size = {150.0f, 68.0f}, .color = kMuted})
         .getComponent<eng::ui::Button>()
         ->onClick.add([quitQuestion] { eng::ui::activate(quitQuestion.get(), true); });

@@ -70,6 +70,8 @@ public:
     bool start(std::string_view scene);
     void runFrame(double realSeconds);
     void quit() { m_quit = true; }
+    // The game goes on after all (a question it must ask before it ends).
+    void cancelQuit() { m_quit = false; }
     bool quitRequested() const { return m_quit; }
 
     // Only http:// and https:// addresses without control characters are opened; anything else,

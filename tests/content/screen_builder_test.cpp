@@ -314,7 +314,7 @@ TEST(GameBarTreePinned, EveryObjectWidgetTweenAndLinkOfTheScreen) {
     if (const char* file = std::getenv("BOOSTRUN_GAME_BAR_TREE"))
         std::ofstream(file) << dump;
     ASSERT_EQ(helpfuls.size(), 4u) << "every tip was built";
-    test::expectPinned("game bar tree", test::fnv1a(dump), 0x795bc7c9d32d9120ull);
+    test::expectPinned("game bar tree", test::fnv1a(dump), 0x0c38b80e85e070f3ull);
     engine.scene().clearAll();
     game::resetGlobalsForTest();
 }

@@ -39,6 +39,8 @@ const std::vector<PanelCase>& panelCases() {
             {"results win", {"GameBar/ResultsWin"}},
             {"results recovery", {"GameBar/ResultsRecovery"}},
             {"results restart", {"GameBar/ResultsRestart"}},
+            {"quit question", {"GameBar/QuitQuestion"}},
+            {"save failed", {"GameBar/SaveFailed"}},
             {"hud",
              {"GameBar/HudDataRegular", "GameBar/HudDataHide", "GameBar/HudMenuButton", "GameBar/Boost"}},
         };

@@ -160,6 +160,12 @@ void PrefsStore::load() {
     auto read = [&]() -> std::optional<DbError> {
         if (std::filesystem::is_directory(status))
             return DbError{SQLITE_NOTADB, "it is a folder"};
+        // SQLite would wait on a FIFO for ever, and a device holds no preferences; followed through a
+        // link, as SQLite follows it.
+        if (const auto target = std::filesystem::status(m_file, ec);
+            std::filesystem::exists(target) && !std::filesystem::is_regular_file(target) &&
+            !std::filesystem::is_directory(target))
+            return DbError{SQLITE_CANTOPEN, "it is not a plain file"};
         Db db;
         // Read-write: a journal left by a crash must be rolled back before the data is trusted.
         if (auto err = open(m_file, SQLITE_OPEN_READWRITE, m_busyTimeoutMs, db))

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
 
 #include <bit>
 #include <chrono>
@@ -327,6 +328,26 @@ TEST_F(PrefsStoreTest, ALockedFileIsWaitedForThenLeftAloneAndNothingIsSavedOverI
 }
 
 // Modes the other user meets: no permission at all, or a file and folder it may read but not write.
+// A FIFO where the database should be (SQLite would wait on it for ever) or a link to a device: one
+// line, nothing waits, and nothing is saved over it.
+TEST_F(PrefsStoreTest, APathThatIsNotAPlainFileIsRefusedWithoutWaiting) {
+    for (const bool fifo : {true, false}) {
+        SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/null");
+        fs::remove(file());
+        if (fifo)
+            ASSERT_EQ(::mkfifo(file().c_str(), 0644), 0);
+        else
+            fs::create_symlink("/dev/null", file());
+        eng::log::Capture log;
+        eng::PrefsStore store(file());
+        EXPECT_FALSE(store.canSave());
+        EXPECT_EQ(log.count("it is not a plain file"), 1u);
+        store.setInt("coins", 430);
+        EXPECT_FALSE(store.save());
+        EXPECT_EQ(fifo, fs::is_fifo(fs::symlink_status(file())));
+    }
+}
+
 TEST_F(PrefsStoreTest, AFileThatCannotBeReadOrWrittenIsKeptAndNothingIsSavedOverIt) {
     struct Case {
         const char* name;

@@ -271,15 +271,18 @@ void dumpTree(std::ostream& out, const eng::GameObject& o) {
         dumpTree(out, o.transform().child(i)->gameObject());
 }
 
+// A fresh profile in `dir` and the global state a screen is built under.
+void startGlobalState(eng::Engine& engine, const test::TempDir& dir) {
+    game::resetGlobalsForTest();
+    game::ProFile::Configure({dir.path(), 1});
+    eng::Scene::BuildBatch batch(engine.scene());
+    engine.scene().createObject("GameParameter").addComponent<game::GameParameter>();
+}
+
 TEST(GameBarTreePinned, EveryObjectWidgetTweenAndLinkOfTheScreen) {
     test::TempDir dir;
     eng::Engine engine;
-    game::resetGlobalsForTest();
-    game::ProFile::Configure({dir.path(), 1});
-    {
-        eng::Scene::BuildBatch batch(engine.scene());
-        engine.scene().createObject("GameParameter").addComponent<game::GameParameter>();
-    }
+    startGlobalState(engine, dir);
     // Without a web address, whatever this build was configured with: the pin holds for every build.
     auto& bar = content::buildGameBar(
         engine.scene(), content::loadVehicles(eng::ui::Localisation::defaultContentFolder()), "");
@@ -344,12 +347,7 @@ TEST(GameBarWebsite, TheButtonIsThereOnlyWithAnAddress) {
         SCOPED_TRACE(c.website);
         test::TempDir dir;
         eng::Engine engine;
-        game::resetGlobalsForTest();
-        game::ProFile::Configure({dir.path(), 1});
-        {
-            eng::Scene::BuildBatch batch(engine.scene());
-            engine.scene().createObject("GameParameter").addComponent<game::GameParameter>();
-        }
+        startGlobalState(engine, dir);
         auto& bar = content::buildGameBar(engine.scene(), {}, c.website);
         const eng::GameObject* website = findByName(bar.gameObject(), "Website");
         const eng::GameObject* help = findByName(bar.gameObject(), "HelpButton");
